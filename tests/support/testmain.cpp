@@ -1,0 +1,10 @@
+// GoogleTest main with a QCoreApplication, so tests can run the Qt event loop (sockets, timers).
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
