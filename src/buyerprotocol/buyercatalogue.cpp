@@ -22,7 +22,7 @@ constexpr std::size_t kFieldCounts[] = {
 };
 
 constexpr TZentarMessageSpec kMessageHeads[] = {
-#define ZENTAR_MESSAGE(MessageName, Trigger, Direction) \
+#define ZENTAR_MESSAGE(MessageName, Trigger, Direction)                                            \
     {TZentarMessageId::MessageName, Trigger, #MessageName, TZentarDirection::md##Direction, {}},
 #include "buyercatalogue.def"
 };
@@ -46,7 +46,8 @@ constexpr auto kMessages = [] {
     std::size_t first = 0;
     for (std::size_t i = 0; i < kMessageCount; ++i) {
         messages[i] = kMessageHeads[i];
-        messages[i].Fields = std::span<const TZentarField>(kAllFields).subspan(first, kFieldCounts[i]);
+        messages[i].Fields =
+            std::span<const TZentarField>(kAllFields).subspan(first, kFieldCounts[i]);
         first += kFieldCounts[i];
     }
     return messages;
@@ -70,7 +71,8 @@ static_assert(EventsBelongToDecodedMessages());
 constexpr auto kDecodeRows = [] {
     std::array<TZentarDecodeRow, std::size(kEventEntries)> rows{};
     for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i] = {kEventEntries[i].Event, &kMessages[static_cast<std::size_t>(kEventEntries[i].Message)]};
+        rows[i] = {kEventEntries[i].Event,
+                   &kMessages[static_cast<std::size_t>(kEventEntries[i].Message)]};
     return rows;
 }();
 
@@ -93,8 +95,9 @@ const TZentarMessageSpec& BuyerMessage(TZentarMessageId aId)
 
 const TZentarMessageSpec* FindBuyerMessage(std::string_view aTrigger)
 {
-    const auto found = std::find_if(kMessages.begin(), kMessages.end(),
-                                    [aTrigger](const TZentarMessageSpec& m) { return m.Trigger == aTrigger; });
+    const auto found =
+        std::find_if(kMessages.begin(), kMessages.end(),
+                     [aTrigger](const TZentarMessageSpec& m) { return m.Trigger == aTrigger; });
     return found == kMessages.end() ? nullptr : &*found;
 }
 

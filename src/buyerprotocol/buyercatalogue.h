@@ -12,20 +12,50 @@
 #include <span>
 #include <string_view>
 
-enum class TZentarFieldType : std::uint8_t { ftInt, ftUInt, ftBool, ftText, ftDateTime, ftUntyped };
+enum class TZentarFieldType : std::uint8_t
+{
+    ftInt,
+    ftUInt,
+    ftBool,
+    ftText,
+    ftDateTime,
+    ftUntyped
+};
 
 // Seen from the buyer. mdLogOnly: neither sent nor decoded, registered for its log template only.
-enum class TZentarDirection : std::uint8_t { mdIn, mdOut, mdInOut, mdLogOnly };
+enum class TZentarDirection : std::uint8_t
+{
+    mdIn,
+    mdOut,
+    mdInOut,
+    mdLogOnly
+};
 
 // The value type a field converts to in a typed record. Untyped fields stay wire text.
-template <TZentarFieldType> struct TZentarFieldValue { using type = QByteArray; };
-template <> struct TZentarFieldValue<TZentarFieldType::ftInt> { using type = std::int32_t; };
-template <> struct TZentarFieldValue<TZentarFieldType::ftUInt> { using type = std::uint32_t; };
-template <> struct TZentarFieldValue<TZentarFieldType::ftBool> { using type = bool; };
-template <> struct TZentarFieldValue<TZentarFieldType::ftDateTime> { using type = QDateTime; };
+template <TZentarFieldType> struct TZentarFieldValue
+{
+    using type = QByteArray;
+};
+template <> struct TZentarFieldValue<TZentarFieldType::ftInt>
+{
+    using type = std::int32_t;
+};
+template <> struct TZentarFieldValue<TZentarFieldType::ftUInt>
+{
+    using type = std::uint32_t;
+};
+template <> struct TZentarFieldValue<TZentarFieldType::ftBool>
+{
+    using type = bool;
+};
+template <> struct TZentarFieldValue<TZentarFieldType::ftDateTime>
+{
+    using type = QDateTime;
+};
 
 // One identifier per message, named after the message; the order is the catalogue's.
-enum class TZentarMessageId : std::uint8_t {
+enum class TZentarMessageId : std::uint8_t
+{
 #define ZENTAR_MESSAGE(MessageName, Trigger, Direction) MessageName,
 #include "buyercatalogue.def"
 };

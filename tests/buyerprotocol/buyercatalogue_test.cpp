@@ -17,16 +17,17 @@ namespace {
 // The order in which the base component registers the templates, written out independently of
 // the catalogue so that a block moved in the definition file shows up here.
 const std::vector<std::string> kRegistrationOrder = {
-    "AO",   "abi",  "KX",   "abiu", "ACI", "LV",    "auc", "agi", "ags", "ASL", "ASR", "ASU", "ba",  "KB",
-    "Kv",   "BAG",  "bas",  "bgs",  "BLV", "BLG",   "bst", "bys", "BTM", "bi",  "big", "biu", "br",  "BR",
-    "bru",  "AC",   "CA",   "CM",   "cbd", "LE",    "clc", "KW",  "cim", "LgM", "cli", "LgU", "Li",  "La",
-    "Lu",   "cst",  "KIM",  "KIU",  "cs",  "KS",    "csa", "cls", "csp", "cd",  "clm", "BL",  "AG",  "cas",
-    "cus",  "dgi",  "dgs",  "dm",   "dlset", "dsp", "fcc", "flo", "GAN", "GA",  "gwi", "giU", "GLV", "GL",
-    "GR",   "GLU",  "GTI",  "GML",  "GMR", "GMU",   "gws", "gwe", "GWE", "gte", "gm",  "GM",  "gmu", "GTZ",
-    "KKU",  "KKM",  "ILi",  "fdm",  "LCA", "LC",    "li",  "lr",  "LA",  "LO",  "lo",  "nms", "AL",  "ALT",
-    "odm",  "OS",   "PAM",  "pcd",  "pgs", "ppc",   "pcr", "pc",  "PC",  "KP",  "LI",  "LU",  "ra",  "rau",
-    "rgs",  "rs",   "rta",  "rtr",  "SGW", "sta",   "sub", "Va",  "SAB", "KT",  "TRT", "ucs", "upw", "ups",
-    "MFW",  "MLR",  "MML",  "MMR",  "MMU", "MRF",   "msc", "msg", "mst", "mwg", "WUG"};
+    "AO",  "abi", "KX",  "abiu", "ACI", "LV",  "auc", "agi", "ags",   "ASL", "ASR", "ASU", "ba",
+    "KB",  "Kv",  "BAG", "bas",  "bgs", "BLV", "BLG", "bst", "bys",   "BTM", "bi",  "big", "biu",
+    "br",  "BR",  "bru", "AC",   "CA",  "CM",  "cbd", "LE",  "clc",   "KW",  "cim", "LgM", "cli",
+    "LgU", "Li",  "La",  "Lu",   "cst", "KIM", "KIU", "cs",  "KS",    "csa", "cls", "csp", "cd",
+    "clm", "BL",  "AG",  "cas",  "cus", "dgi", "dgs", "dm",  "dlset", "dsp", "fcc", "flo", "GAN",
+    "GA",  "gwi", "giU", "GLV",  "GL",  "GR",  "GLU", "GTI", "GML",   "GMR", "GMU", "gws", "gwe",
+    "GWE", "gte", "gm",  "GM",   "gmu", "GTZ", "KKU", "KKM", "ILi",   "fdm", "LCA", "LC",  "li",
+    "lr",  "LA",  "LO",  "lo",   "nms", "AL",  "ALT", "odm", "OS",    "PAM", "pcd", "pgs", "ppc",
+    "pcr", "pc",  "PC",  "KP",   "LI",  "LU",  "ra",  "rau", "rgs",   "rs",  "rta", "rtr", "SGW",
+    "sta", "sub", "Va",  "SAB",  "KT",  "TRT", "ucs", "upw", "ups",   "MFW", "MLR", "MML", "MMR",
+    "MMU", "MRF", "msc", "msg",  "mst", "mwg", "WUG"};
 
 QByteArray TemplateOf(const char* aTrigger)
 {
@@ -83,20 +84,24 @@ TEST(BuyerCatalogue, TemplatesFollowTheNamingRule)
         const char* Template;
     };
     const TCase cases[] = {
-        {"AO", "ActualOfferEFI ClockID=%1% Vessel=%2% Specie=%3% Weight=%4% ProductCode=%5% Mode=%6%"},
-        {"ba", "BuyerAgreement KlokID=%1% BuyerClusterID=%2% KoperID=%3% SubNr=%4% BuyingPrice=%5%"},
+        {"AO",
+         "ActualOfferEFI ClockID=%1% Vessel=%2% Specie=%3% Weight=%4% ProductCode=%5% Mode=%6%"},
+        {"ba",
+         "BuyerAgreement KlokID=%1% BuyerClusterID=%2% KoperID=%3% SubNr=%4% BuyingPrice=%5%"},
         {"LV", "AuctionClosedEFI ClockID=%1% EndingTime=%2%"},
         {"csp", "ClockStop KlokID=%1% MuntEenheid=%2% StopRonde=%3% StopPositie=%4% StopReden=%5%"},
         {"OS", "OutOfSyncEFI"},
         {"rs", "RestartService"},
-        {"KX", "AdditionalBuyInformationEFI ClusterID=%1% BuyerID=%2% SubNumber=%3% DesiredAmount=%4% "
-               "ClockId=%5%"},
+        {"KX",
+         "AdditionalBuyInformationEFI ClusterID=%1% BuyerID=%2% SubNumber=%3% DesiredAmount=%4% "
+         "ClockId=%5%"},
         {"cd", "ClusterData ClusterID=%1% BuyerName=%2% AuctionID=%3% LastLogin=%4%"},
         // Two-digit placeholders of the longest messages.
-        {"cs", "ClockStart KlokID=%1% CheckID=%2% MuntEenheid=%3% VeilType=%4% VeilMode=%5% "
-               "SnelheidOmhoog=%6% SnelheidOmlaag=%7% OpgooiStapGrootte=%8% AfmijnStapGrootte=%9% "
-               "StartRonde=%10% StartPositie=%11% OpgooiRonde=%12% OpgooiPositie=%13% MinRonde=%14% "
-               "MinPositie=%15% MultiTransactie=%16% MultiTransactieNascanTijd=%17% VoorloopTijd=%18%"},
+        {"cs",
+         "ClockStart KlokID=%1% CheckID=%2% MuntEenheid=%3% VeilType=%4% VeilMode=%5% "
+         "SnelheidOmhoog=%6% SnelheidOmlaag=%7% OpgooiStapGrootte=%8% AfmijnStapGrootte=%9% "
+         "StartRonde=%10% StartPositie=%11% OpgooiRonde=%12% OpgooiPositie=%13% MinRonde=%14% "
+         "MinPositie=%15% MultiTransactie=%16% MultiTransactieNascanTijd=%17% VoorloopTijd=%18%"},
         // Passwords never get a placeholder, so no rendering can put one in a log.
         {"li", "Login ClusterID=%1% Password=***** ApplicatieType=%3% Versie=%4% InternetMode=%5%"},
         {"upw", "UpdatePassword ClusterID=%1% Password=***** OldPassword=*****"},
@@ -122,12 +127,16 @@ TEST(BuyerCatalogue, TriggersAreCaseSensitive)
 TEST(BuyerCatalogue, RenderedTemplateShowsTheReceivedFields)
 {
     const TVariantArray fields = {"3", "0", "12", "4", "1"};
-    EXPECT_EQ(FormatLogTemplate(TemplateOf("csp"), fields),
-              QByteArray("ClockStop KlokID=3 MuntEenheid=0 StopRonde=12 StopPositie=4 StopReden=1"));
+    EXPECT_EQ(
+        FormatLogTemplate(TemplateOf("csp"), fields),
+        QByteArray("ClockStop KlokID=3 MuntEenheid=0 StopRonde=12 StopPositie=4 StopReden=1"));
 
     const TVariantArray login = {"KOPER7", "geheim", "1", "1000", "T"};
     const QByteArray line = FormatLogTemplate(TemplateOf("li"), login);
-    EXPECT_EQ(line, QByteArray("Login ClusterID=KOPER7 Password=***** ApplicatieType=1 Versie=1000 InternetMode=T"));
+    EXPECT_EQ(
+        line,
+        QByteArray(
+            "Login ClusterID=KOPER7 Password=***** ApplicatieType=1 Versie=1000 InternetMode=T"));
     EXPECT_FALSE(line.contains("geheim"));
 }
 
@@ -170,11 +179,13 @@ TEST(BuyerCatalogue, FillCountsAndTypesOfDecodedMessages)
         const char* Trigger;
         int FillCount;
     };
-    const TCase cases[] = {{"OS", 0}, {"AC", 1}, {"ba", 5}, {"gwi", 12}, {"lr", 16}, {"cs", 18}, {"ACI", 18}};
+    const TCase cases[] = {{"OS", 0},  {"AC", 1},  {"ba", 5},  {"gwi", 12},
+                           {"lr", 16}, {"cs", 18}, {"ACI", 18}};
     for (const TCase& c : cases) {
         const auto rows = BuyerDecodeRows();
-        const auto row = std::find_if(rows.begin(), rows.end(),
-                                      [&](const TZentarDecodeRow& r) { return r.Trigger() == c.Trigger; });
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const TZentarDecodeRow& r) {
+            return r.Trigger() == c.Trigger;
+        });
         ASSERT_NE(row, rows.end()) << c.Trigger;
         EXPECT_EQ(row->FillCount(), c.FillCount) << c.Trigger;
     }
@@ -195,23 +206,30 @@ TEST(BuyerCatalogue, TheEightSentMessages)
         std::vector<std::string> Fields;
     };
     const TCase cases[] = {
-        {"bst", TZentarDirection::mdOut,
-         {"BuyerClusterID", "KlokID", "BuyerID", "GatewayClusterID", "LaatsteTijd", "GemiddeldeTijd",
-          "StatusLaatste", "StatusGemiddeld"}},
-        {"bi", TZentarDirection::mdInOut,
-         {"KlokID", "CheckID", "BuyerClusterID", "BuyerID", "SubNr", "KoopPrijs", "KoopRonde", "KoopPositie",
-          "KoopTijd", "GewenstAantal", "AccepteerRestant", "IsPrebid"}},
-        {"br", TZentarDirection::mdOut,
-         {"KlokID", "CheckID", "BuyerClusterID", "BuyerID", "SubNr", "KoopPrijs", "KoopRonde", "KoopPositie",
-          "KoopTijd", "GewenstAantal", "AccepteerRestant", "Gekocht"}},
+        {"bst",
+         TZentarDirection::mdOut,
+         {"BuyerClusterID", "KlokID", "BuyerID", "GatewayClusterID", "LaatsteTijd",
+          "GemiddeldeTijd", "StatusLaatste", "StatusGemiddeld"}},
+        {"bi",
+         TZentarDirection::mdInOut,
+         {"KlokID", "CheckID", "BuyerClusterID", "BuyerID", "SubNr", "KoopPrijs", "KoopRonde",
+          "KoopPositie", "KoopTijd", "GewenstAantal", "AccepteerRestant", "IsPrebid"}},
+        {"br",
+         TZentarDirection::mdOut,
+         {"KlokID", "CheckID", "BuyerClusterID", "BuyerID", "SubNr", "KoopPrijs", "KoopRonde",
+          "KoopPositie", "KoopTijd", "GewenstAantal", "AccepteerRestant", "Gekocht"}},
         {"clc", TZentarDirection::mdOut, {"ClusterID", "OudeKlok", "NieuweKlok", "InternetMode"}},
-        {"li", TZentarDirection::mdOut, {"ClusterID", "Password", "ApplicatieType", "Versie", "InternetMode"}},
+        {"li",
+         TZentarDirection::mdOut,
+         {"ClusterID", "Password", "ApplicatieType", "Versie", "InternetMode"}},
         {"lo", TZentarDirection::mdOut, {"ClusterID", "ApplicatieType"}},
-        {"odm", TZentarDirection::mdInOut,
+        {"odm",
+         TZentarDirection::mdInOut,
          {"KlokID", "MessageType", "MessageTypeSub", "LoginData", "KlokFilter", "Content"}},
-        {"rtr", TZentarDirection::mdOut,
-         {"ClusterID", "ExtraID", "AanvraagID", "TimeStamp", "LaatsteTijd", "GemiddeldeTijd", "StatusLaatste",
-          "StatusGemiddelde"}},
+        {"rtr",
+         TZentarDirection::mdOut,
+         {"ClusterID", "ExtraID", "AanvraagID", "TimeStamp", "LaatsteTijd", "GemiddeldeTijd",
+          "StatusLaatste", "StatusGemiddelde"}},
     };
     std::set<std::string> expected;
     for (const TCase& c : cases) {
@@ -231,9 +249,11 @@ TEST(BuyerCatalogue, TheEightSentMessages)
 
 // The definition file also expands into one typed record per message, as the decoder will use it.
 namespace records {
+// clang-format off
 #define ZENTAR_MESSAGE(MessageName, Trigger, Direction) struct T##MessageName {
 #define ZENTAR_FIELD(FieldName, Type) TZentarFieldValue<TZentarFieldType::ft##Type>::type FieldName{};
 #define ZENTAR_END(MessageName) };
+// clang-format on
 #include "buyercatalogue.def"
 
 static_assert(std::is_same_v<decltype(TClockStop::StopReden), std::int32_t>);
