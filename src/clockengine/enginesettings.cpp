@@ -1,0 +1,65 @@
+#include "enginesettings.h"
+
+#include "datafolder.h"
+
+namespace {
+
+constexpr char AmountKeysSection[] = "AMOUNTKEYS";
+constexpr char SettingsSection[] = "SETTINGS";
+constexpr char LoginSection[] = "LOGIN";
+constexpr char LanguageKey[] = "LANGUAGE";
+constexpr char ServerKey[] = "MARRIP";
+constexpr char InternetBuyerKey[] = "INTERNETBUYER";
+constexpr char LoginIDKey[] = "LOGINID";
+
+QByteArray AmountKeyName(std::size_t aIndex)
+{
+    return "KEY" + QByteArray::number(aIndex + 1);
+}
+
+void AddAmountKeys(QList<TProfileEntry>& aEntries, const TAmountKeys& aKeys)
+{
+    for (std::size_t i = 0; i < aKeys.size(); ++i)
+        aEntries.append({AmountKeysSection, AmountKeyName(i), QByteArray::number(aKeys[i])});
+}
+
+} // namespace
+
+TSettingsFile::TSettingsFile(const QString& aDataFolder)
+    : mFile(aDataFolder + QLatin1String(DataFile::Settings))
+{
+}
+
+TEngineSettings TSettingsFile::Read() const
+{
+    const TProfileDocument document = mFile.Snapshot();
+    TEngineSettings settings;
+    for (std::size_t i = 0; i < settings.AmountKeys.size(); ++i)
+        settings.AmountKeys[i] = ProfileInteger(document.Value(AmountKeysSection, AmountKeyName(i)), DefaultAmountKeys[i]);
+    settings.Language = ProfileInteger(document.Value(SettingsSection, LanguageKey), LanguageIndex::Portuguese);
+    settings.ServerIP = document.Value(LoginSection, ServerKey).value_or(DefaultServerAddress);
+    if (settings.ServerIP == RetiredServerAddress)
+        settings.ServerIP = DefaultServerAddress;
+    // Only 1 means an internet buyer: 2 or garbage means local network, written back as 0.
+    settings.InternetBuyer = ProfileInteger(document.Value(LoginSection, InternetBuyerKey), 1) == 1;
+    settings.LoginID = document.Value(LoginSection, LoginIDKey).value_or(QByteArray()).toUpper();
+    return settings;
+}
+
+void TSettingsFile::WriteAmountKeys(const TAmountKeys& aKeys)
+{
+    QList<TProfileEntry> entries;
+    AddAmountKeys(entries, aKeys);
+    mFile.WriteEntries(entries);
+}
+
+void TSettingsFile::WriteAll(const TEngineSettings& aSettings)
+{
+    QList<TProfileEntry> entries;
+    AddAmountKeys(entries, aSettings.AmountKeys);
+    entries.append({SettingsSection, LanguageKey, QByteArray::number(aSettings.Language)});
+    entries.append({LoginSection, ServerKey, aSettings.ServerIP});
+    entries.append({LoginSection, InternetBuyerKey, aSettings.InternetBuyer ? "1" : "0"});
+    entries.append({LoginSection, LoginIDKey, aSettings.LoginID.toUpper()});
+    mFile.WriteEntries(entries);
+}

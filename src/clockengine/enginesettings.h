@@ -1,0 +1,52 @@
+// "farbid.ini": the buyer's amount keys, language and login settings.
+#pragma once
+
+#include "profilefile.h"
+#include "unCommon.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+
+// Amounts sent for F1..F12 (index 0 is F1).
+using TAmountKeys = std::array<int, AmountKeyCount>;
+
+// The address where the local auction simulator listens; an installation sets its own server.
+inline constexpr char DefaultServerAddress[] = "127.0.0.1";
+// The server address of earlier installations, replaced by the default when read. It lies in the
+// documentation range 192.0.2.0/24, so no live server can ever have had it.
+inline constexpr char RetiredServerAddress[] = "192.0.2.10";
+
+inline constexpr TAmountKeys DefaultAmountKeys = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, -1};
+
+struct TEngineSettings
+{
+    TAmountKeys AmountKeys = DefaultAmountKeys;
+    int Language = LanguageIndex::Portuguese;
+    QByteArray ServerIP = DefaultServerAddress;
+    bool InternetBuyer = true;
+    QByteArray LoginID; // upper case
+};
+
+// The settings file of the engine. Reads give defaults for missing keys and for integers that are
+// no number; each write is on disk, whole, when it returns (EFileError otherwise).
+class TSettingsFile
+{
+public:
+    // aDataFolder ends with '/'.
+    explicit TSettingsFile(const QString& aDataFolder);
+
+    const QString& Path() const { return mFile.Path(); }
+
+    TEngineSettings Read() const;
+
+    // The twelve amount keys, at once (the settings window changed them).
+    void WriteAmountKeys(const TAmountKeys& aKeys);
+    // Everything, as the engine does when it is destroyed: amount keys, language, server address,
+    // internet buyer (1 or 0) and login identity (upper case), in one rewrite.
+    void WriteAll(const TEngineSettings& aSettings);
+
+private:
+    TProfileFile mFile;
+};
