@@ -1,5 +1,6 @@
 #include "orvomessagetext.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -27,38 +28,73 @@ bool IsAmbiguousDle(const QByteArray& aField, qsizetype i, char aDelimiter)
     return IsPlaceholder(next) || next == aDelimiter || next == '\r' || next == '\n';
 }
 
-void AppendEscapedField(QByteArray& out, const QByteArray& field, const TOrvoTextForm& form)
+// Bytes that need more than a plain copy in a field: control bytes, DLE, CR, LF and the
+// delimiter.
+struct SpecialBytes
+{
+    bool table[256] = {};
+    explicit SpecialBytes(char delimiter)
+    {
+        for (char b : {OrvoControl::SOH, OrvoControl::STX, OrvoControl::ETX, OrvoControl::DLE, '\r', '\n', delimiter})
+            table[static_cast<std::uint8_t>(b)] = true;
+    }
+    bool operator()(char b) const { return table[static_cast<std::uint8_t>(b)]; }
+};
+
+// Writes one escaped field and its delimiter at out; returns the new end. Needs room for
+// 3 bytes per input byte plus one.
+char* WriteEscapedField(char* out, const QByteArray& field, const TOrvoTextForm& form, const SpecialBytes& special)
 {
     using namespace OrvoControl;
     const char d = form.delimiter;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        char b = field[i];
+    const char* in = field.constData();
+    const qsizetype n = field.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char b = in[i];
+        if (!special(b)) {
+            *out++ = b;
+            continue;
+        }
         if (b == DLE && IsAmbiguousDle(field, i, d))
             b = '?';
         if (IsControlByte(b))
-            out.append(DLE);
+            *out++ = DLE;
         if (b == d) {
+            *out++ = DLE;
             if (form.useMessageDelimiterDLE) {
-                out.append(DLE);
-                out.append(d);
+                *out++ = d;
             } else {
-                out.append(DLE);
-                out.append(DLE);
-                out.append(DelimiterPlaceholder);
+                *out++ = DLE;
+                *out++ = DelimiterPlaceholder;
             }
-        } else if (b == '\r') {
-            out.append(DLE);
-            out.append(DLE);
-            out.append(CrPlaceholder);
-        } else if (b == '\n') {
-            out.append(DLE);
-            out.append(DLE);
-            out.append(LfPlaceholder);
+        } else if (b == '\r' || b == '\n') {
+            *out++ = DLE;
+            *out++ = DLE;
+            *out++ = b == '\r' ? CrPlaceholder : LfPlaceholder;
         } else {
-            out.append(b);
+            *out++ = b;
         }
     }
-    out.append(d);
+    *out++ = d;
+    return out;
+}
+
+qsizetype EscapedCapacity(const TVariantArray& fields)
+{
+    qsizetype capacity = 0;
+    for (const QByteArray& f : fields)
+        capacity += 3 * f.size() + 1;
+    return capacity;
+}
+
+char* WriteDataText(char* out, const TVariantArray& fields, const TOrvoTextForm& form)
+{
+    static const SpecialBytes standard(OrvoControl::DefaultDelimiter);
+    const SpecialBytes custom = form.delimiter == OrvoControl::DefaultDelimiter ? SpecialBytes('\r') : SpecialBytes(form.delimiter);
+    const SpecialBytes& special = form.delimiter == OrvoControl::DefaultDelimiter ? standard : custom;
+    for (const QByteArray& f : fields)
+        out = WriteEscapedField(out, f, form, special);
+    return out;
 }
 
 // XOR with the key, then stuff any control byte the XOR produced: the transport removes that
@@ -87,50 +123,55 @@ void AppendNumberAndDelimiter(QByteArray& body, int value, char delimiter)
 
 QByteArray BuildDataText(const TVariantArray& aFields, const TOrvoTextForm& aForm)
 {
-    qsizetype estimate = 0;
-    for (const QByteArray& f : aFields)
-        estimate += f.size() + 4;
-    QByteArray data;
-    data.reserve(estimate);
-    for (const QByteArray& f : aFields)
-        AppendEscapedField(data, f, aForm);
+    QByteArray data(EscapedCapacity(aFields), Qt::Uninitialized);
+    data.truncate(WriteDataText(data.data(), aFields, aForm) - data.constData());
     return data;
 }
 
 QByteArray BuildMessageText(const QByteArray& aTrigger, const TVariantArray& aFields,
                             const TOrvoOutgoingFacts& aFacts, const TOrvoTextForm& aForm)
 {
-    QByteArray data = BuildDataText(aFields, aForm);
-    if (aFacts.scramble)
-        data = Scramble(data, aForm.scrambleKey);
-    else if (data.startsWith(OrvoControl::ESC))
-        data[0] = '?'; // a leading ESC would make the receiver unscramble a plain text
-
-    QByteArray frame;
-    frame.reserve(aTrigger.size() + data.size() + 24);
-    frame.append(OrvoControl::SOH);
-    frame.append(aTrigger);
-    frame.append(OrvoControl::STX);
-    const qsizetype bodyStart = frame.size();
+    QByteArray prefix;
     if (aFacts.useSerialNumbers) {
         const char d = aForm.delimiter;
         switch (aFacts.connectionType) {
         case TOrvoConnectionType::ctUDPUnicast:
-            AppendNumberAndDelimiter(frame, aFacts.destinationUserNumber, d);
-            AppendNumberAndDelimiter(frame, aFacts.serialNumber, d);
-            AppendNumberAndDelimiter(frame, aFacts.resendCount, d);
+            AppendNumberAndDelimiter(prefix, aFacts.destinationUserNumber, d);
+            AppendNumberAndDelimiter(prefix, aFacts.serialNumber, d);
+            AppendNumberAndDelimiter(prefix, aFacts.resendCount, d);
             break;
         case TOrvoConnectionType::ctTCP:
-            AppendNumberAndDelimiter(frame, aFacts.serialNumber, d);
-            AppendNumberAndDelimiter(frame, aFacts.resendCount, d);
+            AppendNumberAndDelimiter(prefix, aFacts.serialNumber, d);
+            AppendNumberAndDelimiter(prefix, aFacts.resendCount, d);
             break;
         default:
-            AppendNumberAndDelimiter(frame, 0, d);
-            AppendNumberAndDelimiter(frame, 0, d);
+            AppendNumberAndDelimiter(prefix, 0, d);
+            AppendNumberAndDelimiter(prefix, 0, d);
             break;
         }
     }
-    frame.append(data);
+
+    // One allocation: header, prefix, the data written in place, ETX and checksum.
+    const qsizetype dataCapacity = EscapedCapacity(aFields);
+    QByteArray frame(2 + aTrigger.size() + prefix.size() + dataCapacity + 2, Qt::Uninitialized);
+    char* out = frame.data();
+    *out++ = OrvoControl::SOH;
+    out = std::copy(aTrigger.cbegin(), aTrigger.cend(), out);
+    *out++ = OrvoControl::STX;
+    const qsizetype bodyStart = out - frame.constData();
+    out = std::copy(prefix.cbegin(), prefix.cend(), out);
+    const qsizetype dataStart = out - frame.constData();
+    out = WriteDataText(out, aFields, aForm);
+    frame.truncate(out - frame.constData());
+
+    if (aFacts.scramble) {
+        const QByteArray scrambled = Scramble(frame.mid(dataStart), aForm.scrambleKey);
+        frame.truncate(dataStart);
+        frame.append(scrambled);
+    } else if (frame.size() > dataStart && frame[dataStart] == OrvoControl::ESC) {
+        frame[dataStart] = '?'; // a leading ESC would make the receiver unscramble a plain text
+    }
+
     frame.append(OrvoControl::ETX);
     std::uint8_t sum = 0xFF;
     for (qsizetype i = bodyStart; i < frame.size(); ++i)
