@@ -33,12 +33,6 @@ public:
     TShortText(const QByteArray& aText) : mText(aText.left(MaxLength)) {}
     TShortText(const char* aText) : TShortText(QByteArray(aText)) {}
 
-    TShortText& operator=(const QByteArray& aText)
-    {
-        mText = aText.left(MaxLength);
-        return *this;
-    }
-
     const QByteArray& Text() const { return mText; }
     operator const QByteArray&() const { return mText; }
     bool IsEmpty() const { return mText.isEmpty(); }

@@ -1,0 +1,201 @@
+#include "purchasefile.h"
+
+#include "clocksource.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray PurchaseLine(const QByteArray& aTime, const QByteArray& aReference = "T1")
+{
+    return "3;" + aReference + ";417;1250;" + aTime + ";4;MAR AZUL;SARDINHA;T3;E;INTEIRO;312";
+}
+
+class FixedWallClock final : public IWallClock
+{
+public:
+    explicit FixedWallClock(QDateTime aNow) : mNow(std::move(aNow)) {}
+    QDateTime Now() const override { return mNow; }
+
+private:
+    QDateTime mNow;
+};
+
+class PurchaseFile : public testing::Test
+{
+protected:
+    QString DataFolder() const { return mFolder.path() + '/'; }
+
+    TPurchaseFile Prepared(const QByteArray& aLoginID, const QByteArray& aText) const
+    {
+        TPurchaseFile file(DataFolder(), aLoginID);
+        file.CreateFolder();
+        QFile raw(file.FilePath());
+        EXPECT_TRUE(raw.open(QIODevice::WriteOnly));
+        raw.write(aText);
+        return file;
+    }
+
+    static QByteArray OnDisk(const TPurchaseFile& aFile)
+    {
+        QFile raw(aFile.FilePath());
+        return raw.open(QIODevice::ReadOnly) ? raw.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir mFolder;
+};
+
+TEST_F(PurchaseFile, CleanUpKeepsNinetyDaysToTheSecond)
+{
+    const FixedWallClock clock(QDateTime(QDate(2024, 6, 30), QTime(14, 0, 0)));
+    const QByteArray exactlyNinety = PurchaseLine("01/04/2024 14:00:00", "KEEP90");
+    const QByteArray secondOlder = PurchaseLine("01/04/2024 13:59:59", "DROP");
+    const QByteArray damaged = PurchaseLine("31/13/2024 10:00:00", "DAMAGED");
+    const QByteArray recent = PurchaseLine("30/06/2024 13:00:00", "RECENT");
+    const QByteArray noFields = "half a line";
+    const TPurchaseFile file =
+        Prepared("BUYER7", exactlyNinety + "\r\n" + secondOlder + "\r\n" + damaged + "\r\n" + noFields + "\r\n" + recent + "\r\n");
+
+    const TCleanUpResult result = file.CleanUp(clock.Now());
+
+    EXPECT_EQ(OnDisk(file), exactlyNinety + "\r\n" + damaged + "\r\n" + noFields + "\r\n" + recent + "\r\n");
+    EXPECT_EQ(result.Kept, 4);
+    EXPECT_EQ(result.Dropped, 1);
+    EXPECT_EQ(result.Unreadable, 2);
+}
+
+TEST_F(PurchaseFile, CleanUpWithoutAFileCreatesNone)
+{
+    TPurchaseFile file(DataFolder(), "BUYER7");
+    file.CreateFolder();
+    EXPECT_EQ(file.CleanUp(QDateTime::currentDateTime()).Kept, 0);
+    EXPECT_FALSE(file.Exists());
+}
+
+TEST_F(PurchaseFile, TwoLoginIdentitiesKeepSeparateFiles)
+{
+    TPurchaseFile first(DataFolder(), "BUYER7");
+    TPurchaseFile second(DataFolder(), "BUYER8");
+    first.CreateFolder();
+    second.CreateFolder();
+    QList<QByteArray> working;
+    first.Append(working, PurchaseLine("01/04/2024 14:00:00", "A"));
+    working.clear();
+    second.Append(working, PurchaseLine("01/04/2024 14:00:00", "B"));
+
+    EXPECT_EQ(first.FilePath(), DataFolder() + "TRANSACTIONS/BUYER7/transactions.dat");
+    EXPECT_EQ(second.FilePath(), DataFolder() + "TRANSACTIONS/BUYER8/transactions.dat");
+    EXPECT_EQ(first.ReadLines(), QList<QByteArray>{PurchaseLine("01/04/2024 14:00:00", "A")});
+    EXPECT_EQ(second.ReadLines(), QList<QByteArray>{PurchaseLine("01/04/2024 14:00:00", "B")});
+}
+
+TEST_F(PurchaseFile, AppendReplacesTheWorkingLinesByTheFile)
+{
+    const TPurchaseFile file = Prepared("BUYER7", "one\r\ntwo\n");
+    QList<QByteArray> working{"stale"};
+    file.Append(working, "three");
+    EXPECT_EQ(working, (QList<QByteArray>{"one", "two", "three"}));
+    EXPECT_EQ(OnDisk(file), "one\r\ntwo\r\nthree\r\n");
+
+    // Two purchases in the same second stay two lines.
+    file.Append(working, "three");
+    EXPECT_EQ(file.ReadLines().size(), 4);
+}
+
+TEST_F(PurchaseFile, AppendWithoutAFileKeepsTheWorkingLines)
+{
+    TPurchaseFile file(DataFolder(), "BUYER7");
+    file.CreateFolder();
+    QList<QByteArray> working{"earlier"};
+    file.Append(working, "new\r\nline");
+    EXPECT_EQ(OnDisk(file), "earlier\r\nnew  line\r\n");
+}
+
+TEST_F(PurchaseFile, AFailedAppendRaisesAndKeepsTheNewLine)
+{
+    TPurchaseFile file(DataFolder(), "BUYER7"); // its folder was never created
+    QList<QByteArray> working;
+    EXPECT_THROW(file.Append(working, "new"), EFileError);
+    EXPECT_EQ(working, QList<QByteArray>{"new"});
+}
+
+struct TLoginCase
+{
+    QByteArray LoginID;
+    const char* Folder; // nullptr: refused
+};
+
+class LoginFolder : public testing::TestWithParam<TLoginCase>
+{
+};
+
+TEST_P(LoginFolder, StaysInsideTheTransactionsFolder)
+{
+    if (GetParam().Folder == nullptr) {
+        EXPECT_THROW(LoginFolderName(GetParam().LoginID), EInvalidLoginID);
+        return;
+    }
+    EXPECT_EQ(LoginFolderName(GetParam().LoginID), QString::fromUtf8(GetParam().Folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoginFolder,
+    testing::Values(TLoginCase{"BUYER7", "BUYER7"}, TLoginCase{"JO\xC3O", "JO\u00C3O"},
+                    TLoginCase{"A.B-C_D", "A.B-C_D"}, TLoginCase{"...", "..."},
+                    TLoginCase{"", nullptr}, TLoginCase{".", nullptr}, TLoginCase{"..", nullptr},
+                    TLoginCase{"../ETC", nullptr}, TLoginCase{"A/B", nullptr}, TLoginCase{"A\\B", nullptr},
+                    TLoginCase{"A\nB", nullptr}, TLoginCase{QByteArray("A\0B", 3), nullptr},
+                    TLoginCase{"A\x7F", nullptr}, TLoginCase{"A\x81", nullptr},
+                    TLoginCase{QByteArray(256, 'A'), nullptr}));
+
+struct TTimeCase
+{
+    const char* Text;
+    QDateTime Expected; // invalid: not a date
+};
+
+class PurchaseTime : public testing::TestWithParam<TTimeCase>
+{
+};
+
+TEST_P(PurchaseTime, IsReadDayFirst)
+{
+    const std::optional<QDateTime> time = ParsePurchaseTime(GetParam().Text);
+    if (!GetParam().Expected.isValid()) {
+        EXPECT_FALSE(time.has_value());
+        return;
+    }
+    ASSERT_TRUE(time.has_value());
+    EXPECT_EQ(*time, GetParam().Expected);
+}
+
+const QDate March5(2024, 3, 5);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PurchaseTime,
+    testing::Values(TTimeCase{"05/03/2024 09:07:02", QDateTime(March5, QTime(9, 7, 2))},
+                    TTimeCase{"5/3/2024 9:07:02", QDateTime(March5, QTime(9, 7, 2))},
+                    TTimeCase{" 05/03/2024 09:07 ", QDateTime(March5, QTime(9, 7))},
+                    TTimeCase{"05/03/2024", QDateTime(March5, QTime(0, 0))},
+                    TTimeCase{"2024-03-05 09:07:02", QDateTime()}, TTimeCase{"31/02/2024 10:00:00", QDateTime()},
+                    TTimeCase{"", QDateTime()}, TTimeCase{"05/03/2024 25:00:00", QDateTime()}));
+
+TEST(PurchaseTime, IsWrittenInTheFixedFormatAndReadsBack)
+{
+    const QDateTime time(QDate(2024, 3, 5), QTime(9, 7, 2));
+    EXPECT_EQ(FormatPurchaseTime(time), "05/03/2024 09:07:02");
+    EXPECT_EQ(ParsePurchaseTime(FormatPurchaseTime(time)), time);
+}
+
+TEST(PurchaseNumber, UsesAPointWhateverTheLocale)
+{
+    EXPECT_EQ(ParsePurchaseNumber("1250"), 1250.0);
+    EXPECT_EQ(ParsePurchaseNumber(" 312.5 "), 312.5);
+    EXPECT_EQ(ParsePurchaseNumber("312,5"), std::nullopt);
+    EXPECT_EQ(ParsePurchaseNumber(""), std::nullopt);
+}
+
+} // namespace
