@@ -211,7 +211,7 @@ bool TOrvoCommunicationEngine::StartUdp(TConnection& aConnection)
     if (!socket->bind(address, static_cast<quint16>(std::max(0, aConnection.Info.LocalPort)), mode))
         error = QStringLiteral("cannot bind %1:%2: %3").arg(address.toString()).arg(aConnection.Info.LocalPort).arg(socket->errorString());
     else if (multicast)
-        error = OrvoSocketOptions::PrepareMulticastSender(socket->socketDescriptor(), aConnection.Adapter);
+        error = OrvoSocketOptions::PrepareMulticast(socket->socketDescriptor(), aConnection.Adapter);
     if (!error.isEmpty()) {
         aConnection.LastError = error;
         ReportError(oeStartFailed, QStringLiteral("Connection %1 (%2): %3")

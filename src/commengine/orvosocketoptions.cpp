@@ -53,9 +53,11 @@ QString TuneTcp(qintptr aSocket)
     return failed;
 }
 
-QString PrepareMulticastSender(qintptr aSocket, const QHostAddress& aInterface)
+QString PrepareMulticast(qintptr aSocket, const QHostAddress& aInterface)
 {
     QString failed = SetInt(aSocket, IPPROTO_IP, IP_MULTICAST_LOOP, 1, "IP_MULTICAST_LOOP");
+    if (failed.isEmpty())
+        failed = SetInt(aSocket, IPPROTO_IP, IP_MULTICAST_ALL, 0, "IP_MULTICAST_ALL");
     if (failed.isEmpty() && !aInterface.isNull()) {
         const in_addr iface = ToInAddr(aInterface);
         if (::setsockopt(static_cast<int>(aSocket), IPPROTO_IP, IP_MULTICAST_IF, &iface, sizeof iface) != 0)

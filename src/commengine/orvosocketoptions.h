@@ -18,9 +18,10 @@ inline constexpr int UserTimeoutMs = 25000;
 // TCP_NODELAY, keep-alive and the user time-out. Returns an empty string or what failed.
 QString TuneTcp(qintptr aSocket);
 
-// Multicast datagrams go out through aInterface (any when null) and loop back to other
-// programs on this machine.
-QString PrepareMulticastSender(qintptr aSocket, const QHostAddress& aInterface);
+// Multicast datagrams go out through aInterface (any when null) and loop back to other programs
+// on this machine; the socket hears only the groups it joined itself, not every group some other
+// socket on the machine joined on the same port.
+QString PrepareMulticast(qintptr aSocket, const QHostAddress& aInterface);
 
 QString JoinGroup(qintptr aSocket, const QHostAddress& aGroup, const QHostAddress& aInterface);
 QString LeaveGroup(qintptr aSocket, const QHostAddress& aGroup, const QHostAddress& aInterface);

@@ -4,17 +4,47 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QMutex>
 
-TOrvoLoadedEngine::TOrvoLoadedEngine(std::unique_ptr<QLibrary> aLibrary, QByteArray aVersion)
+#include <map>
+
+namespace {
+
+// One loaded QLibrary per file, unloaded when its last user lets go. Qt does not count loads
+// across QLibrary objects for the same file: one object's unload() unmaps the code that an
+// engine loaded through another object is still running.
+std::shared_ptr<QLibrary> AcquireLibrary(const QString& aPath, QString& aError)
+{
+    static QMutex mutex;
+    static std::map<QString, std::weak_ptr<QLibrary>> loaded;
+    const QMutexLocker lock(&mutex);
+    if (std::shared_ptr<QLibrary> existing = loaded[aPath].lock())
+        return existing;
+    auto* library = new QLibrary(aPath);
+    if (!library->load()) {
+        aError = library->errorString();
+        delete library;
+        return nullptr;
+    }
+    std::shared_ptr<QLibrary> shared(library, [](QLibrary* aLibrary) {
+        aLibrary->unload();
+        delete aLibrary;
+    });
+    loaded[aPath] = shared;
+    return shared;
+}
+
+} // namespace
+
+TOrvoLoadedEngine::TOrvoLoadedEngine(std::shared_ptr<QLibrary> aLibrary, QByteArray aVersion)
     : m_Library(std::move(aLibrary)), m_Version(std::move(aVersion))
 {
 }
 
 TOrvoLoadedEngine::~TOrvoLoadedEngine()
 {
-    m_Engine.reset();   // its code lives in the library
-    if (m_Library)
-        m_Library->unload();
+    m_Engine.reset();    // its code lives in the library
+    m_Library.reset();   // unloads it when no other engine uses it
 }
 
 QString TOrvoLoadedEngine::FileName() const
@@ -55,24 +85,23 @@ TOrvoEngineLoadResult TOrvoEngineLoader::Load(const QStringList& aCandidates, QO
             result.Log << QStringLiteral("%1: not found").arg(path);
             continue;
         }
-        auto library = std::make_unique<QLibrary>(path);
-        if (!library->load()) {
-            result.Log << QStringLiteral("%1: cannot be loaded: %2").arg(path, library->errorString());
+        QString error;
+        std::shared_ptr<QLibrary> library = AcquireLibrary(path, error);
+        if (!library) {
+            result.Log << QStringLiteral("%1: cannot be loaded: %2").arg(path, error);
             continue;
         }
         const auto getVersion = reinterpret_cast<TOrvoGetVersionFunc>(library->resolve("GetVersion"));
         if (!getVersion) {
             result.Log << QStringLiteral("%1: refused, it has no GetVersion").arg(path);
-            library->unload();
-            continue;
+            continue;   // dropping the last reference unloads it
         }
         const char* versionText = getVersion();
         const QByteArray version = versionText ? QByteArray(versionText) : QByteArray();
         if (!VersionAccepted(version)) {
             result.Log << QStringLiteral("%1: refused, version \"%2\" is older than 3.x")
                               .arg(path, QString::fromLatin1(version));
-            library->unload();
-            continue;
+            continue;   // dropping the last reference unloads it
         }
         const auto getCommEngine = reinterpret_cast<TOrvoGetCommEngineFunc>(library->resolve("GetCommEngine"));
         result.Library = std::make_unique<TOrvoLoadedEngine>(std::move(library), version);

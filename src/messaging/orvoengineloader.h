@@ -17,7 +17,7 @@ class QLibrary;
 class TOrvoLoadedEngine
 {
 public:
-    TOrvoLoadedEngine(std::unique_ptr<QLibrary> aLibrary, QByteArray aVersion);
+    TOrvoLoadedEngine(std::shared_ptr<QLibrary> aLibrary, QByteArray aVersion);
     ~TOrvoLoadedEngine();
     TOrvoLoadedEngine(const TOrvoLoadedEngine&) = delete;
     TOrvoLoadedEngine& operator=(const TOrvoLoadedEngine&) = delete;
@@ -29,7 +29,7 @@ public:
 
 private:
     friend class TOrvoEngineLoader;
-    std::unique_ptr<QLibrary> m_Library;
+    std::shared_ptr<QLibrary> m_Library;   // shared by every engine loaded from the same file
     QByteArray m_Version;
     std::unique_ptr<TOrvoCommEngine> m_Engine;
 };
