@@ -1,6 +1,7 @@
 #include "profilefile.h"
 
 #include "atomicfile.h"
+#include "datafolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -141,6 +142,19 @@ TEST(ProfileFile, AWriteThatCannotBeDoneRaisesAndChangesNothing)
     TProfileFile file(folder.filePath("no-such-folder/farbid.ini"));
     EXPECT_THROW(file.WriteInteger("SETTINGS", "LANGUAGE", 1), EFileError);
     EXPECT_FALSE(QFile::exists(file.Path()));
+}
+
+TEST(DataFolder, LiesInTheUsersDataHome)
+{
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", "/srv/buyer/data");
+    const QString folder = DataFolderPath();
+    if (wasSet)
+        qputenv("XDG_DATA_HOME", saved);
+    else
+        qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(folder, "/srv/buyer/data/OrvoFarbidBrel/");
 }
 
 } // namespace

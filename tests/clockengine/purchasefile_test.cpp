@@ -144,7 +144,7 @@ TEST_P(LoginFolder, StaysInsideTheTransactionsFolder)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoginFolder,
     testing::Values(TLoginCase{"BUYER7", "BUYER7"}, TLoginCase{"JO\xC3O", "JO\u00C3O"},
-                    TLoginCase{"A.B-C_D", "A.B-C_D"}, TLoginCase{"...", "..."},
+                    TLoginCase{"A.B-C_D", "A.B-C_D"}, TLoginCase{"EUR\x80", "EUR\u20AC"}, TLoginCase{"...", "..."},
                     TLoginCase{"", nullptr}, TLoginCase{".", nullptr}, TLoginCase{"..", nullptr},
                     TLoginCase{"../ETC", nullptr}, TLoginCase{"A/B", nullptr}, TLoginCase{"A\\B", nullptr},
                     TLoginCase{"A\nB", nullptr}, TLoginCase{QByteArray("A\0B", 3), nullptr},
