@@ -30,7 +30,8 @@ struct TEngineSettings
 };
 
 // The settings file of the engine. Reads give defaults for missing keys and for integers that are
-// no number; each write is on disk, whole, when it returns (EFileError otherwise).
+// no number; each write is on disk, whole, when it returns (EFileError otherwise; EProfileError,
+// writing nothing, for a text holding a line break).
 class TSettingsFile
 {
 public:
