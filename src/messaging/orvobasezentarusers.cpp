@@ -133,8 +133,10 @@ bool TOrvoBaseZentar::RegisterApplication(const QByteArray& aNetworkID, int aApp
     }
 }
 
-void TOrvoBaseZentar::UnregisterApplication(const QByteArray& aNetworkID)
+void TOrvoBaseZentar::UnregisterApplication(const QByteArray& aNetworkIDRef)
 {
+    // A copy: the caller's text may live in the very user that is removed here.
+    const QByteArray aNetworkID = aNetworkIDRef;
     Log(-1, -1, lkInformation, aNetworkID, GetUserIPAddress(aNetworkID), 0, "UNREGISTER APPLICATION: " + aNetworkID);
     m_Users.RemoveUser(aNetworkID);
     if (aNetworkID.contains('_'))
