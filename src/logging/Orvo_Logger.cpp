@@ -142,7 +142,8 @@ void TOrvo_BasicLogger::WriteLineAt(const QByteArray& aText, const QDateTime& aN
     // The header follows the first line that this run writes into a file, written or not.
     if (name != m_HeaderFile) {
         m_HeaderFile = name;
-        Log(HeaderLine());
+        // Same moment as the line it follows, so both land in the same file.
+        LogAt(HeaderLine(), aNow);
     }
 }
 
@@ -225,10 +226,10 @@ void TOrvo_BasicLogger::CleanOldFiles()
 
         const QByteArray path = QFile::encodeName(m_LogFolder + u'/' + fileName);
         if (m_AutoCleanLogging)
-            Log("Auto Clean - Attempting to delete old log file: " + path);
+            LogAt("Auto Clean - Attempting to delete old log file: " + path, now);
         if (!QFile::remove(folder.filePath(fileName)))
-            Log("Auto Clean - Failed to delete old log file (possibly in use): " + path);
+            LogAt("Auto Clean - Failed to delete old log file (possibly in use): " + path, now);
         else if (m_AutoCleanLogging)
-            Log("Auto Clean - Deleted old log file: " + path);
+            LogAt("Auto Clean - Deleted old log file: " + path, now);
     }
 }
