@@ -339,8 +339,9 @@ void TOrvoBaseZentar::ReceiveText(int ConnectionID, int aClientConnectionID, con
         return;
     const QByteArray& trigger = message.Trigger;
 
-    Log(ConnectionID, aClientConnectionID, lkReceived, networkID, SourceAddress, SourcePort,
-        m_SecretMask.MaskFrame(DataGram, {info.ConnectionType, info.UseSerialNumbers}, m_TextForm));
+    if (m_LoggingActive)
+        Log(ConnectionID, aClientConnectionID, lkReceived, networkID, SourceAddress, SourcePort,
+            m_SecretMask.MaskFrame(DataGram, {info.ConnectionType, info.UseSerialNumbers}, m_TextForm));
     if (OnDataIn)
         OnDataIn(ConnectionID, aClientConnectionID, DataGram, SourceAddress, SourcePort);
     if (m_UseUserLevelLog)
@@ -397,8 +398,9 @@ void TOrvoBaseZentar::EngineDataOut(int ConnectionID, int aClientConnectionID, c
 {
     if (m_Destroying)
         return;
-    Log(ConnectionID, aClientConnectionID, lkSent, {}, SourceAddress, SourcePort,
-        m_SecretMask.MaskFrame(DataGram, ConnectionFacts(ConnectionID), m_TextForm));
+    if (m_LoggingActive)
+        Log(ConnectionID, aClientConnectionID, lkSent, {}, SourceAddress, SourcePort,
+            m_SecretMask.MaskFrame(DataGram, ConnectionFacts(ConnectionID), m_TextForm));
     if (OnDataOut)
         OnDataOut(ConnectionID, aClientConnectionID, DataGram, SourceAddress, SourcePort);
 }
