@@ -2,31 +2,25 @@
 
 #include "unCommon.h"
 
-#include <QMetaObject>
+#include <QSocketNotifier>
 
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
-#include <poll.h>
-#include <pthread.h>
-#include <sys/eventfd.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-// One running system timer: a kernel timerfd counts expirations at exact absolute times, and a
-// thread waits on it and posts one tick per expiration to the owner's thread. The read reports
-// how many expirations happened since the last one, so none is lost even if this thread is late.
-class TLumenTimer::TTickThread
+// One running system timer: a kernel timerfd expires at exact absolute times, and the owner's
+// event loop watches it directly, so a tick costs one wake-up of that thread and no other thread.
+// A read reports how many expirations happened since the last one; each is delivered as a tick
+// of its own, so ticks missed while the thread was busy are not merged.
+class TLumenTimer::TSystemTimer
 {
 public:
-    TTickThread(TLumenTimer& aOwner, std::uint32_t aDelayMs, std::uint64_t aGeneration)
-        : mOwner(aOwner)
-        , mGeneration(aGeneration)
+    TSystemTimer(TLumenTimer& aOwner, std::uint32_t aDelayMs)
     {
-        mTimerFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
-        mStopFd = ::eventfd(0, EFD_CLOEXEC);
-        if (mTimerFd < 0 || mStopFd < 0) {
+        mTimerFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+        if (mTimerFd < 0) {
             qCWarning(lcClockEngine) << "Millisecond timer could not be created:" << std::strerror(errno);
             return;
         }
@@ -36,63 +30,38 @@ public:
             qCWarning(lcClockEngine) << "Millisecond timer could not be started:" << std::strerror(errno);
             return;
         }
-        mThread = std::thread([this] { Run(); });
+        mNotifier = new QSocketNotifier(mTimerFd, QSocketNotifier::Read, &aOwner);
+        QObject::connect(mNotifier, &QSocketNotifier::activated, &aOwner, [this, &aOwner] {
+            aOwner.DeliverTicks(Expirations());
+        });
     }
 
-    ~TTickThread()
+    ~TSystemTimer()
     {
-        if (mThread.joinable()) {
-            const std::uint64_t one = 1;
-            // An eventfd write of 1 cannot block or fail short while the counter is far from full.
-            [[maybe_unused]] const ssize_t written = ::write(mStopFd, &one, sizeof one);
-            mThread.join();
+        if (mNotifier != nullptr) {
+            // The owner may be stopping from inside this notifier's own signal.
+            mNotifier->setEnabled(false);
+            mNotifier->disconnect();
+            mNotifier->deleteLater();
         }
         if (mTimerFd >= 0)
             ::close(mTimerFd);
-        if (mStopFd >= 0)
-            ::close(mStopFd);
     }
 
-    TTickThread(const TTickThread&) = delete;
-    TTickThread& operator=(const TTickThread&) = delete;
+    TSystemTimer(const TSystemTimer&) = delete;
+    TSystemTimer& operator=(const TSystemTimer&) = delete;
 
 private:
-    void Run()
+    std::uint64_t Expirations() const
     {
-        pthread_setname_np(pthread_self(), "lumentimer");
-        pollfd waits[2] = {{mTimerFd, POLLIN, 0}, {mStopFd, POLLIN, 0}};
-        for (;;) {
-            if (::poll(waits, 2, -1) < 0) {
-                if (errno == EINTR)
-                    continue;
-                qCWarning(lcClockEngine) << "Millisecond timer stopped:" << std::strerror(errno);
-                return;
-            }
-            if (waits[1].revents != 0)
-                return;
-            std::uint64_t expirations = 0;
-            if (::read(mTimerFd, &expirations, sizeof expirations) != sizeof expirations)
-                continue; // EAGAIN/EINTR: nothing expired after all
-            for (std::uint64_t i = 0; i < expirations; ++i)
-                PostTick();
-        }
+        std::uint64_t expirations = 0;
+        if (::read(mTimerFd, &expirations, sizeof expirations) != sizeof expirations)
+            return 0; // EAGAIN: nothing expired after all
+        return expirations;
     }
 
-    void PostTick()
-    {
-        // A queued call per expiration: Qt keeps posted events in order and never merges them.
-        // Destroying the owner stops this thread first, and pending calls die with the owner.
-        TLumenTimer* owner = &mOwner;
-        const std::uint64_t generation = mGeneration;
-        QMetaObject::invokeMethod(owner, [owner, generation] { owner->DeliverTick(generation); },
-                                  Qt::QueuedConnection);
-    }
-
-    TLumenTimer& mOwner;
-    const std::uint64_t mGeneration;
     int mTimerFd = -1;
-    int mStopFd = -1;
-    std::thread mThread;
+    QSocketNotifier* mNotifier = nullptr;
 };
 
 TLumenTimer::TLumenTimer(QObject* aOwner)
@@ -122,19 +91,23 @@ void TLumenTimer::Start()
     ++mGeneration;
     if (mDelay == 0)
         return; // no system timer has period 0: enabled, but silent
-    mTickThread = std::make_unique<TTickThread>(*this, mDelay, mGeneration);
+    mSystemTimer = std::make_unique<TSystemTimer>(*this, mDelay);
 }
 
 void TLumenTimer::Stop()
 {
-    mTickThread.reset();
+    mSystemTimer.reset(); // expirations not yet delivered go with it
 }
 
-void TLumenTimer::DeliverTick(std::uint64_t aGeneration)
+void TLumenTimer::DeliverTicks(std::uint64_t aCount)
 {
-    if (!mEnabled || aGeneration != mGeneration || !mOnTimer)
-        return;
-    // A copy: the handler may replace or clear OnTimer while it runs.
-    const TTimerEvent handler = mOnTimer;
-    handler(*this);
+    const std::uint64_t generation = mGeneration;
+    for (std::uint64_t i = 0; i < aCount; ++i) {
+        // A handler may disable the timer, or disable and enable it again: the rest of this
+        // batch then belongs to a run that is over.
+        if (!mEnabled || generation != mGeneration || !mOnTimer)
+            return;
+        const TTimerEvent handler = mOnTimer; // the handler may replace or clear OnTimer
+        handler(*this);
+    }
 }

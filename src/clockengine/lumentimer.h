@@ -12,7 +12,7 @@ enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHi
 // Rules the price run relies on:
 // - ticks run on the thread the timer lives in, in tick order;
 // - ticks that pile up while that thread is busy are delivered one after another, not merged
-//   (a QTimer would merge them and runs slow at short periods, hence a timer thread of our own);
+//   (a QTimer would merge them and runs slow at short periods, hence a kernel timer of our own);
 // - a tick that arrives after disabling is dropped, also when the timer was enabled again since;
 // - Delay and Resolution take effect at the next enable; enabling an enabled timer does nothing;
 // - Delay 0 delivers no ticks while Enabled reads true (the system refuses such a timer, and the
@@ -49,11 +49,11 @@ public:
     void SetOnTimer(TTimerEvent aHandler) { mOnTimer = std::move(aHandler); }
 
 private:
-    class TTickThread;
+    class TSystemTimer;
 
     void Start();
     void Stop();
-    void DeliverTick(std::uint64_t aGeneration);
+    void DeliverTicks(std::uint64_t aCount);
 
     bool mEnabled = false;
     std::uint32_t mDelay = 100;
@@ -61,7 +61,7 @@ private:
     TThreadPriority mPriority = TThreadPriority::tpNormal;
     int mTag = 0;
     TTimerEvent mOnTimer;
-    // Counts enables; a tick carries the count of its run, so ticks of an earlier run are dropped.
+    // Counts enables, so that ticks of a run that ended are never delivered to a later one.
     std::uint64_t mGeneration = 0;
-    std::unique_ptr<TTickThread> mTickThread;
+    std::unique_ptr<TSystemTimer> mSystemTimer;
 };
