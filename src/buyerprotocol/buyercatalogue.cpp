@@ -131,3 +131,13 @@ TLogTemplateList BuyerLogTemplates()
         templates.append({ToBytes(message.Trigger), LogTemplate(message)});
     return templates;
 }
+
+QHash<QByteArray, QList<int>> BuyerSecretFields()
+{
+    QHash<QByteArray, QList<int>> secrets;
+    for (const TZentarMessageSpec& message : kMessages)
+        for (std::size_t i = 0; i < message.Fields.size(); ++i)
+            if (message.Fields[i].Secret)
+                secrets[ToBytes(message.Trigger)].append(static_cast<int>(i) + 1);
+    return secrets;
+}

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPair>
 
@@ -114,3 +115,6 @@ inline constexpr std::string_view SecretFieldMask = "*****";
 // (trigger, template) for every message, in registration order.
 using TLogTemplateList = QList<QPair<QByteArray, QByteArray>>;
 TLogTemplateList BuyerLogTemplates();
+
+// trigger -> 1-based positions of the fields that carry a password, for every message that has one.
+QHash<QByteArray, QList<int>> BuyerSecretFields();
