@@ -14,6 +14,9 @@
 // collide with the clock engine's types of the same name.
 namespace ZentarDEF {
 
+// The macros read better laid out by hand.
+// clang-format off
+
 // struct TClockStop { static constexpr TZentarMessageId Id = ...; std::int32_t KlokID{}; ... };
 #define ZENTAR_MESSAGE(MessageName, Trigger, Direction)                                            \
     struct T##MessageName                                                                          \
@@ -36,12 +39,13 @@ namespace ZentarDEF {
 #include "buyercatalogue.def"
 
 } // namespace ZentarDEF
+// clang-format on
 
 // One event type per decoded message, TOn<message name>: TOnClockStop, TOnClockStart, ... Both
 // events of "LgM" share TOnClockInfoMulticastEFI, hence that alias is declared twice (to the same
 // type, which the language allows).
 #define ZENTAR_EVENT(MessageName, EventName)                                                       \
-    using TOn##MessageName = std::function<void(const QByteArray& SenderID,                        \
-                                                const QByteArray& ReceiverID,                      \
-                                                const ZentarDEF::T##MessageName& Message)>;
+    using TOn##MessageName =                                                                       \
+        std::function<void(const QByteArray& SenderID, const QByteArray& ReceiverID,               \
+                           const ZentarDEF::T##MessageName& Message)>;
 #include "buyercatalogue.def"

@@ -64,25 +64,26 @@ struct TEventHook
 {
     std::string_view Event;
     bool (*Assigned)(const TZentarDEFBuyer& aZentar);
-    void (*Fire)(const TZentarDEFBuyer& aZentar, const QByteArray& aSenderID, const QByteArray& aReceiverID,
-                 const TVariantArray& aFields);
+    void (*Fire)(const TZentarDEFBuyer& aZentar, const QByteArray& aSenderID,
+                 const QByteArray& aReceiverID, const TVariantArray& aFields);
 };
 
 // The record is complete before the handler runs, so a failed conversion fires nothing. The
 // handler is called on a copy: it may reassign its own event while it runs.
 constexpr TEventHook kEventHooks[] = {
 #define ZENTAR_EVENT(MessageName, EventName)                                                       \
-    {#EventName, [](const TZentarDEFBuyer& aZentar) { return static_cast<bool>(aZentar.EventName); },  \
-     [](const TZentarDEFBuyer& aZentar, const QByteArray& aSenderID, const QByteArray& aReceiverID,   \
-        const TVariantArray& aFields) {                                                             \
-         const auto record = RecordFromFields<ZentarDEF::T##MessageName>(aFields);                  \
-         const TOn##MessageName handler = aZentar.EventName;                                        \
-         handler(aSenderID, aReceiverID, record);                                                   \
+    {#EventName,                                                                                   \
+     [](const TZentarDEFBuyer& aZentar) { return static_cast<bool>(aZentar.EventName); },          \
+     [](const TZentarDEFBuyer& aZentar, const QByteArray& aSenderID,                               \
+        const QByteArray& aReceiverID, const TVariantArray& aFields) {                             \
+         const auto record = RecordFromFields<ZentarDEF::T##MessageName>(aFields);                 \
+         const TOn##MessageName handler = aZentar.EventName;                                       \
+         handler(aSenderID, aReceiverID, record);                                                  \
      }},
 #include "buyercatalogue.def"
 };
 
-bool HooksFollowTheRows()
+[[maybe_unused]] bool HooksFollowTheRows() // checked in debug builds only
 {
     const std::span<const TZentarDecodeRow> rows = BuyerDecodeRows();
     if (rows.size() != std::size(kEventHooks))
@@ -111,14 +112,16 @@ TZentarDEFBuyer::TZentarDEFBuyer(const QStringList& aEngineCandidates, QObject* 
     Construct();
 }
 
-TZentarDEFBuyer::TZentarDEFBuyer(TOrvoCommEngine& aEngine, QObject* aParent) : TOrvoBaseZentar(aEngine, aParent)
+TZentarDEFBuyer::TZentarDEFBuyer(TOrvoCommEngine& aEngine, QObject* aParent)
+    : TOrvoBaseZentar(aEngine, aParent)
 {
     Construct();
 }
 
 void TZentarDEFBuyer::Construct()
 {
-    Q_ASSERT_X(HooksFollowTheRows(), "TZentarDEFBuyer", "decoder hooks out of step with the catalogue rows");
+    Q_ASSERT_X(HooksFollowTheRows(), "TZentarDEFBuyer",
+               "decoder hooks out of step with the catalogue rows");
     SetMessageDelimiter(';');
     SetUseMessageDelimiterDLE(false);
     SetApplicationVersion(kDefaultApplicationVersion);
@@ -128,8 +131,9 @@ void TZentarDEFBuyer::Construct()
 
 // --- decoding ------------------------------------------------------------------------------
 
-void TZentarDEFBuyer::DecodeMessage(int aConnectionID, const QByteArray& aNetworkID, const QByteArray& aRemoteHost,
-                                    int aRemotePort, const QByteArray& aTrigger, const TVariantArray& data)
+void TZentarDEFBuyer::DecodeMessage(int aConnectionID, const QByteArray& aNetworkID,
+                                    const QByteArray& aRemoteHost, int aRemotePort,
+                                    const QByteArray& aTrigger, const TVariantArray& data)
 {
     const std::span<const TZentarDecodeRow> rows = BuyerDecodeRows();
     const std::string_view trigger(aTrigger.constData(), static_cast<std::size_t>(aTrigger.size()));
@@ -141,12 +145,14 @@ void TZentarDEFBuyer::DecodeMessage(int aConnectionID, const QByteArray& aNetwor
         hook.Fire(*this, aNetworkID, MasterNetworkID(), PadFields(data, rows[i].FillCount()));
         return;
     }
-    TOrvoBaseZentar::DecodeMessage(aConnectionID, aNetworkID, aRemoteHost, aRemotePort, aTrigger, data);
+    TOrvoBaseZentar::DecodeMessage(aConnectionID, aNetworkID, aRemoteHost, aRemotePort, aTrigger,
+                                   data);
 }
 
 // --- sending -------------------------------------------------------------------------------
 
-template <class Record> void TZentarDEFBuyer::Send(const QByteArray& aNetworkID, const Record& aRecord)
+template <class Record>
+void TZentarDEFBuyer::Send(const QByteArray& aNetworkID, const Record& aRecord)
 {
     const TZentarMessageSpec& message = BuyerMessage(Record::Id);
     TVariantArray fields;
@@ -156,7 +162,8 @@ template <class Record> void TZentarDEFBuyer::Send(const QByteArray& aNetworkID,
 }
 
 void TZentarDEFBuyer::SendLogin(const QByteArray& aNetworkID, const QByteArray& ClusterID,
-                                const QByteArray& Password, int ApplicatieType, int Versie, bool InternetMode)
+                                const QByteArray& Password, int ApplicatieType, int Versie,
+                                bool InternetMode)
 {
     Send(aNetworkID, ZentarDEF::TLogin{.ClusterID = ClusterID,
                                        .Password = Password,
@@ -165,15 +172,18 @@ void TZentarDEFBuyer::SendLogin(const QByteArray& aNetworkID, const QByteArray& 
                                        .InternetMode = InternetMode});
 }
 
-void TZentarDEFBuyer::SendLogout(const QByteArray& aNetworkID, const QByteArray& ClusterID, int ApplicatieType)
+void TZentarDEFBuyer::SendLogout(const QByteArray& aNetworkID, const QByteArray& ClusterID,
+                                 int ApplicatieType)
 {
     Send(aNetworkID, ZentarDEF::TLogout{.ClusterID = ClusterID, .ApplicatieType = ApplicatieType});
 }
 
-void TZentarDEFBuyer::SendBuyIntention(const QByteArray& aNetworkID, int KlokID, const QByteArray& CheckID,
-                                       const QByteArray& BuyerClusterID, const QByteArray& BuyerID, int SubNr,
-                                       int KoopPrijs, int KoopRonde, int KoopPositie, int KoopTijd,
-                                       const QByteArray& GewenstAantal, int AccepteerRestant, bool IsPrebid)
+void TZentarDEFBuyer::SendBuyIntention(const QByteArray& aNetworkID, int KlokID,
+                                       const QByteArray& CheckID, const QByteArray& BuyerClusterID,
+                                       const QByteArray& BuyerID, int SubNr, int KoopPrijs,
+                                       int KoopRonde, int KoopPositie, int KoopTijd,
+                                       const QByteArray& GewenstAantal, int AccepteerRestant,
+                                       bool IsPrebid)
 {
     Send(aNetworkID, ZentarDEF::TBuyIntention{.KlokID = KlokID,
                                               .CheckID = CheckID,
@@ -189,10 +199,12 @@ void TZentarDEFBuyer::SendBuyIntention(const QByteArray& aNetworkID, int KlokID,
                                               .IsPrebid = IsPrebid});
 }
 
-void TZentarDEFBuyer::SendBuyReply(const QByteArray& aNetworkID, int KlokID, const QByteArray& CheckID,
-                                   const QByteArray& BuyerClusterID, const QByteArray& BuyerID, int SubNr,
-                                   int KoopPrijs, int KoopRonde, int KoopPositie, int KoopTijd,
-                                   const QByteArray& GewenstAantal, int AccepteerRestant, bool Gekocht)
+void TZentarDEFBuyer::SendBuyReply(const QByteArray& aNetworkID, int KlokID,
+                                   const QByteArray& CheckID, const QByteArray& BuyerClusterID,
+                                   const QByteArray& BuyerID, int SubNr, int KoopPrijs,
+                                   int KoopRonde, int KoopPositie, int KoopTijd,
+                                   const QByteArray& GewenstAantal, int AccepteerRestant,
+                                   bool Gekocht)
 {
     Send(aNetworkID, ZentarDEF::TBuyReply{.KlokID = KlokID,
                                           .CheckID = CheckID,
@@ -208,8 +220,8 @@ void TZentarDEFBuyer::SendBuyReply(const QByteArray& aNetworkID, int KlokID, con
                                           .Gekocht = Gekocht});
 }
 
-void TZentarDEFBuyer::SendClockChange(const QByteArray& aNetworkID, const QByteArray& ClusterID, int OudeKlok,
-                                      int NieuweKlok, bool InternetMode)
+void TZentarDEFBuyer::SendClockChange(const QByteArray& aNetworkID, const QByteArray& ClusterID,
+                                      int OudeKlok, int NieuweKlok, bool InternetMode)
 {
     Send(aNetworkID, ZentarDEF::TClockChange{.ClusterID = ClusterID,
                                              .OudeKlok = OudeKlok,
@@ -218,8 +230,9 @@ void TZentarDEFBuyer::SendClockChange(const QByteArray& aNetworkID, const QByteA
 }
 
 void TZentarDEFBuyer::SendOmhoogDraaiDataMessage(const QByteArray& aNetworkID, int KlokID,
-                                                 const QByteArray& MessageType, int MessageTypeSub, bool LoginData,
-                                                 bool KlokFilter, const QByteArray& Content)
+                                                 const QByteArray& MessageType, int MessageTypeSub,
+                                                 bool LoginData, bool KlokFilter,
+                                                 const QByteArray& Content)
 {
     Send(aNetworkID, ZentarDEF::TOmhoogDraaiDataMessage{.KlokID = KlokID,
                                                         .MessageType = MessageType,
@@ -229,9 +242,10 @@ void TZentarDEFBuyer::SendOmhoogDraaiDataMessage(const QByteArray& aNetworkID, i
                                                         .Content = Content});
 }
 
-void TZentarDEFBuyer::SendRoundTripRequest(const QByteArray& aNetworkID, const QByteArray& ClusterID,
-                                           const QByteArray& ExtraID, int AanvraagID, std::uint32_t TimeStamp,
-                                           int LaatsteTijd, int GemiddeldeTijd, int StatusLaatste,
+void TZentarDEFBuyer::SendRoundTripRequest(const QByteArray& aNetworkID,
+                                           const QByteArray& ClusterID, const QByteArray& ExtraID,
+                                           int AanvraagID, std::uint32_t TimeStamp, int LaatsteTijd,
+                                           int GemiddeldeTijd, int StatusLaatste,
                                            int StatusGemiddelde)
 {
     Send(aNetworkID, ZentarDEF::TRoundTripRequest{.ClusterID = ClusterID,
@@ -244,9 +258,11 @@ void TZentarDEFBuyer::SendRoundTripRequest(const QByteArray& aNetworkID, const Q
                                                   .StatusGemiddelde = StatusGemiddelde});
 }
 
-void TZentarDEFBuyer::SendBuyerStatistics(const QByteArray& aNetworkID, const QByteArray& BuyerClusterID,
-                                          int KlokID, const QByteArray& BuyerID, const QByteArray& GatewayClusterID,
-                                          int LaatsteTijd, int GemiddeldeTijd, int StatusLaatste,
+void TZentarDEFBuyer::SendBuyerStatistics(const QByteArray& aNetworkID,
+                                          const QByteArray& BuyerClusterID, int KlokID,
+                                          const QByteArray& BuyerID,
+                                          const QByteArray& GatewayClusterID, int LaatsteTijd,
+                                          int GemiddeldeTijd, int StatusLaatste,
                                           int StatusGemiddeld)
 {
     Send(aNetworkID, ZentarDEF::TBuyerStatistics{.BuyerClusterID = BuyerClusterID,
@@ -261,12 +277,14 @@ void TZentarDEFBuyer::SendBuyerStatistics(const QByteArray& aNetworkID, const QB
 
 // --- the user connections ------------------------------------------------------------------
 
-void TZentarDEFBuyer::ConnectServer(const QByteArray& aNetworkID, const QByteArray& aIPAddress, int aPort)
+void TZentarDEFBuyer::ConnectServer(const QByteArray& aNetworkID, const QByteArray& aIPAddress,
+                                    int aPort)
 {
     Connect(aNetworkID, kServerApplicationType, aIPAddress, aPort);
 }
 
-void TZentarDEFBuyer::ConnectGateway(const QByteArray& aNetworkID, const QByteArray& aIPAddress, int aPort)
+void TZentarDEFBuyer::ConnectGateway(const QByteArray& aNetworkID, const QByteArray& aIPAddress,
+                                     int aPort)
 {
     Connect(aNetworkID, kGatewayApplicationType, aIPAddress, aPort);
 }
@@ -281,8 +299,8 @@ void TZentarDEFBuyer::DisconnectGateway(const QByteArray& aNetworkID)
     Disconnect(aNetworkID);
 }
 
-void TZentarDEFBuyer::Connect(const QByteArray& aNetworkID, int aApplicationType, const QByteArray& aIPAddress,
-                              int aPort)
+void TZentarDEFBuyer::Connect(const QByteArray& aNetworkID, int aApplicationType,
+                              const QByteArray& aIPAddress, int aPort)
 {
     // Only a new registration connects: a peer that is already known keeps its one connection.
     if (RegisterApplication(aNetworkID, aApplicationType, aIPAddress))

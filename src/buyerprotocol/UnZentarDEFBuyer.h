@@ -30,26 +30,29 @@ public:
 #include "buyercatalogue.def"
 
     // --- sending: the destination network ID, then the fields in wire order ----------------
-    void SendLogin(const QByteArray& aNetworkID, const QByteArray& ClusterID, const QByteArray& Password,
-                   int ApplicatieType, int Versie, bool InternetMode);
+    void SendLogin(const QByteArray& aNetworkID, const QByteArray& ClusterID,
+                   const QByteArray& Password, int ApplicatieType, int Versie, bool InternetMode);
     void SendLogout(const QByteArray& aNetworkID, const QByteArray& ClusterID, int ApplicatieType);
     void SendBuyIntention(const QByteArray& aNetworkID, int KlokID, const QByteArray& CheckID,
-                          const QByteArray& BuyerClusterID, const QByteArray& BuyerID, int SubNr, int KoopPrijs,
-                          int KoopRonde, int KoopPositie, int KoopTijd, const QByteArray& GewenstAantal,
-                          int AccepteerRestant, bool IsPrebid);
+                          const QByteArray& BuyerClusterID, const QByteArray& BuyerID, int SubNr,
+                          int KoopPrijs, int KoopRonde, int KoopPositie, int KoopTijd,
+                          const QByteArray& GewenstAantal, int AccepteerRestant, bool IsPrebid);
     void SendBuyReply(const QByteArray& aNetworkID, int KlokID, const QByteArray& CheckID,
-                      const QByteArray& BuyerClusterID, const QByteArray& BuyerID, int SubNr, int KoopPrijs,
-                      int KoopRonde, int KoopPositie, int KoopTijd, const QByteArray& GewenstAantal,
-                      int AccepteerRestant, bool Gekocht);
-    void SendClockChange(const QByteArray& aNetworkID, const QByteArray& ClusterID, int OudeKlok, int NieuweKlok,
-                         bool InternetMode);
-    void SendOmhoogDraaiDataMessage(const QByteArray& aNetworkID, int KlokID, const QByteArray& MessageType,
-                                    int MessageTypeSub, bool LoginData, bool KlokFilter, const QByteArray& Content);
-    void SendRoundTripRequest(const QByteArray& aNetworkID, const QByteArray& ClusterID, const QByteArray& ExtraID,
-                              int AanvraagID, std::uint32_t TimeStamp, int LaatsteTijd, int GemiddeldeTijd,
-                              int StatusLaatste, int StatusGemiddelde);
-    void SendBuyerStatistics(const QByteArray& aNetworkID, const QByteArray& BuyerClusterID, int KlokID,
-                             const QByteArray& BuyerID, const QByteArray& GatewayClusterID, int LaatsteTijd,
+                      const QByteArray& BuyerClusterID, const QByteArray& BuyerID, int SubNr,
+                      int KoopPrijs, int KoopRonde, int KoopPositie, int KoopTijd,
+                      const QByteArray& GewenstAantal, int AccepteerRestant, bool Gekocht);
+    void SendClockChange(const QByteArray& aNetworkID, const QByteArray& ClusterID, int OudeKlok,
+                         int NieuweKlok, bool InternetMode);
+    void SendOmhoogDraaiDataMessage(const QByteArray& aNetworkID, int KlokID,
+                                    const QByteArray& MessageType, int MessageTypeSub,
+                                    bool LoginData, bool KlokFilter, const QByteArray& Content);
+    void SendRoundTripRequest(const QByteArray& aNetworkID, const QByteArray& ClusterID,
+                              const QByteArray& ExtraID, int AanvraagID, std::uint32_t TimeStamp,
+                              int LaatsteTijd, int GemiddeldeTijd, int StatusLaatste,
+                              int StatusGemiddelde);
+    void SendBuyerStatistics(const QByteArray& aNetworkID, const QByteArray& BuyerClusterID,
+                             int KlokID, const QByteArray& BuyerID,
+                             const QByteArray& GatewayClusterID, int LaatsteTijd,
                              int GemiddeldeTijd, int StatusLaatste, int StatusGemiddeld);
 
     // --- the user connections to the server and the clock gateway (TCP client connection) ---
@@ -64,12 +67,14 @@ protected:
     // The first decoder row whose trigger matches exactly and whose event is assigned fires that
     // event; anything else goes to the base (OnUnknownMessage). Raises EConvertError for a
     // "cd" whose LastLogin is no date and time; the receive path reports it.
-    void DecodeMessage(int aConnectionID, const QByteArray& aNetworkID, const QByteArray& aRemoteHost,
-                       int aRemotePort, const QByteArray& aTrigger, const TVariantArray& data) override;
+    void DecodeMessage(int aConnectionID, const QByteArray& aNetworkID,
+                       const QByteArray& aRemoteHost, int aRemotePort, const QByteArray& aTrigger,
+                       const TVariantArray& data) override;
 
 private:
     void Construct();
     template <class Record> void Send(const QByteArray& aNetworkID, const Record& aRecord);
-    void Connect(const QByteArray& aNetworkID, int aApplicationType, const QByteArray& aIPAddress, int aPort);
+    void Connect(const QByteArray& aNetworkID, int aApplicationType, const QByteArray& aIPAddress,
+                 int aPort);
     void Disconnect(const QByteArray& aNetworkID);
 };

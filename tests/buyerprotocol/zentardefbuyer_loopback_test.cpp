@@ -45,7 +45,8 @@ TEST(ZentarDEFBuyerLoopback, AFrameFromTheServerArrivesAsATypedEvent)
         connected = aNetworkID == kServerID;
     };
     zentar.ConnectServer(kServerID, kServerIP, server.serverPort());
-    ASSERT_TRUE(WaitFor([&] { return server.hasPendingConnections() || server.waitForNewConnection(1); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return server.hasPendingConnections() || server.waitForNewConnection(1); }));
     std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
     ASSERT_TRUE(peer);
     ASSERT_TRUE(WaitFor([&] { return connected; })) << errors.join('\n').constData();

@@ -75,7 +75,10 @@ protected:
         return BuildMessageText(aTrigger, aFields, facts);
     }
 
-    void ReceiveFromServer(const QByteArray& aFrame) { engine.InjectDataIn(kTCP, 7, aFrame, kServerIP, 8003); }
+    void ReceiveFromServer(const QByteArray& aFrame)
+    {
+        engine.InjectDataIn(kTCP, 7, aFrame, kServerIP, 8003);
+    }
     void ReceiveFromServer(const QByteArray& aTrigger, const TVariantArray& aFields)
     {
         ReceiveFromServer(Frame(aTrigger, aFields));
@@ -104,12 +107,13 @@ template <class Record> struct TCaught
 
     std::function<void(const QByteArray&, const QByteArray&, const Record&)> Handler()
     {
-        return [this](const QByteArray& aSender, const QByteArray& aReceiver, const Record& aMessage) {
-            ++Count;
-            SenderID = aSender;
-            ReceiverID = aReceiver;
-            Message = aMessage;
-        };
+        return
+            [this](const QByteArray& aSender, const QByteArray& aReceiver, const Record& aMessage) {
+                ++Count;
+                SenderID = aSender;
+                ReceiverID = aReceiver;
+                Message = aMessage;
+            };
     }
 };
 
@@ -120,8 +124,8 @@ TEST_F(ZentarDEFBuyer, AFrameBecomesATypedEventFromTheSenderToTheComponent)
     ConnectPeers();
     TCaught<ZentarDEF::TClockStart> start;
     zentar.OnClockStart = start.Handler();
-    ReceiveFromServer("cs", {"3",  "CHK-9", "0",  "D",  "1",  "20", "30", "5",  "10",
-                             "12", "50",    "13", "00", "1",  "0",  "T",  "250", "-40"});
+    ReceiveFromServer("cs", {"3", "CHK-9", "0", "D", "1", "20", "30", "5", "10", "12", "50", "13",
+                             "00", "1", "0", "T", "250", "-40"});
     ASSERT_EQ(start.Count, 1);
     EXPECT_EQ(start.SenderID, kServerID);
     EXPECT_EQ(start.ReceiverID, "BUYER1");
@@ -237,8 +241,9 @@ TEST_F(ZentarDEFBuyer, FieldConversionsNeverFailAndUnsignedKeepsItsFullRange)
         QByteArray Text;
         std::uint32_t Value;
     };
-    for (const UIntCase& c : {UIntCase{"4294967295", 4294967295u}, UIntCase{"0", 0}, UIntCase{"-1", 4294967295u},
-                              UIntCase{"4294967296", 0}, UIntCase{"12x", 0}, UIntCase{"", 0}}) {
+    for (const UIntCase& c :
+         {UIntCase{"4294967295", 4294967295u}, UIntCase{"0", 0}, UIntCase{"-1", 4294967295u},
+          UIntCase{"4294967296", 0}, UIntCase{"12x", 0}, UIntCase{"", 0}}) {
         SCOPED_TRACE(c.Text.constData());
         ReceiveFromServer("rta", {"GW01", "abc", c.Text});
         EXPECT_EQ(answer.Message.TimeStamp, c.Value);
@@ -277,11 +282,12 @@ TEST_F(ZentarDEFBuyer, ClusterDataFiresWithItsDateTimeOrReportsOneErrorAndFiresN
         TVariantArray Fields;
         QByteArray Error; // empty: only the start is checked (the closing pair is in the text)
     };
-    for (const Case& c : {Case{{"CL1", "B", "A7", "05/03/2024 14:07"},
-                               "MessageDispatch [cd]: '05/03/2024 14:07' is not a valid date and time"},
-                          Case{{"CL1", "B", "A7", "2024-13-01 00:00:00"},
-                               "MessageDispatch [cd]: '2024-13-01 00:00:00' is not a valid date and time"},
-                          Case{{"CL1", "B", "A7"}, {}}}) {
+    for (const Case& c :
+         {Case{{"CL1", "B", "A7", "05/03/2024 14:07"},
+               "MessageDispatch [cd]: '05/03/2024 14:07' is not a valid date and time"},
+          Case{{"CL1", "B", "A7", "2024-13-01 00:00:00"},
+               "MessageDispatch [cd]: '2024-13-01 00:00:00' is not a valid date and time"},
+          Case{{"CL1", "B", "A7"}, {}}}) {
         SCOPED_TRACE(c.Fields.join(' ').constData());
         errors.clear();
         ReceiveFromServer("cd", c.Fields);
@@ -307,7 +313,8 @@ TEST_F(ZentarDEFBuyer, AHandlerMayUnassignItsOwnEventAndMaySend)
 {
     ConnectPeers();
     int calls = 0;
-    zentar.OnClockStop = [&](const QByteArray& aSender, const QByteArray&, const ZentarDEF::TClockStop& aStop) {
+    zentar.OnClockStop = [&](const QByteArray& aSender, const QByteArray&,
+                             const ZentarDEF::TClockStop& aStop) {
         ++calls;
         zentar.OnClockStop = nullptr; // destroys the assigned function while it runs
         zentar.SendClockChange(aSender, "BUYER1", aStop.KlokID, 0, false);
@@ -334,38 +341,70 @@ TEST_F(ZentarDEFBuyer, EverySendOperationPutsItsFieldsOnTheWireInOrder)
         TVariantArray Fields;
     };
     const QList<Case> cases = {
-        {"login", [](TZentarDEFBuyer& z) { z.SendLogin(kServerID, "BUYER1", "pw", 2, 0, true); }, kServerID, "li",
+        {"login",
+         [](TZentarDEFBuyer& z) { z.SendLogin(kServerID, "BUYER1", "pw", 2, 0, true); },
+         kServerID,
+         "li",
          {"BUYER1", "pw", "2", "0", "T"}},
-        {"logout", [](TZentarDEFBuyer& z) { z.SendLogout(kServerID, "BUYER1", 2); }, kServerID, "lo", {"BUYER1", "2"}},
+        {"logout",
+         [](TZentarDEFBuyer& z) { z.SendLogout(kServerID, "BUYER1", 2); },
+         kServerID,
+         "lo",
+         {"BUYER1", "2"}},
         {"buy intention",
          [](TZentarDEFBuyer& z) {
-             z.SendBuyIntention(kGatewayID, 3, "CHK", "BUYER1", "B17", 2, 1250, 12, 50, 3456, "10", 1, false);
+             z.SendBuyIntention(kGatewayID, 3, "CHK", "BUYER1", "B17", 2, 1250, 12, 50, 3456, "10",
+                                1, false);
          },
-         kGatewayID, "bi", {"3", "CHK", "BUYER1", "B17", "2", "1250", "12", "50", "3456", "10", "1", "F"}},
+         kGatewayID,
+         "bi",
+         {"3", "CHK", "BUYER1", "B17", "2", "1250", "12", "50", "3456", "10", "1", "F"}},
         {"buy reply",
          [](TZentarDEFBuyer& z) {
              z.SendBuyReply(kGatewayID, 3, "CHK", "BUYER1", "B17", 0, -5, 0, 0, 0, "", 0, true);
          },
-         kGatewayID, "br", {"3", "CHK", "BUYER1", "B17", "0", "-5", "0", "0", "0", "", "0", "T"}},
-        {"clock change true", [](TZentarDEFBuyer& z) { z.SendClockChange(kServerID, "BUYER1", 3, 5, true); },
-         kServerID, "clc", {"BUYER1", "3", "5", "T"}},
-        {"clock change false", [](TZentarDEFBuyer& z) { z.SendClockChange(kServerID, "BUYER1", 5, 0, false); },
-         kServerID, "clc", {"BUYER1", "5", "0", "F"}},
+         kGatewayID,
+         "br",
+         {"3", "CHK", "BUYER1", "B17", "0", "-5", "0", "0", "0", "", "0", "T"}},
+        {"clock change true",
+         [](TZentarDEFBuyer& z) { z.SendClockChange(kServerID, "BUYER1", 3, 5, true); },
+         kServerID,
+         "clc",
+         {"BUYER1", "3", "5", "T"}},
+        {"clock change false",
+         [](TZentarDEFBuyer& z) { z.SendClockChange(kServerID, "BUYER1", 5, 0, false); },
+         kServerID,
+         "clc",
+         {"BUYER1", "5", "0", "F"}},
         {"omhoog draai",
-         [](TZentarDEFBuyer& z) { z.SendOmhoogDraaiDataMessage(kGatewayID, 3, "AM", 1, true, false, "a;b"); },
-         kGatewayID, "odm", {"3", "AM", "1", "T", "F", "a;b"}},
+         [](TZentarDEFBuyer& z) {
+             z.SendOmhoogDraaiDataMessage(kGatewayID, 3, "AM", 1, true, false, "a;b");
+         },
+         kGatewayID,
+         "odm",
+         {"3", "AM", "1", "T", "F", "a;b"}},
         {"round trip 0",
-         [](TZentarDEFBuyer& z) { z.SendRoundTripRequest(kServerID, "BUYER1", "", 7, 0, 40, 45, 1, 2); }, kServerID,
-         "rtr", {"BUYER1", "", "7", "0", "40", "45", "1", "2"}},
+         [](TZentarDEFBuyer& z) {
+             z.SendRoundTripRequest(kServerID, "BUYER1", "", 7, 0, 40, 45, 1, 2);
+         },
+         kServerID,
+         "rtr",
+         {"BUYER1", "", "7", "0", "40", "45", "1", "2"}},
         {"round trip max",
          [](TZentarDEFBuyer& z) {
-             z.SendRoundTripRequest(kGatewayID, "BUYER1", "X", 8, std::numeric_limits<std::uint32_t>::max(), 0, 0, 0,
-                                    0);
+             z.SendRoundTripRequest(kGatewayID, "BUYER1", "X", 8,
+                                    std::numeric_limits<std::uint32_t>::max(), 0, 0, 0, 0);
          },
-         kGatewayID, "rtr", {"BUYER1", "X", "8", "4294967295", "0", "0", "0", "0"}},
+         kGatewayID,
+         "rtr",
+         {"BUYER1", "X", "8", "4294967295", "0", "0", "0", "0"}},
         {"statistics",
-         [](TZentarDEFBuyer& z) { z.SendBuyerStatistics(kServerID, "BUYER1", 3, "B17", "GW01", 40, 45, 1, 2); },
-         kServerID, "bst", {"BUYER1", "3", "B17", "GW01", "40", "45", "1", "2"}},
+         [](TZentarDEFBuyer& z) {
+             z.SendBuyerStatistics(kServerID, "BUYER1", 3, "B17", "GW01", 40, 45, 1, 2);
+         },
+         kServerID,
+         "bst",
+         {"BUYER1", "3", "B17", "GW01", "40", "45", "1", "2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -405,16 +444,16 @@ TEST_F(ZentarDEFBuyer, StartsWithTheBuyerSettingsAndItsTemplatesAndKeepsPassword
     ConnectPeers();
     QList<QByteArray> lines;
     zentar.SetUseUserLevelLog(true);
-    zentar.OnUserlevelLogEvent = [&](const QByteArray&, TOrvoDataDirection, const QByteArray& aLine) {
-        lines.append(aLine);
-    };
+    zentar.OnUserlevelLogEvent = [&](const QByteArray&, TOrvoDataDirection,
+                                     const QByteArray& aLine) { lines.append(aLine); };
     ReceiveFromServer("csp", {"3", "0", "12", "4", "1"});
     zentar.SendLogin(kServerID, "BUYER1", "s3cr3t!", 2, 0, true);
-    ReceiveFromServer("lr", {"BUYER1", "0", "1", "2", "url", "ftp", "21", "u", "ftp-pw", "", "0", "", "", "", "w",
-                             "web-pw"});
+    ReceiveFromServer("lr", {"BUYER1", "0", "1", "2", "url", "ftp", "21", "u", "ftp-pw", "", "0",
+                             "", "", "", "w", "web-pw"});
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], "ClockStop KlokID=3 MuntEenheid=0 StopRonde=12 StopPositie=4 StopReden=1");
-    EXPECT_EQ(lines[1], "Login ClusterID=BUYER1 Password=***** ApplicatieType=2 Versie=0 InternetMode=T");
+    EXPECT_EQ(lines[1],
+              "Login ClusterID=BUYER1 Password=***** ApplicatieType=2 Versie=0 InternetMode=T");
     for (const char* secret : {"s3cr3t!", "ftp-pw", "web-pw"}) {
         for (const QByteArray& line : lines)
             EXPECT_FALSE(line.contains(secret)) << line.constData();
