@@ -213,12 +213,9 @@ void TfrmWebcam::ShowHtml(const QString& aText)
 
 void TfrmWebcam::WebBrowser1LoadingChanged(const QWebEngineLoadingInfo& aInfo)
 {
-    // A load that we stopped ourselves (a new document replacing it) is not a failure; only the
-    // camera page failing, or a page it led to, is.
+    // A load that a new document replaced ends as stopped, not failed; only the camera page
+    // failing, or a page it led to, counts.
     if (aInfo.status() != QWebEngineLoadingInfo::LoadFailedStatus || mCameraUrl.isEmpty())
-        return;
-    const QString scheme = aInfo.url().scheme();
-    if (scheme != u"http" && scheme != u"https")
         return;
     const QUrl failed = mCameraUrl;
     qCInfo(lcWebcam).noquote() << "Camera page failed:" << aInfo.url().toDisplayString() << "-"
