@@ -1,0 +1,914 @@
+#include "unclockengine.h"
+
+#include "OrvoUtil.h"
+#include "orvohelper.h"
+
+#include "atomicfile.h"
+#include "creditrules.h"
+#include "datafolder.h"
+#include "delimitedtext.h"
+#include "profilefile.h"
+#include "purchasefile.h"
+#include "windows1252.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+namespace {
+
+constexpr int DefaultTickDelayMs = 200;
+constexpr int DefaultAmountTimeoutMs = 5000;
+constexpr int LoginRetrySeconds = 5;
+
+// The delay switches of the command line, tested in this order and added up. "DELAY2000" also
+// contains "DELAY200", so it pauses 2200 ms.
+struct TDelaySwitch
+{
+    const char* Name;
+    int Milliseconds;
+};
+constexpr std::array<TDelaySwitch, 4> DelaySwitches = {{
+    {"DELAY200", 200}, {"DELAY500", 500}, {"DELAY1000", 1000}, {"DELAY2000", 2000},
+}};
+
+// A plain decimal integer of 32 bits with an optional minus; nullopt for anything else.
+std::optional<std::int32_t> DecimalValue(const QByteArray& aText)
+{
+    const std::int32_t value = FieldToInt(aText);
+    if (value == 0 && aText != "0" && aText != "-0")
+        return std::nullopt;
+    return value;
+}
+
+// The fields of a '|'-separated text; fields that are not there read as empty.
+QList<QByteArray> Fields(const QByteArray& aText, int aCount, char aSeparator = '|')
+{
+    QList<QByteArray> fields = aText.split(aSeparator);
+    fields.resize(std::max<qsizetype>(fields.size(), aCount));
+    return fields;
+}
+
+// Blanks and control characters off both ends, as the purchase line has always been trimmed.
+QByteArray TrimBlanks(const QByteArray& aText)
+{
+    qsizetype first = 0;
+    qsizetype last = aText.size();
+    while (first < last && static_cast<unsigned char>(aText[first]) <= 32)
+        ++first;
+    while (last > first && static_cast<unsigned char>(aText[last - 1]) <= 32)
+        --last;
+    return aText.mid(first, last - first);
+}
+
+// A server text placed into a purchase line: ';' and '|' would shift the line's fields, a line
+// break would split the purchase in two, in the file and in the purchases list.
+QByteArray LineSafe(const QByteArray& aText)
+{
+    QByteArray text = aText;
+    for (char& c : text) {
+        if (c == ';' || c == '|' || c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return text;
+}
+
+// A QVariant holding a whole number or a text of one; nullopt when it holds neither.
+std::optional<long long> VariantInteger(const QVariant& aValue)
+{
+    switch (aValue.typeId()) {
+    case QMetaType::QByteArray:
+    case QMetaType::QString: {
+        const QByteArray text = aValue.toByteArray().trimmed();
+        long long value = 0;
+        const auto [ptr, ec] = std::from_chars(text.constData(), text.constData() + text.size(), value);
+        if (text.isEmpty() || ec != std::errc() || ptr != text.constData() + text.size())
+            return std::nullopt;
+        return value;
+    }
+    default: {
+        bool ok = false;
+        const long long value = aValue.toLongLong(&ok);
+        return ok ? std::optional<long long>(value) : std::nullopt;
+    }
+    }
+}
+
+std::int32_t Clamped(std::int64_t aValue)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(aValue, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+const TClockInfo EmptyClock{};
+
+} // namespace
+
+TClockEngine::TClockEngine(TClockEngineEnvironment aEnvironment)
+    : mEnvironment(std::move(aEnvironment))
+{
+    if (!mEnvironment.WallClock)
+        mEnvironment.WallClock = std::make_shared<TSystemWallClock>();
+    if (!mEnvironment.SteadyClock)
+        mEnvironment.SteadyClock = std::make_shared<TSystemSteadyClock>();
+    if (!mEnvironment.TimerFactory)
+        mEnvironment.TimerFactory = MakeLumenClockTimer;
+    if (!mEnvironment.Pause)
+        mEnvironment.Pause = [](std::chrono::milliseconds aTime) { QThread::msleep(static_cast<unsigned long>(aTime.count())); };
+    if (!mEnvironment.StartProgram)
+        mEnvironment.StartProgram = [](const QString& aProgram, const QStringList& aArguments) {
+            return QProcess::startDetached(aProgram, aArguments);
+        };
+
+    // Dates in files are written and read in the fixed "dd/MM/yyyy" form of the purchase file
+    // helpers, so no process-wide date format needs setting here.
+    mHotkeysEnabled = true;
+    mLoggedIn = false;
+
+    mDataFolder = mEnvironment.DataFolder.isEmpty() ? DataFolderPath() : mEnvironment.DataFolder;
+    if (!mDataFolder.endsWith(QLatin1Char('/')))
+        mDataFolder += QLatin1Char('/');
+    CreateFolder(mDataFolder + QLatin1String(DataFile::TransactionsFolder));
+
+    mSettingsFile = std::make_unique<TSettingsFile>(mDataFolder);
+    const TEngineSettings settings = mSettingsFile->Read();
+    mAmountKeys = settings.AmountKeys;
+    mLanguage = settings.Language;
+    mServerIP = settings.ServerIP;
+    mInternetBuyer = settings.InternetBuyer;
+    mLoginID = settings.LoginID;
+
+    ResetClocks();
+    for (int nr = 1; nr <= MaxClockNr; ++nr)
+        mClocks[nr].StepTable.fill(TStepRow{});
+
+    for (int nr = 0; nr <= MaxClockNr; ++nr) {
+        mClockTimers[nr] = mEnvironment.TimerFactory(nr);
+        mClockTimers[nr]->SetOnTimer([this, nr] { PriceTick(nr); });
+    }
+
+    mAuctionList = TAuctionList::ReadFile(mDataFolder + QLatin1String(DataFile::AuctionList));
+    for (const TAuctionList::TSkippedLine& line : mAuctionList.SkippedLines())
+        qCWarning(lcClockEngine) << "Auction list line" << line.LineNumber << "not used:" << line.Text;
+}
+
+TClockEngine::~TClockEngine()
+{
+    // A destructor must not throw: a settings or purchase file that cannot be written is logged,
+    // and the program still ends.
+    try {
+        mSettingsFile->WriteAll({mAmountKeys, mLanguage, mServerIP, mInternetBuyer, mLoginID});
+    } catch (const EFileError& error) {
+        qCWarning(lcClockEngine) << "Settings not saved:" << error.what();
+    } catch (const EProfileError& error) {
+        qCWarning(lcClockEngine) << "Settings not saved:" << error.what();
+    }
+    for (const QByteArray& loginID : mUnsavedPurchases.keys()) {
+        try {
+            SavePurchases(loginID);
+        } catch (const EFileError& error) {
+            qCCritical(lcClockEngine) << "Purchases of" << loginID << "could not be saved:" << error.what()
+                                      << mUnsavedPurchases.value(loginID);
+        }
+    }
+    for (std::unique_ptr<IClockTimer>& timer : mClockTimers) {
+        timer->SetOnTimer(nullptr);
+        timer->SetEnabled(false);
+        timer.reset();
+    }
+}
+
+// ----------------------------------------------------------------------------------------------
+// Listeners and links
+
+template <typename TCall> void TClockEngine::ForEachListener(TCall aCall)
+{
+    const QList<IClockListener*> listeners = mListeners;
+    for (IClockListener* listener : listeners) {
+        if (mListeners.contains(listener))
+            aCall(*listener);
+    }
+}
+
+void TClockEngine::NotifyAll(int aCode, const QVariant& aValue)
+{
+    ForEachListener([&](IClockListener& aListener) { aListener.Notify(aCode, aValue); });
+}
+
+void TClockEngine::NotifyClock(int aClockNr, int aCode, const QVariant& aValue)
+{
+    ForEachListener([&](IClockListener& aListener) {
+        if (aListener.GetClockNr() == aClockNr)
+            aListener.Notify(aCode, aValue);
+    });
+}
+
+void TClockEngine::AddListener(IClockListener* aListener)
+{
+    if (aListener == nullptr || mListeners.contains(aListener))
+        return;
+    mListeners.append(aListener);
+    aListener->AttachEngine(this);
+    aListener->Notify(NotifyCode::Language, mLanguage);
+}
+
+void TClockEngine::RemoveListener(IClockListener* aListener)
+{
+    if (aListener == nullptr || !mListeners.contains(aListener))
+        return;
+    aListener->DetachEngine();
+    mListeners.removeOne(aListener);
+}
+
+void TClockEngine::AddCommLink(ICommLink* aLink)
+{
+    if (aLink == nullptr || mCommLinks.contains(aLink))
+        return;
+    mCommLinks.append(aLink);
+    aLink->AttachEngine(this);
+}
+
+void TClockEngine::RemoveCommLink(ICommLink* aLink)
+{
+    if (aLink == nullptr || !mCommLinks.contains(aLink))
+        return;
+    aLink->DetachEngine();
+    mCommLinks.removeOne(aLink);
+}
+
+bool TClockEngine::IsOwnLoginID(const QByteArray& aLoginID) const
+{
+    // An empty identity is nobody's: without a login ID no purchase or amount request is ours.
+    if (mLoginID.isEmpty())
+        return false;
+    return FromWindows1252(aLoginID).compare(FromWindows1252(mLoginID), Qt::CaseInsensitive) == 0;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Login, connection and current clock
+
+void TClockEngine::Login(const QByteArray& aServerIP, const QByteArray& aLoginID, const QByteArray& aPassword)
+{
+    ICommLink* link = Link();
+    if (link == nullptr)
+        return;
+    link->Initialise(aLoginID, QByteArray(), 0);
+    link->Login(ServerNetworkID, aServerIP, aPassword, mInternetBuyer, LoginRetrySeconds);
+}
+
+void TClockEngine::Logout()
+{
+    if (ICommLink* link = Link())
+        link->Logout(true);
+}
+
+void TClockEngine::ConnectionStateChanged(ICommLink*, int aState, const QVariant& aInfo)
+{
+    qCDebug(lcClockEngine).noquote() << QString::number(aState) + QStringLiteral(" - ") + aInfo.toString();
+    switch (aState) {
+    case ConnectionState::ServerLoggedIn:
+        SetLoggedIn(true);
+        break;
+    case ConnectionState::ServerLoginRefused:
+    case ConnectionState::ServerClosed:
+    case ConnectionState::Reconnecting:
+        SetLoggedIn(false);
+        break;
+    default:
+        break;
+    }
+    NotifyAll(NotifyCode::ConnectionState, aState);
+    if (aState == ConnectionState::ServerLoginRefused) {
+        // On a time-out the info is the server's ID, not a result: nothing to report then.
+        if (const std::optional<long long> result = VariantInteger(aInfo))
+            NotifyAll(NotifyCode::LoginResult, static_cast<int>(*result & 0xFF));
+    }
+}
+
+void TClockEngine::SetLoggedIn(bool aLoggedIn)
+{
+    mLoggedIn = aLoggedIn;
+    NotifyAll(NotifyCode::LoggedIn, aLoggedIn);
+    if (aLoggedIn) {
+        CleanUpPurchases();
+    } else {
+        ResetClocks();
+        SetCurrentClock(0);
+    }
+}
+
+void TClockEngine::CleanUpPurchases()
+{
+    // The login stands whatever happens here: a purchase file that cannot be cleaned stays as it
+    // was (it is rewritten whole or not at all) and the buyer can still buy.
+    try {
+        const TPurchaseFile file(mDataFolder, mLoginID);
+        file.CreateFolder();
+        const TCleanUpResult result = file.CleanUp(mEnvironment.WallClock->Now());
+        if (result.Dropped > 0 || result.Unreadable > 0)
+            qCInfo(lcClockEngine) << "Purchase file cleaned:" << result.Dropped << "old purchases dropped,"
+                                  << result.Kept << "kept," << result.Unreadable << "with unreadable dates";
+        if (mUnsavedPurchases.contains(mLoginID))
+            SavePurchases(mLoginID);
+    } catch (const EFileError& error) {
+        qCWarning(lcClockEngine) << "Purchase file not cleaned at login:" << error.what();
+    }
+}
+
+void TClockEngine::LineQualityChanged(ICommLink*, int aQuality)
+{
+    qCDebug(lcClockEngine).noquote() << QStringLiteral("LineQuality") + QString::number(aQuality);
+    NotifyAll(NotifyCode::LineQuality, aQuality);
+    mHotkeysEnabled = aQuality != LineQuality::Unusable;
+}
+
+void TClockEngine::SetCurrentClock(int aClockNr)
+{
+    if (aClockNr < 0 || aClockNr > MaxClockNr)
+        return;
+    mCurrentClock = aClockNr;
+    NotifyAll(NotifyCode::CurrentClock, aClockNr);
+    NotifyAll(NotifyCode::CurrentAuctionName, mClocks[aClockNr].AuctionName.Text());
+    if (ICommLink* link = Link())
+        link->SelectClock(aClockNr);
+}
+
+void TClockEngine::ActivateClock(int aClockNr, IClockListener* aListener)
+{
+    if (!IsClockNr(aClockNr))
+        return;
+    SetCurrentClock(aClockNr);
+    if (aListener != nullptr)
+        aListener->ShowClockInfo(mClocks[mCurrentClock]);
+}
+
+bool TClockEngine::IsClockShown(int aClockNr)
+{
+    return std::any_of(mListeners.cbegin(), mListeners.cend(),
+                       [aClockNr](const IClockListener* aListener) { return aListener->GetClockNr() == aClockNr; });
+}
+
+void TClockEngine::RequestClockInfo(int aClockNr, IClockListener* aListener)
+{
+    if (aListener == nullptr)
+        return;
+    if (aClockNr == -2) {
+        for (int nr = 1; nr <= MaxClockNr; ++nr) {
+            if (mClocks[nr].Active)
+                aListener->ClockStateChanged(nr, mClocks[nr].AuctionName, true);
+        }
+    } else if (aClockNr == -1) {
+        aListener->ShowClockInfo(mClocks[mCurrentClock]);
+    } else if (aClockNr >= 0 && aClockNr <= MaxClockNr) {
+        aListener->ShowClockInfo(mClocks[aClockNr]);
+    }
+}
+
+const TClockInfo& TClockEngine::Clock(int aClockNr) const
+{
+    return aClockNr >= 0 && aClockNr <= MaxClockNr ? mClocks[aClockNr] : EmptyClock;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Clocks, buyer data and lots
+
+void TClockEngine::ResetClocks()
+{
+    // Only what the display shows: a price run in progress keeps its prices, check ID, step
+    // table and buy lock, and its timer keeps running.
+    for (int nr = 0; nr <= MaxClockNr; ++nr) {
+        TClockInfo& clock = mClocks[nr];
+        clock.ClockNr = nr;
+        clock.ClusterID.Clear();
+        clock.ShortName.Clear();
+        clock.AuctionName.Clear();
+        clock.Active = false;
+        clock.BuyerID.Clear();
+        clock.Subnumbers.Clear();
+        clock.LotNumber = 0;
+        clock.BoxesToSell = 0;
+        clock.Weight = 0.0;
+        clock.WeightTotal = 0.0;
+        clock.Vessel.Clear();
+        clock.Species.Clear();
+        clock.Size.Clear();
+        clock.Quality.Clear();
+        clock.Presentation.Clear();
+        for (TShortText<100>& nextLot : clock.NextLots)
+            nextLot.Clear();
+    }
+}
+
+void TClockEngine::ClockStateChanged(ICommLink*, int aClockNr, const QByteArray& aClusterID,
+                                     const QByteArray& aAuctionName, const QByteArray& aShortName, bool aActive)
+{
+    if (!IsClockNr(aClockNr))
+        return;
+    TClockInfo& clock = mClocks[aClockNr];
+    clock.ClusterID = aClusterID;
+    clock.AuctionName = aAuctionName;
+    clock.ShortName = aShortName;
+    clock.Active = aActive;
+    if (!aActive) {
+        mClockTimers[aClockNr]->SetEnabled(false);
+        ApplyLot(aClockNr, QByteArray(), {});
+    }
+    ForEachListener([&](IClockListener& aListener) {
+        aListener.ClockStateChanged(aClockNr, clock.AuctionName, clock.Active);
+    });
+}
+
+void TClockEngine::ClockBuyerDataReceived(ICommLink*, int aClockNr, const QByteArray& aBuyerID, int)
+{
+    if (IsClockNr(aClockNr))
+        mClocks[aClockNr].BuyerID = aBuyerID;
+}
+
+void TClockEngine::SubnumberReceived(ICommLink*, int aClockNr, const QByteArray& aBuyerID, int,
+                                     const QByteArray& aEndUser, const QByteArray&, bool aAllowed)
+{
+    if (!IsClockNr(aClockNr))
+        return;
+    TClockInfo& clock = mClocks[aClockNr];
+    QList<QByteArray> subnumbers = ReadDelimitedText(clock.Subnumbers);
+    if (aAllowed) {
+        subnumbers.append(aEndUser);
+    } else {
+        // A refused sub-buyer stays in the list, bracketed, so the buyer sees why it is missing.
+        const QString endUser = FromWindows1252(aEndUser);
+        const auto found = std::find_if(subnumbers.begin(), subnumbers.end(), [&endUser](const QByteArray& aEntry) {
+            return FromWindows1252(aEntry).compare(endUser, Qt::CaseInsensitive) == 0;
+        });
+        if (found != subnumbers.end())
+            subnumbers.erase(found);
+        subnumbers.append('(' + aEndUser + ')');
+    }
+    clock.Subnumbers = WriteDelimitedText(subnumbers);
+    NotifyClock(aClockNr, NotifyCode::Subnumbers, aBuyerID + '|' + clock.Subnumbers.Text());
+}
+
+void TClockEngine::LotDataReceived(ICommLink*, int aClockNr, const QByteArray& aLotRecord, const QByteArray& aNextLot1,
+                                   const QByteArray& aNextLot2, const QByteArray& aNextLot3, const QByteArray& aNextLot4)
+{
+    if (IsClockNr(aClockNr))
+        ApplyLot(aClockNr, aLotRecord, {aNextLot1, aNextLot2, aNextLot3, aNextLot4});
+}
+
+void TClockEngine::ApplyLot(int aClockNr, const QByteArray& aLotRecord,
+                            const std::array<QByteArray, NextLotCount>& aNextLots)
+{
+    const QList<QByteArray> fields = Fields(aLotRecord, 12);
+    TClockInfo& clock = mClocks[aClockNr];
+    clock.LotCheckID = fields[0];
+    clock.LotNumber = FieldToInt(fields[1]);
+    clock.StartPrice = FieldToInt(fields[2]);
+    clock.BoxesToSell = FieldToInt(fields[3]);
+    clock.Size = fields[4];
+    clock.Quality = fields[5];
+    clock.Presentation = fields[6];
+    clock.Species = fields[7];
+    clock.Vessel = fields[8];
+    clock.MinimumPrice = FieldToInt(fields[9]);
+    clock.Weight = FieldToInt(fields[10]) / 10.0;
+    clock.WeightTotal = FieldToInt(fields[11]) / 10.0;
+    for (int i = 0; i < NextLotCount; ++i)
+        clock.NextLots[i] = aNextLots[i];
+    // A run in progress goes on from the new start price.
+    clock.CurrentPrice = clock.StartPrice;
+    ForEachListener([&](IClockListener& aListener) {
+        if (aListener.GetClockNr() == aClockNr)
+            aListener.ShowClockInfo(clock);
+    });
+}
+
+// ----------------------------------------------------------------------------------------------
+// Step table and the local price run
+
+void TClockEngine::StepTableReceived(int aClockNr, const QByteArray& aData)
+{
+    QByteArray rest = aData;
+    QByteArray delayText;
+    Getitem(rest, "|", delayText);
+    const int delay = DecimalValue(delayText).value_or(DefaultTickDelayMs);
+    if (!rest.contains('|'))
+        rest.prepend("0|");
+    if (!IsClockNr(aClockNr))
+        return;
+    TClockInfo& clock = mClocks[aClockNr];
+    clock.TickDelayMs = delay;
+    for (int row = 0; row < StepTableRows && !rest.isEmpty(); ++row) {
+        QByteArray item;
+        Getitem(rest, ";", item);
+        const QList<QByteArray> values = Fields(item, 2);
+        clock.StepTable[row].Threshold = DecimalValue(values[0]).value_or(-1);
+        clock.StepTable[row].Step = DecimalValue(values[1]).value_or(1);
+    }
+}
+
+int TClockEngine::StepSize(const TClockInfo& aClock) const
+{
+    // Row k's step applies above row k's threshold up to row k+1's.
+    for (int row = 1; row < StepTableRows; ++row) {
+        if (aClock.CurrentPrice <= aClock.StepTable[row].Threshold)
+            return aClock.StepTable[row - 1].Step;
+    }
+    return 1;
+}
+
+bool TClockEngine::PriceStep(TClockInfo& aClock)
+{
+    const std::int64_t step = StepSize(aClock);
+    if (aClock.CurrentPrice <= aClock.IntentionPrice)
+        return false;
+    const std::int64_t lowered = std::int64_t(aClock.CurrentPrice) - step;
+    const bool clamped = lowered < aClock.IntentionPrice;
+    aClock.CurrentPrice = clamped ? aClock.IntentionPrice : Clamped(lowered);
+    if (aClock.CurrentPrice <= aClock.MinimumPrice)
+        return false;
+    if (!clamped && std::int64_t(aClock.CurrentPrice) - step < aClock.MinimumPrice)
+        aClock.CurrentPrice = aClock.MinimumPrice;
+    return true;
+}
+
+std::int64_t TClockEngine::CounterNow() const
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(mEnvironment.SteadyClock->Now().time_since_epoch())
+        .count();
+}
+
+void TClockEngine::PriceTick(int aClockNr)
+{
+    TClockInfo& clock = mClocks[aClockNr];
+    clock.LastTick = CounterNow();
+    if (PriceStep(clock)) {
+        NotifyClock(aClockNr, NotifyCode::Price, clock.CurrentPrice);
+        return;
+    }
+    mClockTimers[aClockNr]->SetEnabled(false);
+    // Only the run of the clock the buyer follows answers the server that the buyer did not buy:
+    // the link reports for its selected clock, and another clock's end must not lock this one.
+    ICommLink* link = Link();
+    if (aClockNr == mCurrentClock && mLoggedIn && link != nullptr) {
+        clock.BuyLocked = true;
+        link->SendFloorReached();
+    }
+    NotifyClock(aClockNr, NotifyCode::Price, std::max(clock.IntentionPrice, clock.MinimumPrice));
+}
+
+std::chrono::milliseconds TClockEngine::StartDelay() const
+{
+    const QStringList parameters = mEnvironment.CommandLine.value_or([] {
+        QStringList arguments = QCoreApplication::arguments();
+        if (!arguments.isEmpty())
+            arguments.removeFirst();
+        return arguments;
+    }());
+    std::chrono::milliseconds delay{0};
+    for (const TDelaySwitch& delaySwitch : DelaySwitches) {
+        if (ParamCheck(QLatin1String(delaySwitch.Name), parameters) > 0)
+            delay += std::chrono::milliseconds(delaySwitch.Milliseconds);
+    }
+    return delay;
+}
+
+void TClockEngine::ClockStarted(int aClockNr, int, const QByteArray& aCheckID)
+{
+    if (!IsClockNr(aClockNr))
+        return;
+    TClockInfo& clock = mClocks[aClockNr];
+    IClockTimer& timer = *mClockTimers[aClockNr];
+    clock.BuyLocked = false;
+    clock.IntentionPrice = 0;
+    // A negative interval from the server gives no ticks, like 0, instead of one every 49 days.
+    timer.SetDelay(static_cast<std::uint32_t>(std::max(0, clock.TickDelayMs)));
+    if (aCheckID == clock.LotCheckID) {
+        timer.SetEnabled(false);
+        timer.SetOnTimer([this, aClockNr] { PriceTick(aClockNr); });
+        if (const std::chrono::milliseconds delay = StartDelay(); delay.count() > 0)
+            mEnvironment.Pause(delay);
+        timer.SetEnabled(true);
+    }
+    clock.LotCheckID = aCheckID;
+}
+
+void TClockEngine::BuyIntentionReceived(int aClockNr, int aPrice)
+{
+    if (!IsClockNr(aClockNr))
+        return;
+    TClockInfo& clock = mClocks[aClockNr];
+    if (aPrice <= clock.IntentionPrice)
+        return;
+    // A running price run now ends at this price at the latest.
+    clock.IntentionPrice = aPrice;
+    if (!mClockTimers[aClockNr]->Enabled())
+        NotifyClock(aClockNr, NotifyCode::Price, aPrice);
+}
+
+void TClockEngine::ClockStopped(int aClockNr, int aBuyerNr, int aPrice)
+{
+    if (!IsClockNr(aClockNr))
+        return;
+    mClockTimers[aClockNr]->SetEnabled(false);
+    mClocks[aClockNr].BuyLocked = true;
+    ClockResult(aClockNr, aBuyerNr, aPrice, QByteArray());
+}
+
+void TClockEngine::ClockResult(int aClockNr, int aBuyerNr, int aPrice, const QByteArray& aBuyerType)
+{
+    if (!IsClockNr(aClockNr))
+        return;
+    ForEachListener([&](IClockListener& aListener) {
+        if (aListener.GetClockNr() != aClockNr)
+            return;
+        aListener.Notify(NotifyCode::Price, aPrice);
+        aListener.Notify(NotifyCode::BuyerNumber, aBuyerNr);
+        aListener.Notify(NotifyCode::BuyerType, aBuyerType);
+    });
+}
+
+// ----------------------------------------------------------------------------------------------
+// Buying
+
+int TClockEngine::MillisecondsSinceLastTick(const TClockInfo& aClock) const
+{
+    const std::int64_t ticks = CounterNow() - aClock.LastTick;
+    constexpr std::int64_t TicksPerMs = PerfFrequency / 1000;
+    // Rounded to the nearest millisecond, halves to even.
+    std::int64_t ms = ticks / TicksPerMs;
+    std::int64_t remainder = ticks % TicksPerMs;
+    if (remainder < 0) {
+        remainder += TicksPerMs;
+        --ms;
+    }
+    if (remainder * 2 > TicksPerMs || (remainder * 2 == TicksPerMs && ms % 2 != 0))
+        ++ms;
+    // A clock that never stepped has its last step at the counter's origin: report the longest
+    // time the message can carry rather than a wrapped, negative one.
+    return Clamped(ms);
+}
+
+void TClockEngine::BuyAtCurrentPrice(int aAmount)
+{
+    ICommLink* link = Link();
+    if (!mLoggedIn || mCurrentClock <= 0 || mSubnumber == 0 || link == nullptr)
+        return;
+    TClockInfo& clock = mClocks[mCurrentClock];
+    const int elapsedMs = MillisecondsSinceLastTick(clock);
+    const bool alreadyBought = clock.BuyLocked;
+    // Locked before the link is called, so nothing the link does in return can buy twice.
+    clock.BuyLocked = true;
+    if (alreadyBought)
+        return;
+    mClockTimers[mCurrentClock]->SetEnabled(false); // the price on screen stays where it is
+    link->SendBuyIntention(QByteArray::number(mSubnumber), clock.CurrentPrice, 0, 0, elapsedMs, aAmount,
+                           clock.LotNumber);
+}
+
+bool TClockEngine::HandleShortcutKey(int aKey, Qt::KeyboardModifiers aModifiers)
+{
+    if (!mHotkeysEnabled || aModifiers.testAnyFlags(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    if (aKey < Qt::Key_F1 || aKey > Qt::Key_F12)
+        return false;
+    BuyAtCurrentPrice(mAmountKeys[static_cast<std::size_t>(aKey - Qt::Key_F1)]);
+    return true;
+}
+
+void TClockEngine::AmountRequested(int aClockNr, const QByteArray& aData)
+{
+    const QList<QByteArray> fields = Fields(aData, 4);
+    const int timeoutMs = DecimalValue(fields[2]).value_or(DefaultAmountTimeoutMs);
+    if (!IsOwnLoginID(fields[3]) || !IsClockNr(aClockNr))
+        return;
+    const int maxAmount = mClocks[aClockNr].BoxesToSell;
+    ForEachListener([&](IClockListener& aListener) {
+        if (aListener.GetClockNr() == aClockNr)
+            aListener.RequestAmount(timeoutMs, maxAmount);
+    });
+}
+
+void TClockEngine::SubmitAmount(int aAmount)
+{
+    const TClockInfo& clock = mClocks[mCurrentClock];
+    const int amount = std::min(aAmount, clock.BoxesToSell);
+    ICommLink* link = Link();
+    if (!mLoggedIn || mCurrentClock <= 0 || link == nullptr)
+        return;
+    link->SendAmount(mCurrentClock, clock.LotNumber, QByteArray::number(mSubnumber), amount, mLoginID);
+}
+
+void TClockEngine::SetSubnumber(IClockListener*, int aSubNr)
+{
+    mSubnumber = aSubNr;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Purchases and credit
+
+QByteArray TClockEngine::PurchaseLine(int aClockNr, const QList<QByteArray>& aFields, const QByteArray& aTime) const
+{
+    const TClockInfo& clock = Clock(IsClockNr(aClockNr) ? aClockNr : 0);
+    const QList<QByteArray> line = {
+        QByteArray::number(aClockNr),
+        LineSafe(aFields[0]),
+        LineSafe(aFields[1]),
+        LineSafe(aFields[2]),
+        aTime,
+        LineSafe(aFields[4]),
+        TrimBlanks(LineSafe(clock.Vessel)),
+        TrimBlanks(LineSafe(clock.Species)),
+        TrimBlanks(LineSafe(clock.Size)),
+        TrimBlanks(LineSafe(clock.Quality)),
+        TrimBlanks(LineSafe(clock.Presentation) + '|' + LineSafe(aFields[6])),
+    };
+    return line.join('|');
+}
+
+void TClockEngine::TransactionReceived(int aClockNr, const QByteArray& aData)
+{
+    const QList<QByteArray> fields = Fields(aData, 7);
+    const QByteArray time = FormatPurchaseTime(mEnvironment.WallClock->Now());
+    const bool own = IsOwnLoginID(fields[5]);
+    if (own)
+        UpdateCredit(mOpenCredit - (FieldToInt(fields[2]) / 100.0) * (FieldToInt(fields[6]) / 10.0));
+
+    // A clock outside 1..20 has no listeners; its purchase is still recorded below.
+    if (IsClockNr(aClockNr)) {
+        ForEachListener([&](IClockListener& aListener) {
+            if (aListener.GetClockNr() != aClockNr)
+                return;
+            aListener.Notify(NotifyCode::BoxesBought, fields[4]);
+            aListener.Notify(NotifyCode::Price, fields[2]);
+            aListener.Notify(NotifyCode::BuyerNumber, fields[1]);
+        });
+    }
+    if (!own)
+        return;
+
+    const QByteArray line = PurchaseLine(aClockNr, fields, time);
+    NotifyAll(NotifyCode::Purchase, line);
+    QByteArray fileLine = line;
+    fileLine.replace('|', PurchaseFieldSeparator);
+    mUnsavedPurchases[mLoginID].append(fileLine);
+    SavePurchases(mLoginID);
+}
+
+void TClockEngine::SavePurchases(const QByteArray& aLoginID)
+{
+    const QList<QByteArray> unsaved = mUnsavedPurchases.value(aLoginID);
+    // Without a file the working copy's saved part stands for it, but only for its own login.
+    QList<QByteArray> lines;
+    if (mTransactionLinesLogin == aLoginID)
+        lines = mTransactionLines.first(mTransactionLines.size() - mWorkingCopyUnsaved);
+    mTransactionLinesLogin = aLoginID;
+    mTransactionLines = lines + unsaved;
+    mWorkingCopyUnsaved = unsaved.size();
+
+    const TPurchaseFile file(mDataFolder, aLoginID);
+    if (file.Exists()) {
+        lines = file.ReadLines();
+        mTransactionLines = lines + unsaved;
+    } else {
+        file.CreateFolder();
+    }
+    file.WriteLines(mTransactionLines);
+    mWorkingCopyUnsaved = 0;
+    mUnsavedPurchases.remove(aLoginID);
+}
+
+void TClockEngine::BalanceInfoReceived(const QByteArray& aData, bool aUseStored)
+{
+    if (!aUseStored) {
+        mCreditLimit = FieldToInt64(aData.mid(0, 14).trimmed()) / 100.0;
+        mBalance = FieldToInt64(aData.mid(14, 14).trimmed()) / 100.0;
+    }
+    double available = mBalance;
+
+    // Purchases after the last invoice of their auction are not in the balance yet.
+    QList<QByteArray> lines;
+    try {
+        const TPurchaseFile file(mDataFolder, mLoginID);
+        if (file.Exists())
+            lines = file.ReadLines();
+    } catch (const EInvalidLoginID&) {
+        // No login identity, no purchase file.
+    }
+    lines += mUnsavedPurchases.value(mLoginID);
+    for (const QByteArray& line : lines) {
+        if (TrimBlanks(line).isEmpty())
+            continue;
+        const QList<QByteArray> fields = Fields(line, PurchaseField::Count, PurchaseFieldSeparator);
+        const std::optional<int> clockNr = DecimalValue(fields[PurchaseField::ClockNr].trimmed());
+        const std::optional<QDateTime> time = PurchaseWallTime(fields[PurchaseField::Time]);
+        if (!clockNr || !time) {
+            // Guessing at a damaged purchase could show more credit than there is.
+            qCWarning(lcClockEngine) << "Credit not updated, a purchase line cannot be read:" << line;
+            return;
+        }
+        const double price = ParsePurchaseNumber(fields[PurchaseField::Price]).value_or(0.0) / 100.0;
+        const double weight = ParsePurchaseNumber(fields[PurchaseField::TotalWeight]).value_or(0.0) / 10.0;
+        const bool hasInvoiceTime = *clockNr >= 1 && *clockNr <= AuctionEntryCount && mInvoiceTimes[*clockNr];
+        if (!hasInvoiceTime || *time > *mInvoiceTimes[*clockNr])
+            available -= price * weight;
+    }
+    UpdateCredit(available);
+}
+
+void TClockEngine::InvoiceInfoReceived(const QByteArray& aData)
+{
+    mInvoiceTimes.fill(std::nullopt);
+    QByteArray items = aData;
+    while (!items.isEmpty()) {
+        QByteArray item;
+        Getitem(items, "#", item);
+        const qsizetype at = item.indexOf('@');
+        const QByteArray code = at < 0 ? item : item.left(at);
+        const QByteArray stamp = at < 0 ? QByteArray() : item.mid(at + 1).split('@').first();
+        const std::optional<QDateTime> time = ParseInvoiceStamp(stamp);
+        if (!time) {
+            qCWarning(lcClockEngine) << "Invoice info not used from item" << item << "on: its stamp is no date";
+            return;
+        }
+        for (int entry = 1; entry <= AuctionEntryCount; ++entry) {
+            if (mAuctionList.Code(entry) == code)
+                mInvoiceTimes[entry] = time;
+        }
+    }
+    BalanceInfoReceived(QByteArray(), true);
+}
+
+QDateTime TClockEngine::InvoiceTime(int aEntryNr) const
+{
+    if (aEntryNr < 1 || aEntryNr > AuctionEntryCount || !mInvoiceTimes[aEntryNr])
+        return {};
+    return *mInvoiceTimes[aEntryNr];
+}
+
+void TClockEngine::UpdateCredit(double aOpenCredit)
+{
+    mOpenCredit = aOpenCredit;
+    const int colour = CreditColourCode(mCreditLimit, aOpenCredit);
+    NotifyAll(NotifyCode::Credit, FormatCreditAmount(aOpenCredit) + '|' + QByteArray::number(colour));
+}
+
+// ----------------------------------------------------------------------------------------------
+// Settings and small operations
+
+void TClockEngine::GetSetting(const QByteArray& aName, QVariant& aValue)
+{
+    if (aName == "LANGUAGE")
+        aValue = mLanguage;
+    else if (aName == "MARRIP")
+        aValue = mServerIP;
+    else if (aName == "INTERNETBUYER")
+        aValue = mInternetBuyer;
+    else if (aName == "LOGINID")
+        aValue = mLoginID;
+}
+
+void TClockEngine::SetLanguage(int aIndex)
+{
+    mLanguage = aIndex;
+    NotifyAll(NotifyCode::Language, aIndex);
+}
+
+void TClockEngine::MessageReceived(const QByteArray& aText)
+{
+    NotifyAll(NotifyCode::Message, aText);
+}
+
+void TClockEngine::PageUp()
+{
+    if (mCurrentClock > 0)
+        NotifyClock(mCurrentClock, NotifyCode::PageUp, QByteArray());
+}
+
+void TClockEngine::PageDown()
+{
+    if (mCurrentClock > 0)
+        NotifyClock(mCurrentClock, NotifyCode::PageDown, QByteArray());
+}
+
+void TClockEngine::SetAmountKeys(const TAmountKeys& aKeys)
+{
+    mAmountKeys = aKeys;
+    mSettingsFile->WriteAmountKeys(mAmountKeys);
+}
+
+void TClockEngine::StartWebcam(int aClockNr)
+{
+    if (aClockNr < 0 || aClockNr > MaxClockNr)
+        return;
+    const QString programFolder =
+        mEnvironment.ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : mEnvironment.ProgramFolder;
+    const QString program = programFolder + QLatin1Char('/') + QLatin1String(WebcamProgramName);
+    // An argument list, no shell: the hall's name comes from the server and stays one argument.
+    const QStringList arguments = {QString::number(aClockNr), QString::number(mLanguage),
+                                   FromWindows1252(mClocks[aClockNr].AuctionName)};
+    if (!mEnvironment.StartProgram(program, arguments))
+        qCWarning(lcClockEngine) << "Webcam viewer did not start:" << program << arguments;
+}

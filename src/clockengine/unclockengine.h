@@ -1,0 +1,206 @@
+// The clock engine: the buyer-side state of up to twenty auction clocks, the local price run, the
+// buy decision on an amount key, typed amounts, sub-buyers, purchases and credit, the settings,
+// and the start of the webcam viewer. It has no window: protocol events arrive through the
+// operations of TCallbackInterfaceObject, frames hear back through IClockListener, and the
+// communication module is reached through ICommLink. Everything runs on the GUI thread.
+#pragma once
+
+#include "auctionlist.h"
+#include "clocksource.h"
+#include "clocktimer.h"
+#include "enginesettings.h"
+#include "unCommon.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Everything the engine takes from its surroundings. Empty members get the real thing, so the
+// program passes nothing and tests replace what they need.
+struct TClockEngineEnvironment
+{
+    // The data folder, ending in '/'. Empty: DataFolderPath().
+    QString DataFolder;
+    // The folder of the running program, where the webcam viewer lives. Empty: the application's.
+    QString ProgramFolder;
+    // The program's parameters without its own path. Unset: the application's.
+    std::optional<QStringList> CommandLine;
+    // Local time of purchases and of the 90-day clean-up.
+    std::shared_ptr<const IWallClock> WallClock;
+    // The high-resolution counter: time since a clock's last price step at a buy.
+    std::shared_ptr<const ISteadyClock> SteadyClock;
+    // One timer per clock number for the price run.
+    TClockTimerFactory TimerFactory;
+    // Blocks the GUI thread for the delay switches of the command line.
+    std::function<void(std::chrono::milliseconds)> Pause;
+    // Starts a program detached, with an argument list and no shell; false when it did not start.
+    std::function<bool(const QString& aProgram, const QStringList& aArguments)> StartProgram;
+};
+
+// The webcam viewer's file name, beside the running program.
+inline constexpr char WebcamProgramName[] = "quaylook";
+
+class TClockEngine final : public TCallbackInterfaceObject
+{
+public:
+    // Creates the data folder's "TRANSACTIONS" folder (EFileError when it cannot), reads the
+    // settings and the auction list. Listeners and links are registered afterwards.
+    explicit TClockEngine(TClockEngineEnvironment aEnvironment = {});
+    // Writes the settings. Listeners and links are not called: their owners removed them.
+    ~TClockEngine() override;
+
+    // --- Operations of the user interface ---
+    void ActivateClock(int aClockNr, IClockListener* aListener) override;
+    bool IsClockShown(int aClockNr) override;
+    bool IsLoggedIn() override { return mLoggedIn; }
+    void RequestClockInfo(int aClockNr, IClockListener* aListener) override;
+    void AddListener(IClockListener* aListener) override;
+    void RemoveListener(IClockListener* aListener) override;
+    void GetDataFolder(QString& aFolder) override { aFolder = mDataFolder; }
+    void Login(const QByteArray& aServerIP, const QByteArray& aLoginID, const QByteArray& aPassword) override;
+    void SetSubnumber(IClockListener* aListener, int aSubNr) override;
+    void GetSetting(const QByteArray& aName, QVariant& aValue) override;
+    void SetLanguage(int aIndex) override;
+    // A typed amount, at most the boxes for sale, for the current clock.
+    void SubmitAmount(int aAmount) override;
+
+    // --- Operations of the communication module ---
+    void AddCommLink(ICommLink* aLink) override;
+    void RemoveCommLink(ICommLink* aLink) override;
+    void ConnectionStateChanged(ICommLink* aSender, int aState, const QVariant& aInfo) override;
+    void LineQualityChanged(ICommLink* aSender, int aQuality) override;
+    void ClockStateChanged(ICommLink* aSender, int aClockNr, const QByteArray& aClusterID,
+                           const QByteArray& aAuctionName, const QByteArray& aShortName, bool aActive) override;
+    void SubnumberReceived(ICommLink* aSender, int aClockNr, const QByteArray& aBuyerID, int aSubNr,
+                           const QByteArray& aEndUser, const QByteArray& aBuyerName, bool aAllowed) override;
+    void ClockBuyerDataReceived(ICommLink* aSender, int aClockNr, const QByteArray& aBuyerID, int aRights) override;
+    // aLotRecord: twelve '|'-separated fields (check ID, lot number, start price, boxes, size,
+    // freshness, presentation, species, vessel, minimum price, weight and total weight in tenths).
+    void LotDataReceived(ICommLink* aSender, int aClockNr, const QByteArray& aLotRecord, const QByteArray& aNextLot1,
+                         const QByteArray& aNextLot2, const QByteArray& aNextLot3, const QByteArray& aNextLot4) override;
+    // aData: "delay|threshold|step;threshold|step;...".
+    void StepTableReceived(int aClockNr, const QByteArray& aData) override;
+    // aData: "x|x|timeout ms|login ID of the buyer asked".
+    void AmountRequested(int aClockNr, const QByteArray& aData) override;
+    void ClockStarted(int aClockNr, int aSpeed, const QByteArray& aCheckID) override;
+    void ClockStopped(int aClockNr, int aBuyerNr, int aPrice) override;
+    void ClockResult(int aClockNr, int aBuyerNr, int aPrice, const QByteArray& aBuyerType) override;
+    void BuyIntentionReceived(int aClockNr, int aPrice) override;
+    // aData: "reference|buyer nr|price|-|boxes|login ID|total weight in tenths". An own purchase
+    // is recorded; EFileError when the purchase file cannot be written (the purchase is kept and
+    // written with the next one, or when the engine is destroyed).
+    void TransactionReceived(int aClockNr, const QByteArray& aData) override;
+    // aData: "code@DDMMYYYYHHMM#code@DDMMYYYYHHMM...".
+    void InvoiceInfoReceived(const QByteArray& aData) override;
+    // aData: credit limit in characters 1..14, available amount in 15..28, both in hundredths.
+    void BalanceInfoReceived(const QByteArray& aData, bool aUseStored) override;
+    void MessageReceived(const QByteArray& aText) override;
+
+    // --- Operations of the main window ---
+    void Logout();
+    void PageUp();
+    void PageDown();
+    void SetAmountKeys(const TAmountKeys& aKeys);
+    void StartWebcam(int aClockNr);
+
+    // The application-wide key filter asks this first with a Qt::Key value and the modifiers
+    // held. F1..F12 without Shift, Ctrl and Alt buy (while the line allows it) and are consumed
+    // whether or not a buy was sent; true means no window may see the key.
+    bool HandleShortcutKey(int aKey, Qt::KeyboardModifiers aModifiers);
+    // Buys at the price on screen of the current clock: one buy per clock start.
+    void BuyAtCurrentPrice(int aAmount);
+
+    // --- State the main window and the frames read ---
+    const TClockInfo& Clock(int aClockNr) const;
+    int CurrentClock() const { return mCurrentClock; }
+    const TAmountKeys& AmountKeys() const { return mAmountKeys; }
+    int Language() const { return mLanguage; }
+    int Subnumber() const { return mSubnumber; }
+    bool HotkeysEnabled() const { return mHotkeysEnabled; }
+    const QString& DataFolder() const { return mDataFolder; }
+    QByteArray ServerIP() const { return mServerIP; }
+    void SetServerIP(const QByteArray& aAddress) { mServerIP = aAddress; }
+    QByteArray LoginID() const { return mLoginID; }
+    void SetLoginID(const QByteArray& aLoginID) { mLoginID = aLoginID.toUpper(); }
+    bool InternetBuyer() const { return mInternetBuyer; }
+    void SetInternetBuyer(bool aInternetBuyer) { mInternetBuyer = aInternetBuyer; }
+    QByteArray AuctionCode(int aEntryNr) const { return mAuctionList.Code(aEntryNr); }
+    QByteArray AuctionDescription(int aEntryNr) const { return mAuctionList.Description(aEntryNr); }
+    // Time of the last invoice of auction entry 1..10; null when there is none.
+    QDateTime InvoiceTime(int aEntryNr) const;
+    double Balance() const { return mBalance; }
+    double CreditLimit() const { return mCreditLimit; }
+    double OpenCredit() const { return mOpenCredit; }
+    // The working copy of the purchase file, with purchases not yet written at its end.
+    const QList<QByteArray>& TransactionLines() const { return mTransactionLines; }
+
+private:
+    ICommLink* Link() const { return mCommLinks.isEmpty() ? nullptr : mCommLinks.first(); }
+    static bool IsClockNr(int aClockNr) { return aClockNr >= 1 && aClockNr <= MaxClockNr; }
+    bool IsOwnLoginID(const QByteArray& aLoginID) const;
+
+    void NotifyAll(int aCode, const QVariant& aValue);
+    void NotifyClock(int aClockNr, int aCode, const QVariant& aValue);
+    // Listeners as they are now; each call checks that its listener is still registered, so a
+    // listener may remove itself or another from inside a notification.
+    template <typename TCall> void ForEachListener(TCall aCall);
+
+    void ResetClocks();
+    void SetLoggedIn(bool aLoggedIn);
+    void CleanUpPurchases();
+    void SetCurrentClock(int aClockNr);
+    void ApplyLot(int aClockNr, const QByteArray& aLotRecord, const std::array<QByteArray, NextLotCount>& aNextLots);
+    int StepSize(const TClockInfo& aClock) const;
+    // One step of the price run; false when the run ends.
+    bool PriceStep(TClockInfo& aClock);
+    void PriceTick(int aClockNr);
+    std::chrono::milliseconds StartDelay() const;
+    // The high-resolution counter in PerfFrequency ticks.
+    std::int64_t CounterNow() const;
+    int MillisecondsSinceLastTick(const TClockInfo& aClock) const;
+
+    QByteArray PurchaseLine(int aClockNr, const QList<QByteArray>& aFields, const QByteArray& aTime) const;
+    // Writes the unsaved purchases of aLoginID after the lines on disk. Throws EFileError.
+    void SavePurchases(const QByteArray& aLoginID);
+    void UpdateCredit(double aOpenCredit);
+
+    TClockEngineEnvironment mEnvironment;
+    static constexpr std::int64_t PerfFrequency = 1'000'000'000; // steady-clock ticks per second
+    int mCurrentClock = 0;
+    TAmountKeys mAmountKeys = DefaultAmountKeys;
+    bool mLoggedIn = false;
+    std::array<std::optional<QDateTime>, AuctionEntryCount + 1> mInvoiceTimes; // index 0 unused
+    double mBalance = 0.0;
+    double mCreditLimit = 0.0;
+    double mOpenCredit = 0.0;
+    TAuctionList mAuctionList;
+    QString mDataFolder;
+    QList<IClockListener*> mListeners;
+    QList<ICommLink*> mCommLinks;
+    std::array<TClockInfo, MaxClockNr + 1> mClocks;
+    std::array<std::unique_ptr<IClockTimer>, MaxClockNr + 1> mClockTimers;
+    std::unique_ptr<TSettingsFile> mSettingsFile;
+    int mSubnumber = 0;
+    int mLanguage = LanguageIndex::Portuguese;
+    QByteArray mServerIP;
+    bool mInternetBuyer = true;
+    QByteArray mLoginID;
+    bool mHotkeysEnabled = true;
+    QList<QByteArray> mTransactionLines;
+    // The login the working copy belongs to, so a login without a file never inherits another
+    // login's purchases.
+    QByteArray mTransactionLinesLogin;
+    // How many lines at the end of the working copy are not on disk.
+    qsizetype mWorkingCopyUnsaved = 0;
+    // Own purchases whose write failed, per login ID; written before the next one.
+    QHash<QByteArray, QList<QByteArray>> mUnsavedPurchases;
+};
