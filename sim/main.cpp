@@ -1,0 +1,220 @@
+// quaysim: a local auction (the organisation's server and one clock gateway) on loopback.
+#include "simapp.h"
+#ifdef QUAYSIM_HTTP
+#include "simhttp.h"
+#endif
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+enum TExitCode { ecOk = 0, ecUsage = 1, ecScenario = 2, ecListen = 3 };
+
+int g_SignalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_SignalPipe[1], &byte, 1);
+}
+
+void Print(FILE* aStream, const QByteArray& aText)
+{
+    std::fputs(aText.constData(), aStream);
+    std::fflush(aStream);
+}
+
+int Fail(int aCode, const QString& aText)
+{
+    Print(stderr, "quaysim: " + aText.toLocal8Bit() + "\n");
+    return aCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quaysim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A local auction for Quaydesk: the organisation's server and one clock gateway, listening on loopback.\n"
+        "Quaydesk logs in to the server (remote port 8003), which names the gateway; the gateway runs the\n"
+        "scenario's clocks in real time (scaled by --speed), takes buy intentions, and robot buyers compete.\n"
+        "Every message in and out is logged on standard output with the names of its fields; passwords are masked.\n"
+        "Quaydesk always connects to port 8003, so keep both ports at 8003 for it; other ports serve scripted peers.\n"
+        "Exit codes: 0 done, 1 bad option, 2 bad scenario file, 3 an address cannot be listened on.\n"
+        "SIGINT or SIGTERM stop it cleanly."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption scenario(QStringLiteral("scenario"),
+        QStringLiteral("Play the JSON scenario <file> (users, halls, clocks, lots or a lot generator, step tables, "
+                       "timings, robots, credit, events). Without it the built-in demo scenario plays."),
+        QStringLiteral("file"));
+    const QCommandLineOption printScenario(QStringLiteral("print-default-scenario"),
+        QStringLiteral("Write the built-in scenario to standard output (a start for your own) and exit."));
+    const QCommandLineOption serverAddress(QStringLiteral("server-address"),
+        QStringLiteral("Loopback address the server listens on (default 127.0.0.1)."), QStringLiteral("ip"),
+        QStringLiteral("127.0.0.1"));
+    const QCommandLineOption serverPort(QStringLiteral("server-port"),
+        QStringLiteral("TCP port of the server (default 8003)."), QStringLiteral("port"), QStringLiteral("8003"));
+    const QCommandLineOption gatewayAddress(QStringLiteral("gateway-address"),
+        QStringLiteral("Loopback address the gateway listens on and the server names, unless the scenario names "
+                       "others (default 127.0.0.2)."),
+        QStringLiteral("ip"), QStringLiteral("127.0.0.2"));
+    const QCommandLineOption gatewayPort(QStringLiteral("gateway-port"),
+        QStringLiteral("TCP port of the gateway (default 8003)."), QStringLiteral("port"), QStringLiteral("8003"));
+    const QCommandLineOption httpAddress(QStringLiteral("http-address"),
+        QStringLiteral("Loopback address of the newsletter and webcam pages (default 127.0.0.1)."),
+        QStringLiteral("ip"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption httpPort(QStringLiteral("http-port"),
+        QStringLiteral("HTTP port of the pages (default 8080; 0 turns the pages off)."), QStringLiteral("port"),
+        QStringLiteral("8080"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+        QStringLiteral("Seed of the robot buyers: the same seed plays the same auction (default 1)."),
+        QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption speed(QStringLiteral("speed"),
+        QStringLiteral("Speed factor for every time of the scenario: 2 runs twice as fast (default 1)."),
+        QStringLiteral("factor"), QStringLiteral("1"));
+    const QCommandLineOption once(QStringLiteral("once"),
+        QStringLiteral("Offer every lot once, then print a summary of the sales and exit. Without it the clocks "
+                       "start over with their first lot."));
+    const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Log nothing but errors and the summary."));
+    parser.addOptions({scenario, printScenario, serverAddress, serverPort, gatewayAddress, gatewayPort, httpAddress,
+                       httpPort, seed, speed, once, quiet});
+    parser.process(app);
+
+    if (parser.isSet(printScenario)) {
+        Print(stdout, DefaultSimScenarioText());
+        return ecOk;
+    }
+
+    TSimOptions options;
+    bool ok = true;
+    auto port = [&](const QCommandLineOption& aOption, bool aZeroAllowed) {
+        bool good = false;
+        const int value = parser.value(aOption).toInt(&good);
+        if (!good || value < (aZeroAllowed ? 0 : 1) || value > 65535) {
+            Fail(ecUsage, QStringLiteral("--%1 must be a port number").arg(aOption.names().first()));
+            ok = false;
+        }
+        return value;
+    };
+    auto address = [&](const QCommandLineOption& aOption) {
+        const QByteArray value = parser.value(aOption).toLatin1();
+        if (!IsLoopbackAddress(value)) {
+            Fail(ecUsage, QStringLiteral("--%1 must be an IPv4 address in 127.0.0.0/8").arg(aOption.names().first()));
+            ok = false;
+        }
+        return value;
+    };
+    options.ServerAddress = address(serverAddress);
+    options.ServerPort = port(serverPort, false);
+    options.GatewayAddress = address(gatewayAddress);
+    options.GatewayPort = port(gatewayPort, false);
+    const QByteArray pagesAddress = address(httpAddress);
+    const int pagesPort = port(httpPort, true);
+    bool good = false;
+    options.Seed = parser.value(seed).toUInt(&good);
+    if (!good)
+        {
+        Fail(ecUsage, QStringLiteral("--seed must be a whole number of 0 or more"));
+        ok = false;
+    }
+    options.Speed = parser.value(speed).toDouble(&good);
+    if (!good || options.Speed < 0.01 || options.Speed > 1000)
+        {
+        Fail(ecUsage, QStringLiteral("--speed must be a number from 0.01 to 1000"));
+        ok = false;
+    }
+    options.Once = parser.isSet(once);
+    if (options.ServerAddress == options.GatewayAddress && options.ServerPort == options.GatewayPort)
+        {
+        Fail(ecUsage, QStringLiteral("server and gateway need different addresses or ports"));
+        ok = false;
+    }
+    if (!ok)
+        return ecUsage;
+
+    QByteArray text = DefaultSimScenarioText();
+    const bool builtIn = !parser.isSet(scenario);
+    if (!builtIn) {
+        QFile file(parser.value(scenario));
+        if (!file.open(QIODevice::ReadOnly))
+            return Fail(ecScenario, QStringLiteral("cannot read scenario %1: %2").arg(file.fileName(), file.errorString()));
+        text = file.readAll();
+    }
+    TSimScenarioResult parsed = ParseSimScenario(text);
+    if (!parsed.Scenario)
+        return Fail(ecScenario, QStringLiteral("bad scenario %1: %2")
+                                    .arg(builtIn ? QStringLiteral("(built-in)") : parser.value(scenario), parsed.Error));
+
+    const bool logMessages = !parser.isSet(quiet);
+    TSimApp sim(*parsed.Scenario, options, [logMessages](const QByteArray& aRole, const QByteArray& aLine) {
+        if (logMessages || aLine.startsWith("error"))
+            Print(stdout, QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1() + " ["
+                              + aRole + "] " + aLine + "\n");
+    });
+    QString error;
+    if (!sim.Start(error))
+        return Fail(ecListen, error);
+
+    Print(stdout, "quaysim: \"" + parsed.Scenario->Name + "\", seed " + QByteArray::number(options.Seed) + ", speed "
+                      + QByteArray::number(options.Speed) + "\n  server  " + options.ServerAddress + ":"
+                      + QByteArray::number(options.ServerPort) + " (" + TSimServer::kNetworkID + ")\n  gateway "
+                      + options.GatewayAddress + ":" + QByteArray::number(options.GatewayPort) + " ("
+                      + parsed.Scenario->GatewayID + ")\n");
+#ifdef QUAYSIM_HTTP
+    std::unique_ptr<TSimHttp> pages;
+    if (pagesPort > 0) {
+        pages = std::make_unique<TSimHttp>(sim);
+        if (!pages->Listen(pagesAddress, pagesPort, error))
+            return Fail(ecListen, error);
+        QByteArray lines = "  newsletter " + pages->BaseUrl() + "newsletter\n";
+        for (const TSimHall& hall : parsed.Scenario->Halls)
+            lines += "  webcam     " + pages->BaseUrl() + "webcam/" + QByteArray(hall.ID).toPercentEncoding() + "  ("
+                     + hall.Name + ")\n";
+        Print(stdout, lines);
+    }
+#else
+    Q_UNUSED(pagesAddress);
+    if (pagesPort > 0)
+        Print(stdout, "  (this build has no HTTP pages)\n");
+#endif
+    for (const TSimUser& user : parsed.Scenario->Users)
+        // Only the built-in demo accounts have published passwords.
+        Print(stdout, "  login " + user.Login
+                          + (builtIn && !user.Password.isEmpty() ? " password " + user.Password : QByteArray()) + "\n");
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_SignalPipe) != 0)
+        return Fail(ecListen, QStringLiteral("cannot set up signal handling"));
+    QSocketNotifier stopper(g_SignalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&stopper, &QSocketNotifier::activated, &app, [&] {
+        char byte;
+        [[maybe_unused]] const auto readBytes = ::read(g_SignalPipe[0], &byte, 1);
+        Print(stdout, "quaysim: stopping\n");
+        app.quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    QObject::connect(&sim, &TSimApp::Finished, &app, [&] { app.quit(); });
+    const int result = app.exec();
+    sim.Stop();
+    if (options.Once || parser.isSet(quiet))
+        Print(stdout, "quaysim summary:\n" + sim.Summary());
+    return result;
+}

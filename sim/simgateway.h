@@ -1,0 +1,61 @@
+// The clock gateway: logs in buyers the server has accepted, runs the scenario's clocks and
+// tells every buyer logged in here what they do; takes buy intentions (checked against the
+// buyer's rights at the clock, then judged by the clock) and typed amounts.
+#pragma once
+
+#include "simclock.h"
+#include "simpeer.h"
+#include "simscenario.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct TSimGatewaySettings
+{
+    std::uint32_t Seed = 1;
+    double Speed = 1.0;
+    bool Repeat = true; // play the lots again when a clock has offered them all
+};
+
+class TSimGateway : private ISimClockSink
+{
+public:
+    TSimGateway(const TSimScenario& aScenario, TSimPeer& aPeer, TSimGatewaySettings aSettings);
+    ~TSimGateway() override;
+
+    // Whether the server has accepted a login for this identity.
+    std::function<bool(const QByteArray& aLogin)> IsLoggedInAtServer;
+    // A clock came up or went down.
+    std::function<void(int aClock, bool aActive)> OnClockActivity;
+
+    void Tick(qint64 aNow);
+    bool AllFinished() const;
+    const TSimClock* Clock(int aNumber) const;
+    const std::vector<std::unique_ptr<TSimClock>>& Clocks() const { return m_Clocks; }
+
+private:
+    void Received(TSimSession& aSession, const QByteArray& aTrigger, const TVariantArray& aFields);
+    void Login(TSimSession& aSession, const ZentarDEF::TLogin& aLogin);
+    void BuyIntention(const TSimSession& aSession, const ZentarDEF::TBuyIntention& aIntention);
+    void Amount(const TSimSession& aSession, const ZentarDEF::TOmhoogDraaiDataMessage& aMessage);
+    TSimClock* FindClock(int aNumber);
+    template <class Record> void Broadcast(const Record& aRecord);
+    void SendData(const QByteArray& aNetworkID, int aClock, const QByteArray& aType, const QByteArray& aContent);
+    void BroadcastData(int aClock, const QByteArray& aType, const QByteArray& aContent);
+
+    // ISimClockSink
+    void ClockActive(int aClock, bool aActive) override;
+    void LotShown(int aClock, const QByteArray& aLotData, const QByteArray& aStepTable) override;
+    void ClockStarted(int aClock, const QByteArray& aCheckID, const TSimLot& aLot, int aWireTickMs) override;
+    void IntentionAccepted(int aClock, const TSimIntention& aIntention, int aLot) override;
+    void Sold(int aClock, const QByteArray& aKoperID, int aPrice) override;
+    void Transaction(int aClock, const TSimSale& aSale, const QByteArray& aContent) override;
+    void AskAmount(int aClock, const QByteArray& aLogin, const QByteArray& aContent) override;
+    void StoppedUnsold(int aClock, int aPrice) override;
+
+    const TSimScenario& m_Scenario;
+    TSimPeer& m_Peer;
+    std::vector<std::unique_ptr<TSimClock>> m_Clocks;
+    qint64 m_Now = 0;
+};

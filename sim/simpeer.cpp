@@ -1,0 +1,167 @@
+#include "simpeer.h"
+
+#include "buyercatalogue.h"
+
+#include <QCoreApplication>
+
+// The messaging component with its decoder turned towards the peer: a server has no typed
+// events of its own, it reads the client's messages by the catalogue.
+class TSimPeer::TZentar : public TOrvoBaseZentar
+{
+public:
+    TZentar(TSimPeer& aPeer, const QStringList& aEngineCandidates)
+        : TOrvoBaseZentar(aEngineCandidates), m_Peer(aPeer)
+    {
+    }
+
+    bool Listening(int aConnectionID) const
+    {
+        TConnectionInfo info;
+        if (Engine())
+            Engine()->GetConnectionInfo(aConnectionID, info);
+        return info.Found && info.Active;
+    }
+
+protected:
+    void DecodeMessage(int, const QByteArray& aNetworkID, const QByteArray&, int, const QByteArray& aTrigger,
+                       const TVariantArray& data) override
+    {
+        TSimSession* session = m_Peer.Session(aNetworkID);
+        if (!session) {
+            m_Peer.Log("dropped \"" + aTrigger + "\" from " + aNetworkID + ": no handshake on this connection");
+            return;
+        }
+        if (m_Peer.OnMessage)
+            m_Peer.OnMessage(*session, aTrigger, data);
+    }
+
+private:
+    TSimPeer& m_Peer;
+};
+
+namespace {
+
+// Everything either role sends to a client; a handshake peer has application type -1.
+constexpr const char* kClientTriggers[] = {"lr", "gwi", "cim", "cls", "sub", "cbd", "cst", "fdm",
+                                           "rta", "dm",  "cs",  "csp", "ba",  "bi",  "odm"};
+
+} // namespace
+
+TSimPeer::TSimPeer(QByteArray aRole, QByteArray aNetworkID, QStringList aEngineCandidates, TSimLogSink aLog,
+                   QObject* aParent)
+    : QObject(aParent), m_Role(std::move(aRole)), m_NetworkID(std::move(aNetworkID)), m_Log(std::move(aLog)),
+      m_Zentar(std::make_unique<TZentar>(*this, aEngineCandidates))
+{
+    TZentar& z = *m_Zentar;
+    z.SetLogCatalogue({BuyerLogTemplates(), BuyerSecretFields()});
+    z.SetUseUserLevelLog(true);
+    z.OnUserlevelLogEvent = [this](const QByteArray& aAddress, TOrvoDataDirection aDirection, const QByteArray& aLine) {
+        Log((aDirection == TOrvoDataDirection::ddIn ? "<- " : "-> ") + aAddress + "  " + aLine);
+    };
+    z.OnConnected = [this](int, int, const QByteArray& aNetworkID, const QByteArray& aAddress, int aPort) {
+        if (m_Sessions.contains(aNetworkID))
+            return;
+        m_Sessions.insert(aNetworkID, TSimSession{aNetworkID, aAddress, aPort, {}, 0});
+        Log("client " + aNetworkID + " connected from " + aAddress + ":" + QByteArray::number(aPort));
+    };
+    z.OnSocketDisconnected = [this](int, int, const QByteArray& aNetworkID, const QByteArray& aAddress, int aPort) {
+        Log("connection from " + aAddress + ":" + QByteArray::number(aPort) + " closed"
+            + (aNetworkID.isEmpty() ? QByteArray() : " (" + aNetworkID + ")"));
+        if (!aNetworkID.isEmpty())
+            Closed(aNetworkID);
+    };
+    z.OnError = [this](int aCode, const QByteArray& aText) {
+        m_Errors.append(aText);
+        Log("error (" + QByteArray::number(aCode) + ") " + aText);
+    };
+}
+
+TSimPeer::~TSimPeer()
+{
+    Stop();
+}
+
+bool TSimPeer::Start(const QByteArray& aAddress, int aPort, QString& aError)
+{
+    TZentar& z = *m_Zentar;
+    if (!z.EngineLoaded()) {
+        aError = QStringLiteral("%1: no communication engine: %2").arg(QString::fromLatin1(m_Role), z.EngineLoadReason());
+        return false;
+    }
+    z.SetMasterNetworkID(m_NetworkID);
+    z.AddLogTemplates();
+    for (const char* trigger : kClientTriggers)
+        z.AddRoute(trigger, kClientApplicationType, kListenConnection, false);
+    m_Errors.clear();
+    // Serial numbers on: every frame to the client carries the TCP prefix its connection expects.
+    z.AddConnection(kListenConnection, "TCPServer", TOrvoConnectionType::ctTCP, aAddress, aPort, {}, aPort, true, true,
+                    true);
+    if (z.Listening(kListenConnection)) {
+        Log("listening on " + aAddress + ":" + QByteArray::number(aPort) + " as " + m_NetworkID);
+        return true;
+    }
+    QCoreApplication::processEvents(); // the engine reports why through a queued callback
+    aError = QStringLiteral("%1: cannot listen on %2:%3%4")
+                 .arg(QString::fromLatin1(m_Role), QString::fromLatin1(aAddress))
+                 .arg(aPort)
+                 .arg(m_Errors.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromLatin1(m_Errors.last())));
+    z.Deactivate();
+    return false;
+}
+
+void TSimPeer::Stop()
+{
+    if (m_Zentar && !m_Zentar->MasterNetworkID().isEmpty()) {
+        m_Zentar->Deactivate();
+        m_Sessions.clear();
+    }
+}
+
+TSimSession* TSimPeer::Session(const QByteArray& aNetworkID)
+{
+    auto it = m_Sessions.find(aNetworkID);
+    return it == m_Sessions.end() ? nullptr : &it.value();
+}
+
+const TSimSession* TSimPeer::SessionOf(const QByteArray& aLogin) const
+{
+    for (const TSimSession& session : m_Sessions)
+        if (!aLogin.isEmpty() && session.Login == aLogin)
+            return &session;
+    return nullptr;
+}
+
+void TSimPeer::DropConnections()
+{
+    const QList<QByteArray> ids = m_Sessions.keys();
+    Log("dropping " + QByteArray::number(ids.size()) + " connection(s)");
+    for (const QByteArray& id : ids) {
+        m_Zentar->DisconnectUser(id, kListenConnection);
+        Closed(id);
+    }
+}
+
+void TSimPeer::Closed(const QByteArray& aNetworkID)
+{
+    const auto it = m_Sessions.find(aNetworkID);
+    if (it == m_Sessions.end())
+        return;
+    const TSimSession session = it.value();
+    m_Sessions.erase(it);
+    // The handshake registered the client under a name of its own; forget it with the connection,
+    // so reconnecting clients do not pile up in the users table.
+    m_Zentar->UnregisterApplication(aNetworkID);
+    if (OnSessionClosed)
+        OnSessionClosed(session);
+}
+
+void TSimPeer::SendFields(const QByteArray& aNetworkID, const QByteArray& aTrigger, const TVariantArray& aFields)
+{
+    m_Zentar->SendMessage(aNetworkID, aTrigger, aFields, false);
+}
+
+void TSimPeer::Log(const QByteArray& aLine) const
+{
+    if (m_Log)
+        m_Log(m_Role, aLine);
+}

@@ -1,0 +1,211 @@
+// The gateway's price run and buy arbitration as pure logic, driven by the scenario time.
+#include "simclock.h"
+#include "simpricerun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Whether any line of aLines begins with aStart.
+bool Has(const QList<QByteArray>& aLines, const QByteArray& aStart)
+{
+    return std::any_of(aLines.begin(), aLines.end(), [&](const QByteArray& l) { return l.startsWith(aStart); });
+}
+
+TSimStepTable Table(int aTickMs, QList<TSimStepRow> aRows)
+{
+    return {aTickMs, std::move(aRows)};
+}
+
+// The run takes the client's steps: the examples the client's engine is held to.
+TEST(SimPriceRun, StepsLikeTheClientAndLandsOnTheMinimum)
+{
+    struct TCase { int Start, Minimum; TSimStepTable Table; QList<int> Shown; };
+    const TCase cases[] = {
+        {125, 100, Table(100, {{0, 10}, {1000, 10}}), {125, 115, 100, 100}},
+        // The step that would pass the minimum lands on it instead.
+        {505, 490, Table(100, {{0, 10}, {1000, 10}}), {505, 490, 490}},
+        // Row k's step applies above row k's threshold: 5 above 200, 1 at or below it.
+        {212, 190, Table(50, {{0, 1}, {200, 5}, {1000, 5}}), {212, 207, 202, 197, 196, 195, 194, 193, 192, 191, 190}},
+    };
+    for (const TCase& c : cases) {
+        const TSimPriceRun run(c.Start, c.Minimum, c.Table, 1000);
+        QList<int> shown;
+        for (int tick = 0; tick < c.Shown.size(); ++tick)
+            shown.append(run.PriceAt(1000 + qint64(tick) * c.Table.TickMs));
+        EXPECT_EQ(shown, c.Shown) << "start " << c.Start;
+        EXPECT_EQ(run.FloorTick(), c.Shown.size() - 1) << "start " << c.Start;
+    }
+    const TSimPriceRun run(125, 100, Table(100, {{0, 10}, {1000, 10}}), 1000);
+    EXPECT_EQ(run.PriceAt(999), 125);  // before the start
+    EXPECT_EQ(run.PriceAt(1199), 115); // between ticks
+    EXPECT_EQ(SimStepTableText(Table(100, {{0, 1}, {500, 5}, {2000, 10}}), 50), "50|0|1;500|5;2000|10");
+}
+
+struct TRecordingSink : ISimClockSink
+{
+    QList<QByteArray> Said;
+    QList<TSimSale> Sales;
+    QByteArray LastCheckID, LastAsk;
+    void ClockActive(int, bool aActive) override { Said.append(aActive ? "active" : "inactive"); }
+    void LotShown(int, const QByteArray& aLot, const QByteArray&) override { Said.append("LD " + aLot.left(aLot.indexOf('#'))); }
+    void ClockStarted(int, const QByteArray& aCheckID, const TSimLot&, int) override { Said.append("cs " + aCheckID); LastCheckID = aCheckID; }
+    void IntentionAccepted(int, const TSimIntention& a, int) override { Said.append("bi " + QByteArray::number(a.Price)); }
+    void Sold(int, const QByteArray& aKoperID, int aPrice) override { Said.append("ba " + aKoperID + " " + QByteArray::number(aPrice)); }
+    void Transaction(int, const TSimSale& aSale, const QByteArray& aContent) override { Sales.append(aSale); Said.append("TR " + aContent); }
+    void AskAmount(int, const QByteArray& aLogin, const QByteArray& aContent) override { Said.append("BEA " + aLogin); LastAsk = aContent; }
+    void StoppedUnsold(int, int aPrice) override { Said.append("csp " + QByteArray::number(aPrice)); }
+};
+
+// One clock, one lot of 10 boxes from 1000 down to 500 by 10 every 100 ms; announced for
+// 1000 ms, results shown for 1000 ms. Time 0 shows the lot, 1000 starts it.
+class SimClockTest : public ::testing::Test
+{
+protected:
+    SimClockTest()
+    {
+        setup.Number = 3;
+        setup.StepTable = Table(100, {{0, 10}, {100000, 10}});
+        setup.Lots = {TSimLot{42, 1000, 500, 10, 200, "Vessel", "Hake", "T2", "E", "Whole"},
+                      TSimLot{43, 800, 400, 5, 100, "Vessel", "Sole", "T1", "E", "Whole"}};
+        timings = {1000, 1000, 3000, 2};
+    }
+    TSimClock& Clock(TSimRobots aRobots = {}, std::uint32_t aSeed = 1)
+    {
+        clock = std::make_unique<TSimClock>(setup, timings, aRobots, aSeed, 2.0, false, sink);
+        clock->Tick(0);
+        clock->Tick(1000);
+        return *clock;
+    }
+    TSimIntention Buy(const QByteArray& aLogin, int aPrice, const QByteArray& aAmount = "3") const
+    {
+        return {sink.LastCheckID + "|42|", aLogin, "412", 'I', aPrice, aAmount};
+    }
+
+    TSimClockSetup setup;
+    TSimTimings timings;
+    TRecordingSink sink;
+    std::unique_ptr<TSimClock> clock;
+};
+
+TEST_F(SimClockTest, ShowsTheLotThenStartsItWithACheckIdentityTheLotRecordCarries)
+{
+    TSimClock& c = Clock();
+    ASSERT_EQ(sink.Said.size(), 3);
+    EXPECT_EQ(sink.Said[0], "active");
+    EXPECT_EQ(sink.Said[1], "LD " + sink.LastCheckID + "|42|1000|10|T2|E|Whole|Hake|Vessel|500|200|2000");
+    EXPECT_EQ(sink.Said[2], "cs " + sink.LastCheckID);
+    EXPECT_FALSE(sink.LastCheckID.contains('|'));
+    EXPECT_TRUE(c.Running());
+    // Times reach the client divided by the speed factor.
+    EXPECT_TRUE(c.StepTableText().startsWith("50|"));
+}
+
+TEST_F(SimClockTest, TheFirstValidIntentionWinsAtItsOwnPriceAndLaterOnesAreLate)
+{
+    TSimClock& c = Clock();
+    ASSERT_EQ(c.PriceAt(1500), 950);
+    EXPECT_EQ(c.Offer(Buy("ANN", 960), 1500), TSimVerdict::Accepted);
+    EXPECT_EQ(c.Offer(Buy("BOB", 950), 1500), TSimVerdict::Late);
+    EXPECT_EQ(sink.Said.mid(3), (QList<QByteArray>{"bi 960", "ba I412 960", "TR T3-1|412|960|0|3|ANN|600"}));
+}
+
+TEST_F(SimClockTest, IntentionsAreJudgedAgainstTheGatewaysOwnRun)
+{
+    struct TCase { const char* Name; QByteArray CheckSuffix; int Price; QByteArray Amount; TSimVerdict Expected; };
+    // At 1500 the gateway shows 950; the tolerance is two steps of 10.
+    const TCase cases[] = {
+        {"at the price", "|42|", 950, "1", TSimVerdict::Accepted},
+        {"two steps below", "|42|", 930, "1", TSimVerdict::Accepted},
+        {"three steps below", "|42|", 920, "1", TSimVerdict::PriceTooLow},
+        {"above the start", "|42|", 1010, "1", TSimVerdict::PriceTooHigh},
+        {"another lot", "|41|", 950, "1", TSimVerdict::Stale},
+        {"bad amount", "|42|", 950, "x", TSimVerdict::BadAmount},
+        {"amount below -1", "|42|", 950, "-2", TSimVerdict::BadAmount},
+    };
+    for (const TCase& k : cases) {
+        sink = {};
+        TSimClock& c = Clock();
+        EXPECT_EQ(c.Offer({sink.LastCheckID + k.CheckSuffix, "ANN", "412", 'I', k.Price, k.Amount}, 1500), k.Expected) << k.Name;
+    }
+    sink = {};
+    TSimClock& c = Clock();
+    EXPECT_EQ(c.Offer({"K3-42-0|42|", "ANN", "412", 'I', 950, "1"}, 1500), TSimVerdict::Stale) << "an earlier offer";
+}
+
+TEST_F(SimClockTest, AtTheMinimumTheOfferStaysOpenForTheGraceTicksThenEndsUnsold)
+{
+    TSimClock& c = Clock();
+    const qint64 floorAt = 1000 + 50 * 100; // 1000 -> 500 in steps of 10
+    c.Tick(floorAt);
+    EXPECT_EQ(c.PriceAt(floorAt), 500);
+    EXPECT_EQ(c.Offer(Buy("ANN", 490), floorAt + 100), TSimVerdict::PriceTooLow);
+    c.Tick(floorAt + 199);
+    EXPECT_FALSE(Has(sink.Said, "csp"));
+    c.Tick(floorAt + 200);
+    EXPECT_EQ(sink.Said.last(), "csp 500");
+    EXPECT_EQ(c.Offer(Buy("ANN", 500), floorAt + 200), TSimVerdict::Late);
+    EXPECT_EQ(c.UnsoldLots(), QList<int>{42});
+    // After the result pause the next lot is shown.
+    c.Tick(floorAt + 1200);
+    EXPECT_TRUE(sink.Said.last().startsWith("LD K3-43-2|43|"));
+}
+
+TEST_F(SimClockTest, UnsoldBoxesAreOfferedAgainUnderANewCheckIdentity)
+{
+    TSimClock& c = Clock();
+    const QByteArray first = sink.LastCheckID;
+    ASSERT_EQ(c.Offer(Buy("ANN", 950, "4"), 1500), TSimVerdict::Accepted);
+    c.Tick(2500); // result shown: the rest of lot 42 comes back
+    EXPECT_EQ(sink.Said.last(), "LD " + c.CurrentCheckID() + "|42|1000|6|T2|E|Whole|Hake|Vessel|500|200|1200");
+    c.Tick(3500);
+    EXPECT_NE(sink.LastCheckID, first);
+    EXPECT_EQ(c.Offer({first + "|42|", "BOB", "517", 'I', 990, "1"}, 3600), TSimVerdict::Stale);
+    EXPECT_EQ(c.Offer(Buy("BOB", 990, "-1"), 3600), TSimVerdict::Accepted);
+    EXPECT_EQ(sink.Sales.last().Boxes, 6); // the whole rest
+}
+
+TEST_F(SimClockTest, AManualAmountIsAskedOfTheWinnerAndSoldOrTimedOut)
+{
+    TSimClock& c = Clock();
+    ASSERT_EQ(c.Offer(Buy("ANN", 950, "0"), 1500), TSimVerdict::Accepted);
+    EXPECT_EQ(sink.Said.last(), "BEA ANN");
+    EXPECT_EQ(sink.LastAsk, "42|950|1500|ANN"); // the time-out in real ms: 3000 at speed 2
+    EXPECT_FALSE(c.AmountAnswered("BOB", 42, 2, 1600));
+    EXPECT_FALSE(c.AmountAnswered("ANN", 41, 2, 1600));
+    EXPECT_TRUE(c.AmountAnswered("ANN", 42, 25, 1600)); // more than there is: all 10
+    EXPECT_EQ(sink.Sales.last().Boxes, 10);
+
+    sink = {};
+    TSimClock& d = Clock();
+    ASSERT_EQ(d.Offer(Buy("ANN", 950, "0"), 1500), TSimVerdict::Accepted);
+    d.Tick(4499);
+    EXPECT_TRUE(sink.Sales.isEmpty());
+    d.Tick(4500); // no answer: nothing sold
+    d.Tick(5500);
+    EXPECT_TRUE(sink.Sales.isEmpty());
+    EXPECT_TRUE(sink.Said.last().startsWith("LD " + d.CurrentCheckID() + "|42|1000|10|"));
+}
+
+TEST_F(SimClockTest, RobotsBuyTheSameWayForTheSameSeed)
+{
+    auto play = [&](std::uint32_t aSeed) {
+        sink = {};
+        TSimClock& c = Clock({5, 1.0, 900}, aSeed);
+        for (qint64 t = 1000; t < 400000 && !c.Finished(); t += 10)
+            c.Tick(t);
+        return sink.Said;
+    };
+    const QList<QByteArray> first = play(7);
+    EXPECT_EQ(play(7), first);
+    EXPECT_TRUE(Has(first, "ba L9")) << "an eager robot buys";
+    EXPECT_EQ(first.last(), "inactive");
+    bool differs = false;
+    for (std::uint32_t seed = 8; seed < 12 && !differs; ++seed)
+        differs = play(seed) != first;
+    EXPECT_TRUE(differs);
+}
+
+} // namespace

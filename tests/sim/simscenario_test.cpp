@@ -1,0 +1,124 @@
+// Scenario files: the built-in one, and what a bad file is refused for.
+#include "simscenario.h"
+#include "simserver.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+
+namespace {
+
+TEST(SimScenario, TheBuiltInScenarioPlaysTwoClocksWithADemoBuyer)
+{
+    const TSimScenarioResult result = ParseSimScenario(DefaultSimScenarioText());
+    ASSERT_TRUE(result.Scenario) << result.Error.toStdString();
+    const TSimScenario& s = *result.Scenario;
+    ASSERT_EQ(s.Clocks.size(), 2);
+    EXPECT_EQ(s.Clocks[0].Lots.size(), 4);
+    EXPECT_EQ(s.Clocks[1].Lots.size(), 8); // generated
+    EXPECT_EQ(s.Clocks[1].Lots[0].Number, 201);
+    const TSimUser* demo = s.FindUser("demo");
+    ASSERT_TRUE(demo);
+    EXPECT_TRUE(demo->PasswordMatches("demo1234"));
+    EXPECT_FALSE(demo->PasswordMatches("demo12345"));
+    ASSERT_TRUE(demo->RightsAt(1));
+    EXPECT_EQ(demo->RightsAt(1)->BuyerNumber, "412");
+    EXPECT_EQ(demo->RightsAt(1)->SubBuyers.size(), 2);
+    EXPECT_GT(s.Robots.Count, 0);
+}
+
+TEST(SimScenario, AGeneratedLotListIsTheSameOnEveryRead)
+{
+    const auto a = ParseSimScenario(DefaultSimScenarioText());
+    const auto b = ParseSimScenario(DefaultSimScenarioText());
+    ASSERT_TRUE(a.Scenario && b.Scenario);
+    for (qsizetype i = 0; i < a.Scenario->Clocks[1].Lots.size(); ++i) {
+        EXPECT_EQ(a.Scenario->Clocks[1].Lots[i].StartPrice, b.Scenario->Clocks[1].Lots[i].StartPrice);
+        EXPECT_EQ(a.Scenario->Clocks[1].Lots[i].Species, b.Scenario->Clocks[1].Lots[i].Species);
+    }
+}
+
+// A small valid scenario with one placeholder that each bad case replaces.
+QByteArray Scenario(const QByteArray& aClockExtra, const QByteArray& aUser = R"({"login":"ann","password":"pw","clocks":[{"number":1,"buyer":"7"}]})",
+                    const QByteArray& aRoot = {})
+{
+    return R"({"halls":[{"id":"H","name":"Hall"}],)" + aRoot + R"("clocks":[{"number":1,"hall":"H",)" + aClockExtra
+           + R"(}],"users":[)" + aUser + "]}";
+}
+
+const QByteArray kTable = R"("stepTable":{"tickMs":100,"rows":[[0,1],[5000,10]]})";
+const QByteArray kLot = R"("lots":[{"number":1,"startPrice":900,"minimumPrice":300,"boxes":3,"boxWeight":10,"vessel":"V","species":"S"}])";
+
+TEST(SimScenario, ASmallScenarioWithAHashedPasswordIsRead)
+{
+    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromHex("a1b2") + "secret", QCryptographicHash::Sha256).toHex();
+    const auto result = ParseSimScenario(
+        Scenario(kTable + "," + kLot, R"({"login":"ann","passwordHash":"sha256:a1b2:)" + digest + R"(","clocks":[{"number":1,"buyer":"7"}]})"));
+    ASSERT_TRUE(result.Scenario) << result.Error.toStdString();
+    EXPECT_TRUE(result.Scenario->Users[0].PasswordMatches("secret"));
+    EXPECT_FALSE(result.Scenario->Users[0].PasswordMatches("secreT"));
+    EXPECT_EQ(result.Scenario->Users[0].Login, "ANN");
+}
+
+struct TBadCase
+{
+    const char* Name;
+    QByteArray Json;
+    const char* ErrorNames; // the error text names this entry
+};
+
+class BadScenario : public ::testing::TestWithParam<TBadCase>
+{
+};
+
+TEST_P(BadScenario, IsRefusedWithTheEntryAtFault)
+{
+    const auto result = ParseSimScenario(GetParam().Json);
+    EXPECT_FALSE(result.Scenario);
+    EXPECT_TRUE(result.Error.contains(QString::fromLatin1(GetParam().ErrorNames))) << result.Error.toStdString();
+}
+
+const QByteArray kLotFmt = R"("lots":[{"number":1,"startPrice":%1,"minimumPrice":%2,"boxes":3,"boxWeight":10,"vessel":"%3","species":"S"}])";
+QByteArray Lot(const char* aStart, const char* aMin, const char* aVessel = "V")
+{
+    return QString::fromLatin1(kLotFmt).arg(aStart, aMin, aVessel).toLatin1();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadScenario, ::testing::Values(
+    TBadCase{"NotJson", "{\"halls\": [", "JSON"},
+    TBadCase{"NotAnObject", "[1,2]", "scenario"},
+    TBadCase{"NoLots", Scenario(kTable), "clocks[0]"},
+    TBadCase{"ThresholdsDescend", Scenario(R"("stepTable":{"tickMs":100,"rows":[[0,1],[5000,10],[4000,5]]},)" + kLot), "rows[2]"},
+    TBadCase{"TableBelowStartPrice", Scenario(R"("stepTable":{"tickMs":100,"rows":[[0,1],[500,10]]},)" + kLot), "last threshold"},
+    TBadCase{"MinimumAboveStart", Scenario(kTable + "," + Lot("500", "600")), "minimum price"},
+    TBadCase{"DelimiterInAText", Scenario(kTable + "," + Lot("900", "300", "A|B")), "vessel"},
+    TBadCase{"UnknownHall", R"({"halls":[],"clocks":[{"number":1,"hall":"X",)" + kTable + "," + kLot + R"(}],"users":[]})", "hall"},
+    TBadCase{"ClockNumberOutOfRange", Scenario(kTable + "," + kLot).replace("\"number\":1,\"hall\"", "\"number\":21,\"hall\""), "number"},
+    TBadCase{"UserWithoutPassword", Scenario(kTable + "," + kLot, R"({"login":"ann","clocks":[]})"), "password"},
+    TBadCase{"SubBuyerNotANumber", Scenario(kTable + "," + kLot, R"({"login":"ann","password":"p","clocks":[{"number":1,"buyer":"7","subBuyers":[{"number":"x7"}]}]})"), "subBuyers[0]"},
+    TBadCase{"RightsAtAMissingClock", Scenario(kTable + "," + kLot, R"({"login":"ann","password":"p","clocks":[{"number":3,"buyer":"7"}]})"), "clocks[0].number"},
+    TBadCase{"GatewayOffLoopback", Scenario(kTable + "," + kLot, R"({"login":"ann","password":"p","clocks":[]})", R"("gateway":{"publicIP":"10.0.0.2"},)"), "publicIP"},
+    TBadCase{"UnknownEvent", Scenario(kTable + "," + kLot, R"({"login":"ann","password":"p","clocks":[]})", R"("events":[{"atMs":5,"action":"explode"}],)"), "events[0].action"}),
+    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+TEST(SimServerLogin, ResultsFollowTheScenariosUsers)
+{
+    const auto scenario = ParseSimScenario(DefaultSimScenarioText()).Scenario;
+    ASSERT_TRUE(scenario);
+    struct TCase { QByteArray Login, Password; int Type; bool Elsewhere; TSimLoginResult Expected; };
+    const TCase cases[] = {
+        {"DEMO", "demo1234", 2, false, lrLoggedIn},
+        {"demo", "demo1234", 2, false, lrLoggedIn},
+        {"NOBODY", "demo1234", 2, false, lrInvalidCluster},
+        {"DEMO", "wrong", 2, false, lrInvalidPassword},
+        {"DEMO", "demo1234", 3, false, lrInvalidApplicationType},
+        {"DEMO", "demo1234", 2, true, lrAlreadyLoggedIn},
+    };
+    for (const TCase& c : cases) {
+        ZentarDEF::TLogin login{c.Login, c.Password, c.Type, 0, true};
+        EXPECT_EQ(SimCheckLogin(*scenario, login, c.Elsewhere), c.Expected) << c.Login.constData() << " " << c.Password.constData();
+    }
+    EXPECT_EQ(SimBalanceText(500000, 420000), "0000000050000000000000420000");
+}
+
+} // namespace
