@@ -149,6 +149,20 @@ QList<TScriptedPeer::TReceived> TScriptedPeer::ReceivedOf(const QByteArray& aTri
     return out;
 }
 
+bool TScriptedPeer::WaitForMessageBlocking(int aMs)
+{
+    if (mClients.empty())
+        return false;
+    QTcpSocket* socket = mClients.back().Socket;
+    const qsizetype before = mReceived.size();
+    QDeadlineTimer deadline(aMs);
+    // waitForReadyRead raises readyRead itself, which reads and records the frames.
+    while (mReceived.size() == before && !deadline.hasExpired())
+        if (!socket->waitForReadyRead(int(deadline.remainingTime())))
+            break;
+    return mReceived.size() > before;
+}
+
 bool TScriptedPeer::WaitFor(const std::function<bool()>& aDone, int aMs)
 {
     QDeadlineTimer deadline(aMs);

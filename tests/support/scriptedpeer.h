@@ -61,6 +61,10 @@ public:
     QList<TReceived> ReceivedOf(const QByteArray& aTrigger) const;
     void ClearReceived() { mReceived.clear(); }
 
+    // Blocks (no event loop) until the newest client's next message has been read; for timing a
+    // frame's arrival without the event loop's own delays. False after aMs without one.
+    bool WaitForMessageBlocking(int aMs = 5000);
+
     // Runs the event loop until aDone or aMs have passed.
     static bool WaitFor(const std::function<bool()>& aDone, int aMs = 5000);
 
