@@ -33,6 +33,7 @@ struct TScriptedClient
     QList<QByteArray> Connected;
     QList<QPair<QByteArray, TVariantArray>> Received; // (sender trigger, fields)
     QList<QByteArray> Errors;
+    int Lost = 0;
 
     explicit TScriptedClient(const char* aOwnIP, const QByteArray& aLogin)
     {
@@ -40,6 +41,7 @@ struct TScriptedClient
         Zentar.OnUnknownMessage = [this](int, const QByteArray& id, const QByteArray&, int, const QByteArray& trigger,
                                          const TVariantArray& data) { Received.append({id + " " + trigger, data}); };
         Zentar.OnError = [this](int, const QByteArray& text) { Errors.append(text); };
+        Zentar.OnSocketDisconnected = [this](int, int, const QByteArray&, const QByteArray&, int) { ++Lost; };
         Zentar.SetLogCatalogue({BuyerLogTemplates(), BuyerSecretFields()});
         Zentar.SetNetworkInterface(aOwnIP);
         Zentar.Activate(aLogin);
@@ -182,6 +184,18 @@ TEST_F(SimLoopback, TheServerRefusesUnknownUsersWrongPasswordsAndASecondConnecti
         for (const auto& [key, fields] : other.Received)
             EXPECT_NE(key, QByteArray(kServerID) + " gwi");
     }
+}
+
+TEST_F(SimLoopback, AGatewayThatDropsItsConnectionsClosesTheClientsSocketAndForgetsIt)
+{
+    TScriptedClient client("127.0.81.8", "demo");
+    ASSERT_TRUE(client.Connect(kServerID, 0, kServerIP));
+    ASSERT_TRUE(client.Connect("GW01", 1, kGatewayIP));
+    ASSERT_TRUE(WaitFor([&] { return sim->GatewayPeer().Sessions().size() == 1; }));
+    sim->GatewayPeer().DropConnections();
+    EXPECT_TRUE(sim->GatewayPeer().Sessions().isEmpty());
+    EXPECT_TRUE(WaitFor([&] { return client.Lost == 1; })) << Log().constData();
+    EXPECT_EQ(sim->ServerPeer().Sessions().size(), 1) << "the server connection stays";
 }
 
 } // namespace
