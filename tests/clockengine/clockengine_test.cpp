@@ -3,7 +3,7 @@
 #include "delimitedtext.h"
 #include "enginefixture.h"
 
-#include <QProcess>
+#include <QTest>
 
 using namespace std::chrono_literals;
 
@@ -160,6 +160,17 @@ TEST_F(EngineTest, StartBeforeAnyStepTableShowsNoStepsAndAZeroTableStepsByOne)
     ASSERT_TRUE(Timers[Clock].Fire());
     ASSERT_TRUE(Timers[Clock].Fire());
     EXPECT_EQ(ClockListener.Values(NotifyCode::Price), Bytes({"124", "123"}));
+}
+
+TEST_F(EngineTest, MillisecondTimerRunsThePriceDownOnTheEventLoop)
+{
+    UseRealTimers = true;
+    MakeEngine();
+    Engine->StepTableReceived(Clock, "1|0|10;1000000|10");
+    Engine->LotDataReceived(&Link, Clock, "A17|42|150|12||||||100||", {}, {}, {}, {});
+    Engine->ClockStarted(Clock, 0, "A17");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ClockListener.Values(NotifyCode::Price).size() == 5; }, 5000));
+    EXPECT_EQ(ClockListener.Values(NotifyCode::Price), Bytes({"140", "130", "120", "110", "100"}));
 }
 
 struct TDelayCase

@@ -83,7 +83,7 @@ protected:
         environment.CommandLine = CommandLine;
         environment.WallClock = Wall;
         environment.SteadyClock = Steady;
-        environment.TimerFactory = Timers.Factory();
+        environment.TimerFactory = UseRealTimers ? TClockTimerFactory(MakeLumenClockTimer) : Timers.Factory();
         environment.Pause = [this](std::chrono::milliseconds aTime) { Pauses.append(int(aTime.count())); };
         environment.StartProgram = [this](const QString& aProgram, const QStringList& aArguments) {
             Started.append(QStringList{aProgram} + aArguments);
@@ -125,6 +125,7 @@ protected:
     std::shared_ptr<TSetWallClock> Wall = std::make_shared<TSetWallClock>();
     std::shared_ptr<TSetSteadyClock> Steady = std::make_shared<TSetSteadyClock>();
     QStringList CommandLine;
+    bool UseRealTimers = false;
     TManualClockTimers Timers;
     QList<int> Pauses;
     QList<QStringList> Started;
