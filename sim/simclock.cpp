@@ -103,8 +103,10 @@ void TSimClock::Tick(qint64 aNow)
         // A robot bids as soon as the clock reaches the price it is willing to pay.
         if (m_Robot.Wants && m_Run.PriceAt(aNow) <= m_Robot.Price) {
             TSimIntention robot{m_CheckID + '|' + Num(m_Lot.Number) + '|', "ROBOT" + Num(m_Robot.Index + 1),
-                                Num(m_Robots.FirstBuyerNumber + m_Robot.Index), 'L', m_Run.PriceAt(aNow),
-                                m_Robot.Amount};
+                                Num(m_Robots.FirstBuyerNumber + m_Robot.Index), 'L',
+                                // the price the run showed when it reached the robot's limit, so a
+                                // late timer does not change what the same seed buys
+                                m_Run.FirstPriceAtOrBelow(m_Robot.Price), m_Robot.Amount};
             m_Robot.Wants = false;
             if (Offer(robot, aNow) == TSimVerdict::Accepted)
                 break;

@@ -54,3 +54,11 @@ int TSimPriceRun::PriceAt(qint64 aNow) const
         return 0;
     return m_Prices[std::min<qint64>(TicksAt(aNow), m_Prices.size() - 1)];
 }
+
+int TSimPriceRun::FirstPriceAtOrBelow(int aPrice) const
+{
+    for (int price : m_Prices)
+        if (price <= aPrice)
+            return price;
+    return m_Prices.isEmpty() ? 0 : m_Prices.last();
+}

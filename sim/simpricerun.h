@@ -29,6 +29,8 @@ public:
     qint64 TicksAt(qint64 aNow) const;
     // The price the clock shows at aNow; the minimum once the run has reached it.
     int PriceAt(qint64 aNow) const;
+    // The first price of the run at or below aPrice (the minimum when none is).
+    int FirstPriceAtOrBelow(int aPrice) const;
     // The tick at which the run reaches its minimum and ends (the client then reports its floor).
     qint64 FloorTick() const { return m_FloorTick; }
     qint64 FloorAt() const { return m_StartedAt + m_FloorTick * m_Table.TickMs; }
