@@ -1,0 +1,67 @@
+// What the main window needs of the engine it owns: the operations every frame uses, plus the
+// main window's own operations and settings. TMainEngineOf wraps any engine class with the clock
+// engine's surface, so the program wraps TClockEngine and tests wrap a small fake.
+#pragma once
+
+#include "enginesettings.h"
+#include "unCommon.h"
+
+#include <QByteArray>
+#include <QtCore/qnamespace.h>
+
+#include <memory>
+#include <utility>
+
+class IMainEngine
+{
+public:
+    virtual ~IMainEngine() = default;
+
+    virtual TCallbackInterfaceObject& Operations() = 0;
+    virtual void Logout() = 0;
+    virtual void PageUp() = 0;
+    virtual void PageDown() = 0;
+    virtual void SetAmountKeys(const TAmountKeys& aKeys) = 0;
+    virtual void StartWebcam(int aClockNr) = 0;
+    // Asked before any window sees a key; true means the key is consumed.
+    virtual bool HandleShortcutKey(int aKey, Qt::KeyboardModifiers aModifiers) = 0;
+
+    virtual int CurrentClock() const = 0;
+    virtual int Language() const = 0;
+    virtual TAmountKeys AmountKeys() const = 0;
+    virtual QByteArray LoginID() const = 0;
+    virtual void SetServerIP(const QByteArray& aAddress) = 0;
+    virtual void SetLoginID(const QByteArray& aLoginID) = 0;
+    virtual void SetInternetBuyer(bool aInternetBuyer) = 0;
+};
+
+template <typename TEngine>
+class TMainEngineOf final : public IMainEngine
+{
+public:
+    explicit TMainEngineOf(std::unique_ptr<TEngine> aEngine) : mEngine(std::move(aEngine)) {}
+
+    TEngine& Engine() { return *mEngine; }
+
+    TCallbackInterfaceObject& Operations() override { return *mEngine; }
+    void Logout() override { mEngine->Logout(); }
+    void PageUp() override { mEngine->PageUp(); }
+    void PageDown() override { mEngine->PageDown(); }
+    void SetAmountKeys(const TAmountKeys& aKeys) override { mEngine->SetAmountKeys(aKeys); }
+    void StartWebcam(int aClockNr) override { mEngine->StartWebcam(aClockNr); }
+    bool HandleShortcutKey(int aKey, Qt::KeyboardModifiers aModifiers) override
+    {
+        return mEngine->HandleShortcutKey(aKey, aModifiers);
+    }
+
+    int CurrentClock() const override { return mEngine->CurrentClock(); }
+    int Language() const override { return mEngine->Language(); }
+    TAmountKeys AmountKeys() const override { return mEngine->AmountKeys(); }
+    QByteArray LoginID() const override { return mEngine->LoginID(); }
+    void SetServerIP(const QByteArray& aAddress) override { mEngine->SetServerIP(aAddress); }
+    void SetLoginID(const QByteArray& aLoginID) override { mEngine->SetLoginID(aLoginID); }
+    void SetInternetBuyer(bool aInternetBuyer) override { mEngine->SetInternetBuyer(aInternetBuyer); }
+
+private:
+    std::unique_ptr<TEngine> mEngine;
+};

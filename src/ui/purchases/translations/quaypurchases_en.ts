@@ -1,0 +1,189 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="en">
+<context>
+    <name>TTransactionFrame</name>
+    <message>
+        <source>CLOCK</source>
+        <translation>CLOCK</translation>
+    </message>
+    <message>
+        <source>VESSEL</source>
+        <translation>VESSEL</translation>
+    </message>
+    <message>
+        <source>SPECIES</source>
+        <translation>SPECIES</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>PRESENTATION</source>
+        <translation>PRESENTATION</translation>
+    </message>
+    <message>
+        <source>BOXES</source>
+        <translation>BOXES</translation>
+    </message>
+    <message>
+        <source>KG</source>
+        <translation>KG</translation>
+    </message>
+    <message>
+        <source>PRICE/KG</source>
+        <translation>PRICE/KG</translation>
+    </message>
+    <message>
+        <source>TOTAL PRICE</source>
+        <translation>TOTAL PRICE</translation>
+    </message>
+    <message>
+        <source>LATEST PURCHASES</source>
+        <translation>LATEST PURCHASES</translation>
+    </message>
+    <message>
+        <source>TRANSACTION OVERVIEW</source>
+        <translation>TRANSACTION OVERVIEW</translation>
+    </message>
+    <message>
+        <source>AVAILABLE CREDIT</source>
+        <translation>AVAILABLE CREDIT</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmTransactionsOverview</name>
+    <message>
+        <source>PURCHASES</source>
+        <translation>PURCHASES</translation>
+    </message>
+    <message>
+        <source>DATE</source>
+        <translation>DATE</translation>
+    </message>
+    <message>
+        <source>UNTIL</source>
+        <translation>UNTIL</translation>
+    </message>
+    <message>
+        <source>AUCTION</source>
+        <translation>AUCTION</translation>
+    </message>
+    <message>
+        <source>SPECIES</source>
+        <translation>SPECIES</translation>
+    </message>
+    <message>
+        <source>VESSEL</source>
+        <translation>VESSEL</translation>
+    </message>
+    <message>
+        <source>LOT</source>
+        <translation>LOT</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>PRESENTATION</source>
+        <translation>PRESENTATION</translation>
+    </message>
+    <message>
+        <source>BOXES</source>
+        <translation>BOXES</translation>
+    </message>
+    <message>
+        <source>KG</source>
+        <translation>KG</translation>
+    </message>
+    <message>
+        <source>PRICE/KG</source>
+        <translation>PRICE/KG</translation>
+    </message>
+    <message>
+        <source>TOTAL PRICE</source>
+        <translation>TOTAL PRICE</translation>
+    </message>
+    <message>
+        <source>SELECT</source>
+        <translation>SELECT</translation>
+    </message>
+    <message>
+        <source>PRINT</source>
+        <translation>PRINT</translation>
+    </message>
+    <message>
+        <source>EXPORT</source>
+        <translation>EXPORT</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>CLOSE</translation>
+    </message>
+    <message>
+        <source>The purchase file cannot be read.</source>
+        <translation>The purchase file cannot be read.</translation>
+    </message>
+    <message>
+        <source>%1 line(s) of the purchase file could not be read and are not listed.</source>
+        <translation>%1 line(s) of the purchase file could not be read and are not listed.</translation>
+    </message>
+    <message>
+        <source>The export could not be written.</source>
+        <translation>The export could not be written.</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmQRepTransactions</name>
+    <message>
+        <source>LOT</source>
+        <translation>LOT</translation>
+    </message>
+    <message>
+        <source>VESSEL</source>
+        <translation>VESSEL</translation>
+    </message>
+    <message>
+        <source>SPECIES</source>
+        <translation>SPECIES</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>PRES</source>
+        <translation>PRES</translation>
+    </message>
+    <message>
+        <source>BOXES</source>
+        <translation>BOXES</translation>
+    </message>
+    <message>
+        <source>KG</source>
+        <translation>KG</translation>
+    </message>
+    <message>
+        <source>PRICE/KG</source>
+        <translation>PRICE/KG</translation>
+    </message>
+    <message>
+        <source>TOTAL PRICE</source>
+        <translation>TOTAL PRICE</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,189 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="nl_NL" sourcelanguage="en">
+<context>
+    <name>TTransactionFrame</name>
+    <message>
+        <source>CLOCK</source>
+        <translation>KLOK</translation>
+    </message>
+    <message>
+        <source>VESSEL</source>
+        <translation>SCHIP</translation>
+    </message>
+    <message>
+        <source>SPECIES</source>
+        <translation>SOORT</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>PRESENTATION</source>
+        <translation>PRESENTATIE</translation>
+    </message>
+    <message>
+        <source>BOXES</source>
+        <translation>KISTEN</translation>
+    </message>
+    <message>
+        <source>KG</source>
+        <translation>KG</translation>
+    </message>
+    <message>
+        <source>PRICE/KG</source>
+        <translation>PRIJS/KG</translation>
+    </message>
+    <message>
+        <source>TOTAL PRICE</source>
+        <translation>TOTAAL PRIJS</translation>
+    </message>
+    <message>
+        <source>LATEST PURCHASES</source>
+        <translation>LAATSTE GEKOCHTE LOTEN</translation>
+    </message>
+    <message>
+        <source>TRANSACTION OVERVIEW</source>
+        <translation>TRANSACTION OVERVIEW</translation>
+    </message>
+    <message>
+        <source>AVAILABLE CREDIT</source>
+        <translation>AVAILABLE CREDIT : </translation>
+    </message>
+</context>
+<context>
+    <name>TfrmTransactionsOverview</name>
+    <message>
+        <source>PURCHASES</source>
+        <translation>AANKOPEN</translation>
+    </message>
+    <message>
+        <source>DATE</source>
+        <translation>DATUM</translation>
+    </message>
+    <message>
+        <source>UNTIL</source>
+        <translation>TOT</translation>
+    </message>
+    <message>
+        <source>AUCTION</source>
+        <translation>VEILING</translation>
+    </message>
+    <message>
+        <source>SPECIES</source>
+        <translation>SOORT</translation>
+    </message>
+    <message>
+        <source>VESSEL</source>
+        <translation>SCHIP</translation>
+    </message>
+    <message>
+        <source>LOT</source>
+        <translation>KAVEL</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>PRESENTATION</source>
+        <translation>PRESENTATIE</translation>
+    </message>
+    <message>
+        <source>BOXES</source>
+        <translation>KISTEN</translation>
+    </message>
+    <message>
+        <source>KG</source>
+        <translation>KG</translation>
+    </message>
+    <message>
+        <source>PRICE/KG</source>
+        <translation>PRIJS/KG</translation>
+    </message>
+    <message>
+        <source>TOTAL PRICE</source>
+        <translation>TOTAAL PRIJS</translation>
+    </message>
+    <message>
+        <source>SELECT</source>
+        <translation>SELECT.</translation>
+    </message>
+    <message>
+        <source>PRINT</source>
+        <translation>AFDRUKKEN</translation>
+    </message>
+    <message>
+        <source>EXPORT</source>
+        <translation>EXPORTEREN</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>SLUITEN</translation>
+    </message>
+    <message>
+        <source>The purchase file cannot be read.</source>
+        <translation>Het aankoopbestand kan niet gelezen worden.</translation>
+    </message>
+    <message>
+        <source>%1 line(s) of the purchase file could not be read and are not listed.</source>
+        <translation>%1 regel(s) van het aankoopbestand onleesbaar, niet getoond.</translation>
+    </message>
+    <message>
+        <source>The export could not be written.</source>
+        <translation>De export kon niet geschreven worden.</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmQRepTransactions</name>
+    <message>
+        <source>LOT</source>
+        <translation>KAVEL</translation>
+    </message>
+    <message>
+        <source>VESSEL</source>
+        <translation>SCHIP</translation>
+    </message>
+    <message>
+        <source>SPECIES</source>
+        <translation>SOORT</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>PRES</source>
+        <translation>PRES</translation>
+    </message>
+    <message>
+        <source>BOXES</source>
+        <translation>KISTEN</translation>
+    </message>
+    <message>
+        <source>KG</source>
+        <translation>KG</translation>
+    </message>
+    <message>
+        <source>PRICE/KG</source>
+        <translation>PRIJS/KG</translation>
+    </message>
+    <message>
+        <source>TOTAL PRICE</source>
+        <translation>TOTAAL PRIJS</translation>
+    </message>
+</context>
+</TS>

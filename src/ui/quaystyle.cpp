@@ -1,0 +1,142 @@
+#include "quaystyle.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QVariant>
+#include <QWidget>
+
+namespace QuayStyle {
+
+namespace {
+
+// Looks: "error" red text; "busy" red button frame; "quality1".."quality4" and "offline" the
+// connection square; "stop127" / "stop128" the buyer number of a stopped clock; "normal",
+// "selected", "refused" the buyer buttons; "loggedOut" the selector's grey title.
+constexpr char Sheet[] = R"(
+* { font-family: Arial; }
+QMainWindow, QDialog, TfrmMain, TClockFrame, TClockSelectorFrame, TMainToolbarFrame,
+TBuyerSelectionFrame, QFrame#pnlInner, QWidget#pnlPlaceholder { background-color: black; }
+QDialog#TfrmLogin, QDialog#TfrmSettings { background-color: white; }
+QLabel { color: white; background-color: transparent; }
+
+QPushButton {
+    background-color: black; color: white; border: 1px solid yellow;
+    font-size: 16px; padding: 0 4px;
+}
+QPushButton:hover { color: yellow; }
+QPushButton:pressed { background-color: #333300; }
+QPushButton:disabled { color: #c0c0c0; }
+QPushButton[look="busy"] { border-color: red; }
+
+QLabel#pnlMessage {
+    color: white; background-color: black; border: 1px solid yellow; font-size: 16px;
+}
+QLabel#pnlMessage[look="error"] { color: red; }
+QFrame#pnlConnection { background-color: black; border: 1px solid yellow; }
+QFrame#pnlConnection[look="quality1"] { background-color: rgb(141, 248, 78); }
+QFrame#pnlConnection[look="quality2"] { background-color: yellow; }
+QFrame#pnlConnection[look="quality3"] { background-color: rgb(245, 165, 14); }
+QFrame#pnlConnection[look="quality4"] { background-color: red; }
+
+TClockSelectorFrame { border: 1px solid rgb(162, 162, 0); }
+QLabel#lblTRClock { color: white; font-size: 20px; }
+QLabel#lblTRClock[look="loggedOut"] { color: gray; }
+QLabel#RzClockStatus1 { color: white; font-size: 16px; }
+QLabel#LblInfo { color: red; font-size: 16px; font-weight: bold; }
+TClockTile {
+    color: white; background-color: black; border: 1px solid yellow;
+    font-size: 13px; font-weight: bold; qproperty-alignment: AlignCenter;
+}
+TClockTile:hover { color: yellow; }
+
+QLabel#pnlBuyer {
+    color: yellow; background-color: black; font-size: 15px; font-weight: bold;
+    border: 1px solid rgb(162, 162, 0); border-bottom: none;
+}
+QPushButton[look="normal"], QPushButton[look="selected"], QPushButton[look="refused"] {
+    font-family: Tahoma, Arial; font-weight: bold; padding: 0;
+    border-style: solid; border-width: 1px;
+}
+QPushButton[look="normal"] { color: rgb(0, 128, 255); border-color: rgb(0, 128, 255); font-size: 8pt; }
+QPushButton[look="selected"] { color: yellow; border-color: yellow; font-size: 11pt; }
+QPushButton[look="refused"] { color: red; border-color: red; font-size: 8pt; }
+
+TClockFrame QLabel[role="caption"] { color: white; font-size: 12px; }
+TClockFrame QLabel[role="value"] {
+    color: white; background-color: black; border: 1px solid rgb(162, 162, 0);
+    font-size: 16px; padding: 0 3px;
+}
+TClockFrame QLabel#pnlBuyBuyerID[look="stop127"] {
+    background-color: yellow; color: black; border-color: white;
+}
+TClockFrame QLabel#pnlBuyBuyerID[look="stop128"] {
+    background-color: red; color: white; border-color: white;
+}
+TClockFrame QLabel#pnlBuyPrice {
+    color: yellow; font-family: "Liberation Mono", "DejaVu Sans Mono", monospace;
+    font-size: 40px; font-weight: bold;
+}
+QSpinBox#EdEnterAmount {
+    background-color: yellow; color: black; font-size: 18px; font-weight: bold;
+    border: 1px solid white;
+}
+QTableWidget {
+    background-color: black; color: white; gridline-color: rgb(90, 90, 90);
+    border: 1px solid rgb(162, 162, 0); font-size: 13px;
+    selection-background-color: black; selection-color: white;
+}
+QHeaderView::section {
+    background-color: black; color: white; border: none; font-size: 11px;
+}
+
+QFrame#pnlInner { border: none; }
+QLabel#pnlHeader, QLabel#pnlVersionInformation { color: yellow; font-size: 18px; font-weight: bold; }
+QDialog QLabel { font-size: 14px; font-weight: bold; }
+QLineEdit, QSpinBox {
+    background-color: black; color: white; border: 1px solid yellow;
+    font-size: 16px; selection-background-color: yellow; selection-color: black;
+}
+QLineEdit:focus, QSpinBox:focus { border: 2px solid yellow; }
+QRadioButton { color: white; font-size: 14px; font-weight: bold; }
+QLabel[role="keyName"] {
+    color: yellow; border: 1px solid yellow; font-size: 16px; qproperty-alignment: AlignCenter;
+}
+QLabel[role="fixedAmount"] {
+    color: white; border: 1px solid rgb(162, 162, 0); font-size: 14px;
+    qproperty-alignment: AlignCenter;
+}
+)";
+
+} // namespace
+
+QString SheetText()
+{
+    return QString::fromLatin1(Sheet);
+}
+
+void Apply(QApplication& aApplication)
+{
+    aApplication.setStyleSheet(SheetText());
+}
+
+void SetLook(QWidget* aWidget, const char* aLook)
+{
+    if (aWidget->property("look").toString() == QLatin1String(aLook))
+        return;
+    aWidget->setProperty("look", QString::fromLatin1(aLook));
+    aWidget->style()->unpolish(aWidget);
+    aWidget->style()->polish(aWidget);
+    aWidget->update();
+}
+
+QString Look(const QWidget* aWidget)
+{
+    return aWidget->property("look").toString();
+}
+
+QColor FromColourNumber(int aNumber)
+{
+    return QColor(aNumber & 0xFF, (aNumber >> 8) & 0xFF, (aNumber >> 16) & 0xFF);
+}
+
+} // namespace QuayStyle

@@ -1,0 +1,203 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="en">
+<context>
+    <name>TMainToolbarFrame</name>
+    <message>
+        <source>@Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>@Logout</source>
+        <translation>Logout</translation>
+    </message>
+    <message>
+        <source>@CancelReconnect</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>@NoConnection</source>
+        <translation> Not connected</translation>
+    </message>
+    <message>
+        <source>@Connecting</source>
+        <translation> Connecting...please wait.</translation>
+    </message>
+    <message>
+        <source>@Connected</source>
+        <translation> Connected</translation>
+    </message>
+    <message>
+        <source>@Disconnecting</source>
+        <translation> Disconnecting...please wait</translation>
+    </message>
+    <message>
+        <source>@Reconnecting</source>
+        <translation> Not connected..trying to reconnect...please wait...</translation>
+    </message>
+    <message>
+        <source>@AlreadyLoggedIn</source>
+        <translation> User allready logged in</translation>
+    </message>
+    <message>
+        <source>@InvalidPassword</source>
+        <translation> Password incorrect</translation>
+    </message>
+    <message>
+        <source>@InvalidCluster</source>
+        <translation> Username incorrect</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+</context>
+<context>
+    <name>TClockSelectorFrame</name>
+    <message>
+        <source>Available Clocks</source>
+        <translation>Available Clocks</translation>
+    </message>
+</context>
+<context>
+    <name>TBuyerSelectionFrame</name>
+    <message>
+        <source>BUYER</source>
+        <translation>BUYER</translation>
+    </message>
+</context>
+<context>
+    <name>TClockFrame</name>
+    <message>
+        <source>BUYER</source>
+        <translation>BUYER</translation>
+    </message>
+    <message>
+        <source>TYPE</source>
+        <translation>TYPE</translation>
+    </message>
+    <message>
+        <source>BOXES</source>
+        <translation>BOXES</translation>
+    </message>
+    <message>
+        <source>BOXES</source>
+        <comment>next lots</comment>
+        <translation>BOXES</translation>
+    </message>
+    <message>
+        <source>PRICE</source>
+        <translation>PRICE</translation>
+    </message>
+    <message>
+        <source>LOT</source>
+        <translation>LOT</translation>
+    </message>
+    <message>
+        <source>WEIGHT</source>
+        <translation>WEIGHT</translation>
+    </message>
+    <message>
+        <source>TOTAL WEIGHT</source>
+        <translation>TOTAL WEIGHT</translation>
+    </message>
+    <message>
+        <source>VESSEL</source>
+        <translation>VESSEL</translation>
+    </message>
+    <message>
+        <source>SPECIE</source>
+        <translation>SPECIE</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>PRESENTATION</source>
+        <translation>PRESENTATION</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmLogin</name>
+    <message>
+        <source>LOGIN</source>
+        <translation>LOGIN</translation>
+    </message>
+    <message>
+        <source>LOGIN ID</source>
+        <translation>LOGIN ID</translation>
+    </message>
+    <message>
+        <source>PASSWORD</source>
+        <translation>PASSWORD</translation>
+    </message>
+    <message>
+        <source>LANGUAGE</source>
+        <translation>LANGUAGE</translation>
+    </message>
+    <message>
+        <source>ENGLISH</source>
+        <translation>ENGLISH</translation>
+    </message>
+    <message>
+        <source>PORTUGUESE</source>
+        <translation>PORTUGUESE</translation>
+    </message>
+    <message>
+        <source>SERVER IP</source>
+        <translation>SERVER IP</translation>
+    </message>
+    <message>
+        <source>CONNECTION</source>
+        <translation>CONNECTION</translation>
+    </message>
+    <message>
+        <source>CONNECT</source>
+        <translation>CONNECT</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>CLOSE</translation>
+    </message>
+    <message>
+        <source>@title</source>
+        <translation>Quaydesk remote buying - </translation>
+    </message>
+</context>
+<context>
+    <name>TfrmSettings</name>
+    <message>
+        <source>CONFIGURATION OF AMOUNT KEYS</source>
+        <translation>CONFIGURATION OF AMOUNT KEYS</translation>
+    </message>
+    <message>
+        <source>KEY</source>
+        <translation>KEY</translation>
+    </message>
+    <message>
+        <source># BOXES BOUGHT</source>
+        <translation># BOXES BOUGHT</translation>
+    </message>
+    <message>
+        <source>MANUAL</source>
+        <translation>MANUAL</translation>
+    </message>
+    <message>
+        <source>ENTIRE LOT</source>
+        <translation>ENTIRE LOT</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>SAVE</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCEL</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,203 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="nl_NL" sourcelanguage="en">
+<context>
+    <name>TMainToolbarFrame</name>
+    <message>
+        <source>@Login</source>
+        <translation>Inloggen</translation>
+    </message>
+    <message>
+        <source>@Logout</source>
+        <translation>Uitloggen</translation>
+    </message>
+    <message>
+        <source>@CancelReconnect</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>@NoConnection</source>
+        <translation> Geen connectie met de veiling</translation>
+    </message>
+    <message>
+        <source>@Connecting</source>
+        <translation> Bezig met verbinden...even geduld aub.</translation>
+    </message>
+    <message>
+        <source>@Connected</source>
+        <translation> Verbonden met de veiling</translation>
+    </message>
+    <message>
+        <source>@Disconnecting</source>
+        <translation> Bezig met deconnecteren...even geduld aub</translation>
+    </message>
+    <message>
+        <source>@Reconnecting</source>
+        <translation> Geen connectie...bezig met herconnecteren.</translation>
+    </message>
+    <message>
+        <source>@AlreadyLoggedIn</source>
+        <translation> Koper is reeds ingelogd</translation>
+    </message>
+    <message>
+        <source>@InvalidPassword</source>
+        <translation> Het opgegeven paswoord is foutief</translation>
+    </message>
+    <message>
+        <source>@InvalidCluster</source>
+        <translation> De opgegeven gebruiker bestaat niet</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Instellingen</translation>
+    </message>
+</context>
+<context>
+    <name>TClockSelectorFrame</name>
+    <message>
+        <source>Available Clocks</source>
+        <translation>Beschikbare klokken</translation>
+    </message>
+</context>
+<context>
+    <name>TBuyerSelectionFrame</name>
+    <message>
+        <source>BUYER</source>
+        <translation>KOPER</translation>
+    </message>
+</context>
+<context>
+    <name>TClockFrame</name>
+    <message>
+        <source>BUYER</source>
+        <translation>KOPER</translation>
+    </message>
+    <message>
+        <source>TYPE</source>
+        <translation>TYPE</translation>
+    </message>
+    <message>
+        <source>BOXES</source>
+        <translation>KISTEN</translation>
+    </message>
+    <message>
+        <source>BOXES</source>
+        <comment>next lots</comment>
+        <translation>KISTEN</translation>
+    </message>
+    <message>
+        <source>PRICE</source>
+        <translation>PRIJS</translation>
+    </message>
+    <message>
+        <source>LOT</source>
+        <translation>LOT</translation>
+    </message>
+    <message>
+        <source>WEIGHT</source>
+        <translation>GEWICHT</translation>
+    </message>
+    <message>
+        <source>TOTAL WEIGHT</source>
+        <translation>TOTAAL GEWICHT</translation>
+    </message>
+    <message>
+        <source>VESSEL</source>
+        <translation>SCHIP</translation>
+    </message>
+    <message>
+        <source>SPECIE</source>
+        <translation>SOORT</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>PRESENTATION</source>
+        <translation>PRESENTATIE</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmLogin</name>
+    <message>
+        <source>LOGIN</source>
+        <translation>INLOGGEN</translation>
+    </message>
+    <message>
+        <source>LOGIN ID</source>
+        <translation>LOGIN ID</translation>
+    </message>
+    <message>
+        <source>PASSWORD</source>
+        <translation>PASSWORD</translation>
+    </message>
+    <message>
+        <source>LANGUAGE</source>
+        <translation>TAAL</translation>
+    </message>
+    <message>
+        <source>ENGLISH</source>
+        <translation>ENGELS</translation>
+    </message>
+    <message>
+        <source>PORTUGUESE</source>
+        <translation>PORTUGEES</translation>
+    </message>
+    <message>
+        <source>SERVER IP</source>
+        <translation>SERVER IP</translation>
+    </message>
+    <message>
+        <source>CONNECTION</source>
+        <translation>CONNECTION</translation>
+    </message>
+    <message>
+        <source>CONNECT</source>
+        <translation>CONNECT</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>SLUITEN</translation>
+    </message>
+    <message>
+        <source>@title</source>
+        <translation>Quaydesk kopen op afstand - </translation>
+    </message>
+</context>
+<context>
+    <name>TfrmSettings</name>
+    <message>
+        <source>CONFIGURATION OF AMOUNT KEYS</source>
+        <translation>CONFIGURATIE AANTAL-TOETSEN</translation>
+    </message>
+    <message>
+        <source>KEY</source>
+        <translation>TOETS</translation>
+    </message>
+    <message>
+        <source># BOXES BOUGHT</source>
+        <translation># KISTEN GEKOCHT</translation>
+    </message>
+    <message>
+        <source>MANUAL</source>
+        <translation>ANDERS</translation>
+    </message>
+    <message>
+        <source>ENTIRE LOT</source>
+        <translation>VOLLEDIG LOT</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>OPSLAAN</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ANNULEREN</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,203 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_PT" sourcelanguage="en">
+<context>
+    <name>TMainToolbarFrame</name>
+    <message>
+        <source>@Login</source>
+        <translation>Ligar</translation>
+    </message>
+    <message>
+        <source>@Logout</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
+        <source>@CancelReconnect</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>@NoConnection</source>
+        <translation> Desligado</translation>
+    </message>
+    <message>
+        <source>@Connecting</source>
+        <translation> A ligar...por favor aguarde.</translation>
+    </message>
+    <message>
+        <source>@Connected</source>
+        <translation> Ligado</translation>
+    </message>
+    <message>
+        <source>@Disconnecting</source>
+        <translation> A desligar...por favor aguarde.</translation>
+    </message>
+    <message>
+        <source>@Reconnecting</source>
+        <translation> Desligado...a tentar ligar...por favor aguarde...</translation>
+    </message>
+    <message>
+        <source>@AlreadyLoggedIn</source>
+        <translation> Este utilizador já está ligado</translation>
+    </message>
+    <message>
+        <source>@InvalidPassword</source>
+        <translation> Senha incorreta</translation>
+    </message>
+    <message>
+        <source>@InvalidCluster</source>
+        <translation> Utilizador incorreto</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Configuração</translation>
+    </message>
+</context>
+<context>
+    <name>TClockSelectorFrame</name>
+    <message>
+        <source>Available Clocks</source>
+        <translation>Lotas Disponíveis</translation>
+    </message>
+</context>
+<context>
+    <name>TBuyerSelectionFrame</name>
+    <message>
+        <source>BUYER</source>
+        <translation>COMPRADOR</translation>
+    </message>
+</context>
+<context>
+    <name>TClockFrame</name>
+    <message>
+        <source>BUYER</source>
+        <translation>COMPRADOR</translation>
+    </message>
+    <message>
+        <source>TYPE</source>
+        <translation>TIPO</translation>
+    </message>
+    <message>
+        <source>BOXES</source>
+        <translation>CAIXAS</translation>
+    </message>
+    <message>
+        <source>BOXES</source>
+        <comment>next lots</comment>
+        <translation>CXS</translation>
+    </message>
+    <message>
+        <source>PRICE</source>
+        <translation>PREÇO</translation>
+    </message>
+    <message>
+        <source>LOT</source>
+        <translation>LOTE</translation>
+    </message>
+    <message>
+        <source>WEIGHT</source>
+        <translation>PESO</translation>
+    </message>
+    <message>
+        <source>TOTAL WEIGHT</source>
+        <translation>PESO TOTAL</translation>
+    </message>
+    <message>
+        <source>VESSEL</source>
+        <translation>BARCO</translation>
+    </message>
+    <message>
+        <source>SPECIE</source>
+        <translation>ESPÉCIE</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>PRESENTATION</source>
+        <translation>APRESENTAÇÂO</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmLogin</name>
+    <message>
+        <source>LOGIN</source>
+        <translation>LIGAR</translation>
+    </message>
+    <message>
+        <source>LOGIN ID</source>
+        <translation>UTILIZADOR</translation>
+    </message>
+    <message>
+        <source>PASSWORD</source>
+        <translation>PALAVRA CHAVE</translation>
+    </message>
+    <message>
+        <source>LANGUAGE</source>
+        <translation>LINGUAGEM</translation>
+    </message>
+    <message>
+        <source>ENGLISH</source>
+        <translation>INGLÊS</translation>
+    </message>
+    <message>
+        <source>PORTUGUESE</source>
+        <translation>PORTUGUÊS</translation>
+    </message>
+    <message>
+        <source>SERVER IP</source>
+        <translation>SERVER IP</translation>
+    </message>
+    <message>
+        <source>CONNECTION</source>
+        <translation>LIGAÇÂO</translation>
+    </message>
+    <message>
+        <source>CONNECT</source>
+        <translation>LIGAR</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>FECHAR</translation>
+    </message>
+    <message>
+        <source>@title</source>
+        <translation>Quaydesk compra à distância - </translation>
+    </message>
+</context>
+<context>
+    <name>TfrmSettings</name>
+    <message>
+        <source>CONFIGURATION OF AMOUNT KEYS</source>
+        <translation>CONFIGURAÇÃO DE QUANTIDADES</translation>
+    </message>
+    <message>
+        <source>KEY</source>
+        <translation>TECLA</translation>
+    </message>
+    <message>
+        <source># BOXES BOUGHT</source>
+        <translation>N° CAIXAS A COMPRAR</translation>
+    </message>
+    <message>
+        <source>MANUAL</source>
+        <translation>MANUAL</translation>
+    </message>
+    <message>
+        <source>ENTIRE LOT</source>
+        <translation>TODAS AS CAIXAS</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>GRAVAR</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCELAR</translation>
+    </message>
+</context>
+</TS>

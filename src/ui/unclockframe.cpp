@@ -1,0 +1,456 @@
+#include "unclockframe.h"
+
+#include "clockcircle.h"
+#include "clocktile.h"
+#include "notifyvalue.h"
+#include "quaystyle.h"
+#include "uilanguage.h"
+#include "unbuyerselectionframe.h"
+#include "windows1252.h"
+
+#include <QDragEnterEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+constexpr char Context[] = "TClockFrame";
+constexpr QSize DesignSize{459, 402};
+constexpr int CircleSide = 66;
+constexpr int ValueHeight = 28;
+constexpr int NextLotRowHeight = 20;
+constexpr std::array<int, TClockFrame::NextLotColumns> NextLotWidths = {112, 96, 30, 30, 84, 40, 52};
+constexpr int ButtonsPerFrame = 8;
+constexpr int BuyerButtonWidth = 40;
+
+// Numbers on screen always use "." whatever the system's setting; asprintf ignores the locale.
+QString Formatted(const char* aPattern, double aValue)
+{
+    return QString::asprintf(aPattern, aValue);
+}
+
+} // namespace
+
+TClockFrame::TClockFrame(QWidget* aParent) : QFrame(aParent)
+{
+    resize(DesignSize);
+    setAcceptDrops(true);
+    BuildControls();
+    ResetNextLots();
+    SwitchLanguage(mLanguage);
+}
+
+TClockFrame::~TClockFrame() = default;
+
+QLabel* TClockFrame::AddCaption(const char* aName)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(QString::fromLatin1(aName));
+    label->setProperty("role", QStringLiteral("caption"));
+    return label;
+}
+
+QLabel* TClockFrame::AddValue(const char* aName, Qt::Alignment aAlignment)
+{
+    auto* panel = new QLabel(this);
+    panel->setObjectName(QString::fromLatin1(aName));
+    panel->setProperty("role", QStringLiteral("value"));
+    panel->setFixedHeight(ValueHeight);
+    panel->setAlignment(aAlignment);
+    QuayStyle::SetLook(panel, "plain");
+    return panel;
+}
+
+void TClockFrame::BuildControls()
+{
+    const Qt::Alignment centred = Qt::AlignCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+
+    jvCircle = new TClockCircle(this);
+    jvCircle->setFixedSize(CircleSide, CircleSide);
+    connect(jvCircle, &TClockCircle::clicked, this, &TClockFrame::lblClockNrClick);
+
+    lblBuyerID = AddCaption("lblBuyerID");
+    lblBuyBuyerType = AddCaption("lblBuyBuyerType");
+    lblBoxes = AddCaption("lblBoxes");
+    lblBuyPrice = AddCaption("lblBuyPrice");
+    pnlBuyBuyerID = AddValue("pnlBuyBuyerID", centred);
+    pnlBuyBuyerType = AddValue("pnlBuyBuyerType", centred);
+    pnlBuyBoxes = AddValue("pnlBuyBoxes", centred);
+    pnlBuyPrice = AddValue("pnlBuyPrice", right);
+    pnlBuyPrice->setFixedHeight(CircleSide - 18);
+    pnlBuyPrice->setMinimumWidth(160);
+
+    lblLotNumber = AddCaption("lblLotNumber");
+    lblBoxesToSell = AddCaption("lblBoxesToSell");
+    lblWeight = AddCaption("lblWeight");
+    lblWeightTotal = AddCaption("lblWeightTotal");
+    lblVessel = AddCaption("lblVessel");
+    lblSpecie = AddCaption("lblSpecie");
+    lblSize = AddCaption("lblSize");
+    lblQuality = AddCaption("lblQuality");
+    lblPresentation = AddCaption("lblPresentation");
+    pnlLotNumber = AddValue("pnlLotNumber", right);
+    pnlBoxesToSell = AddValue("pnlBoxesToSell", right);
+    pnlWeight = AddValue("pnlWeight", right);
+    pnlWeightTotal = AddValue("pnlWeightTotal", right);
+    pnlVessel = AddValue("pnlVessel");
+    pnlSpecie = AddValue("pnlSpecie");
+    pnlSize = AddValue("pnlSize", centred);
+    pnlQuality = AddValue("pnlQuality", centred);
+    pnlPresentation = AddValue("pnlPresentation");
+
+    auto* result = new QGridLayout;
+    result->setHorizontalSpacing(4);
+    result->setVerticalSpacing(1);
+    result->addWidget(jvCircle, 0, 0, 2, 1);
+    result->addWidget(lblBuyerID, 0, 1);
+    result->addWidget(lblBuyBuyerType, 0, 2);
+    result->addWidget(lblBoxes, 0, 3);
+    result->addWidget(lblBuyPrice, 0, 4);
+    result->addWidget(pnlBuyBuyerID, 1, 1, Qt::AlignTop);
+    result->addWidget(pnlBuyBuyerType, 1, 2, Qt::AlignTop);
+    result->addWidget(pnlBuyBoxes, 1, 3, Qt::AlignTop);
+    result->addWidget(pnlBuyPrice, 1, 4);
+    result->setColumnStretch(1, 3);
+    result->setColumnStretch(2, 2);
+    result->setColumnStretch(3, 2);
+    result->setColumnStretch(4, 6);
+
+    auto* lot = new QGridLayout;
+    lot->setHorizontalSpacing(4);
+    lot->setVerticalSpacing(1);
+    lot->addWidget(lblLotNumber, 0, 0);
+    lot->addWidget(lblBoxesToSell, 0, 1);
+    lot->addWidget(lblWeight, 0, 2);
+    lot->addWidget(lblWeightTotal, 0, 3);
+    lot->addWidget(pnlLotNumber, 1, 0);
+    lot->addWidget(pnlBoxesToSell, 1, 1);
+    lot->addWidget(pnlWeight, 1, 2);
+    lot->addWidget(pnlWeightTotal, 1, 3);
+    lot->addWidget(lblVessel, 2, 0, 1, 2);
+    lot->addWidget(lblSpecie, 2, 2, 1, 2);
+    lot->addWidget(pnlVessel, 3, 0, 1, 2);
+    lot->addWidget(pnlSpecie, 3, 2, 1, 2);
+    lot->addWidget(lblSize, 4, 0);
+    lot->addWidget(lblQuality, 4, 1);
+    lot->addWidget(lblPresentation, 4, 2, 1, 2);
+    lot->addWidget(pnlSize, 5, 0);
+    lot->addWidget(pnlQuality, 5, 1);
+    lot->addWidget(pnlPresentation, 5, 2, 1, 2);
+    for (int column = 0; column < 4; ++column)
+        lot->setColumnStretch(column, 1);
+
+    BuyerSelection = new TBuyerSelectionFrame(this);
+
+    lvNextLots = new QTableWidget(NextLotCount, NextLotColumns, this);
+    lvNextLots->setObjectName(QStringLiteral("lvNextLots"));
+    lvNextLots->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvNextLots->setSelectionMode(QAbstractItemView::NoSelection);
+    lvNextLots->setFocusPolicy(Qt::NoFocus);
+    lvNextLots->verticalHeader()->hide();
+    lvNextLots->verticalHeader()->setDefaultSectionSize(NextLotRowHeight);
+    lvNextLots->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lvNextLots->horizontalHeader()->setStretchLastSection(true);
+    lvNextLots->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lvNextLots->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int column = 0; column < NextLotColumns; ++column)
+        lvNextLots->setColumnWidth(column, NextLotWidths[static_cast<std::size_t>(column)]);
+    lvNextLots->setFixedHeight(NextLotRowHeight * (NextLotCount + 1) + 6);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(6);
+    column->addLayout(result);
+    column->addLayout(lot);
+    column->addWidget(BuyerSelection);
+    column->addWidget(lvNextLots);
+    column->addStretch(1);
+
+    // The amount box lies over the boxes panel while the auction waits for a typed amount.
+    EdEnterAmount = new QSpinBox(this);
+    EdEnterAmount->setObjectName(QStringLiteral("EdEnterAmount"));
+    EdEnterAmount->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    EdEnterAmount->setAlignment(Qt::AlignCenter);
+    EdEnterAmount->setAcceptDrops(false);
+    EdEnterAmount->hide();
+    EdEnterAmount->installEventFilter(this);
+    EnterAmountTimeOut = new QTimer(this);
+    EnterAmountTimeOut->setObjectName(QStringLiteral("EnterAmountTimeOut"));
+    connect(EnterAmountTimeOut, &QTimer::timeout, this, &TClockFrame::SubmitTypedAmount);
+}
+
+void TClockFrame::AttachEngine(TCallbackInterfaceObject* aEngine)
+{
+    Engine = aEngine;
+    ResetNextLots();
+    SetCurrent(false);
+    BuyerSelection->SetOnSelect([this](TBuyerSelectionFrame*, int aSubNr) {
+        if (Engine)
+            Engine->SetSubnumber(this, aSubNr);
+    });
+    BuyerSelection->CreateButtons(ButtonsPerFrame, BuyerButtonWidth);
+}
+
+void TClockFrame::DetachEngine()
+{
+    ResetNextLots();
+    SetCurrent(false);
+    BuyerSelection->DestroyButtons();
+    BuyerSelection->SetOnSelect({});
+}
+
+void TClockFrame::ClearDisplay()
+{
+    ResetNextLots();
+    BuyerSelection->SetSubnumbers(QString());
+    jvCircle->SetNumberText(QString());
+    for (QLabel* panel : {pnlBuyBuyerID, pnlBuyBoxes, pnlBuyBuyerType, pnlBuyPrice, pnlLotNumber, pnlBoxesToSell,
+                          pnlWeight, pnlWeightTotal, pnlVessel, pnlSpecie, pnlSize, pnlQuality, pnlPresentation})
+        panel->clear();
+    QuayStyle::SetLook(pnlBuyBuyerID, "plain");
+}
+
+void TClockFrame::ResetNextLots()
+{
+    lvNextLots->clearContents();
+    lvNextLots->setRowCount(NextLotCount);
+    for (int row = 0; row < NextLotCount; ++row)
+        for (int column = 0; column < NextLotColumns; ++column) {
+            auto* item = new QTableWidgetItem;
+            if (column >= 5)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            lvNextLots->setItem(row, column, item);
+        }
+}
+
+void TClockFrame::AssignClock(int aClockNr)
+{
+    const bool wasCurrent = mIsCurrent;
+    if (wasCurrent && aClockNr != ClockNr)
+        SetCurrent(false);
+    ClockNr = aClockNr;
+    if (Engine) {
+        Engine->RequestClockInfo(aClockNr, this);
+        // The frame stays the buyer's current one: its new clock becomes the current clock.
+        if (wasCurrent)
+            Engine->ActivateClock(ClockNr, this);
+    }
+}
+
+void TClockFrame::ShowClockInfo(const TClockInfo& aInfo)
+{
+    if (aInfo.ClockNr != ClockNr)
+        return;
+    ClearDisplay();
+    if (ClockNr < 1)
+        return;
+    jvCircle->SetNumberText(QString::number(ClockNr));
+    BuyerSelection->SetSubnumbers(FromWindows1252(aInfo.BuyerID.Text() + '|' + aInfo.Subnumbers.Text()));
+    if (aInfo.LotNumber >= 1) {
+        Notify(7, aInfo.LotNumber);
+        Notify(8, aInfo.BoxesToSell);
+        Notify(9, aInfo.Weight);
+        Notify(10, aInfo.WeightTotal);
+        Notify(11, aInfo.Vessel.Text());
+        Notify(12, aInfo.Species.Text());
+        Notify(13, aInfo.Size.Text());
+        Notify(14, aInfo.Quality.Text());
+        Notify(15, aInfo.Presentation.Text());
+        Notify(NotifyCode::Price, aInfo.StartPrice);
+    }
+    for (int row = 0; row < NextLotCount; ++row)
+        Notify(16 + row, aInfo.NextLots[static_cast<std::size_t>(row)].Text());
+}
+
+void TClockFrame::Notify(int aCode, const QVariant& aValue)
+{
+    switch (aCode) {
+    case NotifyCode::BuyerNumber: ShowBuyerNumber(NotifyInt(aValue)); break;
+    case NotifyCode::BuyerType: pnlBuyBuyerType->setText(NotifyText(aValue)); break;
+    case NotifyCode::BoxesBought: pnlBuyBoxes->setText(NotifyText(aValue)); break;
+    case NotifyCode::Price: pnlBuyPrice->setText(Formatted("%7.2f", NotifyNumber(aValue) / 100.0)); break;
+    case 7: pnlLotNumber->setText(NotifyText(aValue)); break;
+    case 8: pnlBoxesToSell->setText(NotifyText(aValue)); break;
+    case 9: pnlWeight->setText(Formatted("%5.1f", NotifyNumber(aValue))); break;
+    case 10: pnlWeightTotal->setText(Formatted("%6.1f", NotifyNumber(aValue))); break;
+    case 11: pnlVessel->setText(NotifyText(aValue)); break;
+    case 12: pnlSpecie->setText(NotifyText(aValue)); break;
+    case 13: pnlSize->setText(NotifyText(aValue)); break;
+    case 14: pnlQuality->setText(NotifyText(aValue)); break;
+    case 15: pnlPresentation->setText(NotifyText(aValue)); break;
+    case 16:
+    case 17:
+    case 18:
+    case 19: ShowNextLot(aCode - 16, NotifyText(aValue)); break;
+    case NotifyCode::CurrentClock: {
+        const int current = NotifyInt(aValue);
+        SetCurrent(current != 0 && current == ClockNr);
+        break;
+    }
+    case NotifyCode::Language: SwitchLanguage(NotifyInt(aValue)); break;
+    case NotifyCode::PageUp: BuyerSelection->SelectNext(); break;
+    case NotifyCode::PageDown: BuyerSelection->SelectPrevious(); break;
+    case NotifyCode::Subnumbers: BuyerSelection->SetSubnumbers(NotifyText(aValue)); break;
+    case NotifyCode::LoggedIn:
+        if (!aValue.toBool()) {
+            // The circle keeps its look until the next highlight change.
+            ClockNr = 0;
+            mIsCurrent = false;
+            ClearDisplay();
+        }
+        break;
+    default: break;
+    }
+}
+
+void TClockFrame::ShowNextLot(int aRow, const QString& aText)
+{
+    const QStringList fields = aText.isEmpty() ? QStringList() : aText.split(QLatin1Char('|'));
+    auto field = [&](int aIndex) { return aIndex < fields.size() ? fields.at(aIndex) : QString(); };
+    for (int column = 0; column < NextLotColumns; ++column) {
+        QString text;
+        if (!aText.isEmpty()) {
+            if (column < 5)
+                text = field(column);
+            else if (column == 5)
+                text = QString::number(TextToInt(field(5)));
+            else
+                text = Formatted("%6.1f", NotifyNumber(field(6)) / 10.0);
+        }
+        lvNextLots->item(aRow, column)->setText(text);
+    }
+}
+
+void TClockFrame::ShowBuyerNumber(int aBuyerNr)
+{
+    pnlBuyBuyerID->setText(aBuyerNr >= 1 ? QString::number(aBuyerNr) : QString());
+    // 127 and 128 are not buyers but the reasons a clock stopped.
+    QuayStyle::SetLook(pnlBuyBuyerID, aBuyerNr == 127 ? "stop127" : aBuyerNr == 128 ? "stop128" : "plain");
+}
+
+void TClockFrame::SetCurrent(bool aOn)
+{
+    mIsCurrent = aOn;
+    jvCircle->SetHighlighted(aOn);
+}
+
+void TClockFrame::ClockStateChanged(int aClockNr, const QByteArray&, bool aActive)
+{
+    if (aClockNr == ClockNr && !aActive)
+        AssignClock(0);
+}
+
+void TClockFrame::lblClockNrClick()
+{
+    if (ClockNr > 0 && !mIsCurrent && Engine)
+        Engine->ActivateClock(ClockNr, this);
+}
+
+bool TClockFrame::AcceptsDrop(const QMimeData* aData) const
+{
+    const int clockNr = TClockTile::ClockNrOf(aData);
+    return clockNr > 0 && Engine && !Engine->IsClockShown(clockNr);
+}
+
+void TClockFrame::dragEnterEvent(QDragEnterEvent* aEvent)
+{
+    if (AcceptsDrop(aEvent->mimeData()))
+        aEvent->acceptProposedAction();
+    else
+        aEvent->ignore();
+}
+
+void TClockFrame::dragMoveEvent(QDragMoveEvent* aEvent)
+{
+    if (AcceptsDrop(aEvent->mimeData()))
+        aEvent->acceptProposedAction();
+    else
+        aEvent->ignore();
+}
+
+void TClockFrame::dropEvent(QDropEvent* aEvent)
+{
+    if (!AcceptsDrop(aEvent->mimeData()))
+        return aEvent->ignore();
+    aEvent->acceptProposedAction();
+    AssignClock(TClockTile::ClockNrOf(aEvent->mimeData()));
+}
+
+void TClockFrame::RequestAmount(int aTimeoutMs, int aMaxAmount)
+{
+    EnterAmountTimeOut->setInterval(std::max(0, aTimeoutMs));
+    EdEnterAmount->setRange(0, std::max(0, aMaxAmount));
+    EdEnterAmount->setValue(1);
+    QRect place = pnlBuyBoxes->geometry();
+    place.setWidth(std::max(place.width(), 70));
+    EdEnterAmount->setGeometry(place);
+    EdEnterAmount->show();
+    EdEnterAmount->raise();
+    EdEnterAmount->setFocus();
+    EdEnterAmount->selectAll();
+    EnterAmountTimeOut->start();
+}
+
+void TClockFrame::SubmitTypedAmount()
+{
+    EnterAmountTimeOut->stop();
+    EdEnterAmount->interpretText();
+    const int amount = EdEnterAmount->value();
+    EdEnterAmount->hide();
+    if (Engine)
+        Engine->SubmitAmount(amount);
+}
+
+bool TClockFrame::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched == EdEnterAmount) {
+        if (aEvent->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(aEvent)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                SubmitTypedAmount();
+                return true;
+            }
+        } else if (aEvent->type() == QEvent::FocusOut && EdEnterAmount->isVisible()) {
+            // The auction waits for this amount: the box keeps the focus until it is sent.
+            QTimer::singleShot(0, EdEnterAmount, [box = EdEnterAmount] {
+                if (box->isVisible())
+                    box->setFocus();
+            });
+        }
+    }
+    return QFrame::eventFilter(aWatched, aEvent);
+}
+
+void TClockFrame::SwitchLanguage(int aLanguage)
+{
+    mLanguage = UiLanguage::Normalised(aLanguage);
+    auto text = [this](const char* aSource, const char* aDisambiguation = nullptr) {
+        return UiLanguage::Text(mLanguage, Context, aSource, aDisambiguation);
+    };
+    lblBuyerID->setText(text("BUYER"));
+    lblBuyBuyerType->setText(text("TYPE"));
+    lblBoxes->setText(text("BOXES"));
+    lblBoxesToSell->setText(text("BOXES"));
+    lblBuyPrice->setText(text("PRICE"));
+    lblLotNumber->setText(text("LOT"));
+    lblWeight->setText(text("WEIGHT"));
+    lblWeightTotal->setText(text("TOTAL WEIGHT"));
+    lblVessel->setText(text("VESSEL"));
+    lblSpecie->setText(text("SPECIE"));
+    lblSize->setText(text("S"));
+    lblQuality->setText(text("Q"));
+    lblPresentation->setText(text("PRESENTATION"));
+    lvNextLots->setHorizontalHeaderLabels({text("VESSEL"), text("SPECIE"), text("S"), text("Q"), text("PRESENTATION"),
+                                           text("BOXES", "next lots"), text("WEIGHT")});
+    BuyerSelection->SetLanguage(mLanguage);
+}

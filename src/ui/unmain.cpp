@@ -1,0 +1,248 @@
+#include "unmain.h"
+
+#include "datafolder.h"
+#include "functionkeyfilter.h"
+#include "notifyvalue.h"
+#include "unNewsLetter.h"
+#include "unclockframe.h"
+#include "unclockselectorframe.h"
+#include "unlogin.h"
+#include "unsettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <cmath>
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcMainWindow, "quay.ui.main")
+
+namespace {
+constexpr QRect ToolbarPlace{11, 0, 913, 32};
+constexpr QRect SelectorPlace{11, 34, 902, 71};
+constexpr QRect Clock1Place{8, 107, 459, 402};
+constexpr QRect Clock2Place{464, 107, 459, 402};
+constexpr QRect PurchasesRect{8, 517, 914, 162};
+} // namespace
+
+TfrmMain::TfrmMain(TMainWindowOptions aOptions, QWidget* aParent)
+    : QWidget(aParent), mOptions(std::move(aOptions))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Quaydesk"));
+    setAttribute(Qt::WA_StyledBackground);
+    // A fixed dialog border: the buyer cannot resize the working screen.
+    setFixedSize(ClientSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    MainToolbarFrame1 = new TMainToolbarFrame(this);
+    MainToolbarFrame1->setGeometry(ToolbarPlace);
+    if (!mOptions.AnimationFile.isEmpty())
+        MainToolbarFrame1->SetAnimationFile(mOptions.AnimationFile);
+    ClockSelectorFrame1 = new TClockSelectorFrame(this);
+    ClockSelectorFrame1->setGeometry(SelectorPlace);
+    ClockFrame1 = new TClockFrame(this);
+    ClockFrame1->setObjectName(QStringLiteral("ClockFrame1"));
+    ClockFrame1->setGeometry(Clock1Place);
+    ClockFrame2 = new TClockFrame(this);
+    ClockFrame2->setObjectName(QStringLiteral("ClockFrame2"));
+    ClockFrame2->setGeometry(Clock2Place);
+    TransactionFrame1 = new QFrame(this);
+    TransactionFrame1->setObjectName(QStringLiteral("pnlPlaceholder"));
+    TransactionFrame1->setGeometry(PurchasesRect);
+
+    acPageUp = new QAction(this);
+    acPageUp->setShortcut(QKeySequence(Qt::Key_PageUp));
+    connect(acPageUp, &QAction::triggered, this, &TfrmMain::acPageUpExecute);
+    acPageDown = new QAction(this);
+    acPageDown->setShortcut(QKeySequence(Qt::Key_PageDown));
+    connect(acPageDown, &QAction::triggered, this, &TfrmMain::acPageDownExecute);
+    acTab = new QAction(this);
+    acTab->setShortcut(QKeySequence(Qt::Key_Tab));
+    connect(acTab, &QAction::triggered, this, &TfrmMain::acTabExecute);
+    for (QAction* action : {acPageUp, acPageDown, acTab}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    FormDestroy();
+}
+
+QList<IClockListener*> TfrmMain::Listeners() const
+{
+    // The purchases frame joins between the second clock frame and the selector.
+    return {ClockFrame1, ClockFrame2, ClockSelectorFrame1, MainToolbarFrame1};
+}
+
+void TfrmMain::FormCreate()
+{
+    MainToolbarFrame1->SetOnToolbarAction(
+        [this](TMainToolbarFrame* aSender, const QString& aAction, const QString& aParam) {
+            HandleToolbarAction(aSender, aAction, aParam);
+        });
+    if (mOptions.CreateEngine)
+        mEngine = mOptions.CreateEngine();
+    if (!mEngine)
+        return;
+    for (IClockListener* listener : Listeners())
+        mEngine->Operations().AddListener(listener);
+    if (mOptions.CommLink)
+        mEngine->Operations().AddCommLink(mOptions.CommLink);
+
+    mKeyFilter = new TFunctionKeyFilter(
+        [this](int aKey, Qt::KeyboardModifiers aModifiers) {
+            return mEngine && mEngine->HandleShortcutKey(aKey, aModifiers);
+        },
+        this);
+    qApp->installEventFilter(mKeyFilter);
+
+    FormResize();
+    if (mOptions.ShowNewsletter) {
+        TFrmNewsLetter newsletter(mOptions.NewsletterAddress);
+        Exec(newsletter);
+    }
+}
+
+void TfrmMain::FormDestroy()
+{
+    if (!mEngine)
+        return;
+    if (mKeyFilter)
+        qApp->removeEventFilter(mKeyFilter);
+    if (mEngine->Operations().IsLoggedIn())
+        Logout();
+    for (IClockListener* listener : Listeners())
+        mEngine->Operations().RemoveListener(listener);
+    if (mOptions.CommLink)
+        mEngine->Operations().RemoveCommLink(mOptions.CommLink);
+    mEngine.reset();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* aEvent)
+{
+    QWidget::resizeEvent(aEvent);
+    FormResize();
+}
+
+void TfrmMain::FormResize()
+{
+    if (!ClockFrame1)
+        return;
+    // The two clock frames share the width; halves round to even.
+    const int half = static_cast<int>(std::nearbyint(frameGeometry().width() / 2.0));
+    const int frameHeight = TransactionFrame1->y() - ClockFrame1->y() - 20;
+    ClockFrame1->setGeometry(ClockFrame1->x(), ClockFrame1->y(), half - 15, frameHeight);
+    ClockFrame2->setGeometry(half, ClockFrame2->y(), half - 15, frameHeight);
+}
+
+int TfrmMain::Exec(QDialog& aDialog)
+{
+    return mOptions.ExecDialog ? mOptions.ExecDialog(aDialog) : aDialog.exec();
+}
+
+void TfrmMain::HandleToolbarAction(TMainToolbarFrame*, const QString& aAction, const QString& aParam)
+{
+    if (!mEngine)
+        return;
+    if (aAction == QLatin1String("LOGIN")) {
+        if (aParam == QLatin1String(TMainToolbarFrame::CancelReconnect))
+            Logout();
+        else if (aParam.isEmpty())
+            mEngine->Operations().IsLoggedIn() ? Logout() : ShowLoginWindow();
+    } else if (aAction == QLatin1String("SETTINGS")) {
+        OpenSettingsWindow();
+    } else if (aAction == QLatin1String("WEBCAM")) {
+        mEngine->StartWebcam(mEngine->CurrentClock());
+    } else if (aAction == QLatin1String("LOGOUT")) {
+        Logout();
+    }
+}
+
+void TfrmMain::ShowLoginWindow()
+{
+    TfrmLogin login(this);
+    // The connection type chosen in the window is the one the login it starts uses.
+    login.LoadFromEngine(&mEngine->Operations(),
+                         [this](bool aInternetBuyer) { mEngine->SetInternetBuyer(aInternetBuyer); });
+    Exec(login);
+    mEngine->SetServerIP(ToWindows1252(login.ServerAddress()));
+    mEngine->SetLoginID(ToWindows1252(login.LoginID().toUpper()));
+    mEngine->SetInternetBuyer(login.InternetBuyer());
+}
+
+void TfrmMain::OpenSettingsWindow()
+{
+    TfrmSettings settings(this);
+    settings.SetLanguage(mEngine->Language());
+    settings.LoadAmountKeys(mEngine->AmountKeys());
+    if (Exec(settings) != QDialog::Accepted)
+        return;
+    try {
+        mEngine->SetAmountKeys(settings.AmountKeys());
+    } catch (const std::exception& error) {
+        // The keys are in force; only storing them failed. The buyer must know they will not last.
+        qCWarning(lcMainWindow) << "Storing the amount keys failed:" << error.what();
+        QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void TfrmMain::Logout()
+{
+    if (mEngine)
+        mEngine->Logout();
+}
+
+void TfrmMain::acPageUpExecute()
+{
+    if (mEngine)
+        mEngine->PageUp();
+}
+
+void TfrmMain::acPageDownExecute()
+{
+    if (mEngine)
+        mEngine->PageDown();
+}
+
+void TfrmMain::acTabExecute()
+{
+    if (!mEngine)
+        return;
+    for (TClockFrame* frame : {ClockFrame1, ClockFrame2}) {
+        if (!frame->IsCurrent() && frame->GetClockNr() > 0) {
+            mEngine->Operations().ActivateClock(frame->GetClockNr(), nullptr);
+            return;
+        }
+    }
+}
+
+QString TfrmMain::PurchaseFilePath() const
+{
+    QString folder;
+    if (mEngine)
+        mEngine->Operations().GetDataFolder(folder);
+    if (folder.isEmpty())
+        folder = DataFolderPath();
+    const QString loginID = mEngine ? NotifyText(mEngine->LoginID()) : QString();
+    return folder + QLatin1String(DataFile::TransactionsFolder) + loginID + QLatin1Char('/')
+           + QLatin1String(DataFile::Purchases);
+}
+
+void TfrmMain::TransactionFrame1pnlWebcamClick()
+{
+    if (!mEngine || !mEngine->Operations().IsLoggedIn())
+        return;
+    // The purchase history window opens here, on PurchaseFilePath().
+    qCDebug(lcMainWindow) << "Purchase history of" << PurchaseFilePath();
+}

@@ -1,0 +1,90 @@
+// TfrmMain: the buyer's working screen. It owns the clock engine, hosts the five frames that
+// listen to it (toolbar, clock selector, two clock frames, purchases), turns the toolbar's
+// buttons into engine operations and maps Page Up, Page Down and Tab onto the engine.
+#pragma once
+
+#include "mainengine.h"
+#include "unmaintoolbar.h"
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QDialog;
+class QFrame;
+class TClockFrame;
+class TClockSelectorFrame;
+class TFunctionKeyFilter;
+
+struct TMainWindowOptions
+{
+    // Makes the engine when the window is created.
+    std::function<std::unique_ptr<IMainEngine>()> CreateEngine;
+    // The communication module, registered as the engine's link; may be null.
+    ICommLink* CommLink = nullptr;
+    // The newsletter is shown, modally, before the main window appears.
+    bool ShowNewsletter = true;
+    QUrl NewsletterAddress;
+    // Empty: "web.gif" beside the program.
+    QString AnimationFile;
+    // Shows a secondary window modally and answers its result; tests replace it.
+    std::function<int(QDialog& aDialog)> ExecDialog;
+};
+
+class TfrmMain : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr QSize ClientSize{926, 699};
+
+    explicit TfrmMain(TMainWindowOptions aOptions, QWidget* aParent = nullptr);
+    ~TfrmMain() override;
+
+    IMainEngine* Engine() const { return mEngine.get(); }
+
+    void HandleToolbarAction(TMainToolbarFrame* aSender, const QString& aAction, const QString& aParam);
+    void ShowLoginWindow();
+    void Logout();
+    void acPageUpExecute();
+    void acPageDownExecute();
+    void acTabExecute();
+    // The history button of the purchases frame.
+    void TransactionFrame1pnlWebcamClick();
+    // The purchase file of the login identity the engine holds.
+    QString PurchaseFilePath() const;
+
+    TMainToolbarFrame* Toolbar() const { return MainToolbarFrame1; }
+    TClockSelectorFrame* ClockSelector() const { return ClockSelectorFrame1; }
+    TClockFrame* Clock1() const { return ClockFrame1; }
+    TClockFrame* Clock2() const { return ClockFrame2; }
+    QFrame* PurchasesPlace() const { return TransactionFrame1; }
+
+protected:
+    void resizeEvent(QResizeEvent* aEvent) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void FormResize();
+    void OpenSettingsWindow();
+    int Exec(QDialog& aDialog);
+    QList<IClockListener*> Listeners() const;
+
+    TMainWindowOptions mOptions;
+    std::unique_ptr<IMainEngine> mEngine;
+    TFunctionKeyFilter* mKeyFilter = nullptr;
+
+    TMainToolbarFrame* MainToolbarFrame1 = nullptr;
+    TClockSelectorFrame* ClockSelectorFrame1 = nullptr;
+    TClockFrame* ClockFrame1 = nullptr;
+    TClockFrame* ClockFrame2 = nullptr;
+    // Where the purchases frame goes: registered between the clock frames and the selector.
+    QFrame* TransactionFrame1 = nullptr;
+    QAction* acPageUp = nullptr;
+    QAction* acPageDown = nullptr;
+    QAction* acTab = nullptr;
+};

@@ -1,0 +1,288 @@
+#include "unmaintoolbar.h"
+
+#include "notifyvalue.h"
+#include "quaystyle.h"
+#include "uilanguage.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QPushButton>
+
+namespace {
+constexpr char Context[] = "TMainToolbarFrame";
+constexpr QSize DesignSize{913, 32};
+constexpr QSize LoginButtonSize{97, 27};
+constexpr QSize SquareSize{40, 27};
+} // namespace
+
+TMainToolbarFrame::TMainToolbarFrame(QWidget* aParent)
+    : QFrame(aParent), mAnimationFile(DefaultAnimationFile())
+{
+    setObjectName(QStringLiteral("MainToolbarFrame1"));
+    resize(DesignSize);
+
+    pnlLogin = new QPushButton(this);
+    pnlLogin->setObjectName(QStringLiteral("pnlLogin"));
+    pnlLogin->setFixedSize(LoginButtonSize);
+    pnlLogin->setFocusPolicy(Qt::NoFocus);
+
+    pnlConnection = new QFrame(this);
+    pnlConnection->setObjectName(QStringLiteral("pnlConnection"));
+    pnlConnection->setFixedSize(SquareSize);
+    pnlConnection->setCursor(Qt::PointingHandCursor);
+    pnlConnection->installEventFilter(this);
+    aviConnecit = new QLabel(pnlConnection);
+    aviConnecit->setObjectName(QStringLiteral("aviConnecit"));
+    aviConnecit->setGeometry(1, 1, SquareSize.width() - 2, SquareSize.height() - 2);
+    aviConnecit->setAlignment(Qt::AlignCenter);
+    aviConnecit->setScaledContents(true);
+    aviConnecit->setAttribute(Qt::WA_TransparentForMouseEvents);
+    aviConnecit->hide();
+    mMovie = new QMovie(this);
+    aviConnecit->setMovie(mMovie);
+
+    pnlMessage = new QLabel(this);
+    pnlMessage->setObjectName(QStringLiteral("pnlMessage"));
+    pnlMessage->setFixedHeight(LoginButtonSize.height());
+    pnlMessage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    pnlWebcam = new QPushButton(this);
+    pnlWebcam->setObjectName(QStringLiteral("pnlWebcam"));
+    pnlWebcam->setFixedSize(90, LoginButtonSize.height());
+    pnlWebcam->setFocusPolicy(Qt::NoFocus);
+
+    pnlSettings = new QPushButton(this);
+    pnlSettings->setObjectName(QStringLiteral("pnlSettings"));
+    pnlSettings->setFixedSize(130, LoginButtonSize.height());
+    pnlSettings->setFocusPolicy(Qt::NoFocus);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 2, 0, 3);
+    layout->setSpacing(3);
+    layout->addWidget(pnlLogin);
+    layout->addWidget(pnlConnection);
+    layout->addWidget(pnlMessage, 1);
+    layout->addWidget(pnlWebcam);
+    layout->addWidget(pnlSettings);
+
+    connect(pnlLogin, &QPushButton::clicked, this, &TMainToolbarFrame::pnlLoginClick);
+    connect(pnlSettings, &QPushButton::clicked, this, &TMainToolbarFrame::pnlSettingsClick);
+    connect(pnlWebcam, &QPushButton::clicked, this, &TMainToolbarFrame::pnlWebcamClick);
+
+    SetLoginClickable(true);
+    mStatusKey = QT_TRANSLATE_NOOP("TMainToolbarFrame", "@NoConnection");
+    QuayStyle::SetLook(pnlMessage, "error");
+    SwitchLanguage(mLanguage);
+}
+
+TMainToolbarFrame::~TMainToolbarFrame() = default;
+
+QString TMainToolbarFrame::DefaultAnimationFile()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/web.gif");
+}
+
+void TMainToolbarFrame::AttachEngine(TCallbackInterfaceObject* aEngine)
+{
+    Engine = aEngine;
+    // A missing or unreadable file leaves the square empty; nothing else depends on it.
+    mMovie->stop();
+    mMovie->setFileName(mAnimationFile);
+    mMovie->setCacheMode(QMovie::CacheAll);
+    if (mMovie->isValid())
+        mMovie->start();
+    if (!aviConnecit->isVisible())
+        mMovie->setPaused(true);
+}
+
+bool TMainToolbarFrame::IsBusyShown() const
+{
+    return !aviConnecit->isHidden();
+}
+
+void TMainToolbarFrame::Notify(int aCode, const QVariant& aValue)
+{
+    switch (aCode) {
+    case NotifyCode::Language: SwitchLanguage(NotifyInt(aValue)); break;
+    case NotifyCode::LoggedIn: ShowLoggedIn(aValue.toBool()); break;
+    case NotifyCode::ConnectionState: ShowConnectionState(NotifyInt(aValue)); break;
+    case NotifyCode::LineQuality: ShowLineQuality(NotifyInt(aValue)); break;
+    case NotifyCode::LoginResult: ShowLoginResult(NotifyInt(aValue)); break;
+    default: break;
+    }
+}
+
+void TMainToolbarFrame::ShowLoggedIn(bool aLoggedIn)
+{
+    if (aLoggedIn) {
+        SetLoginFace(TLoginFace::Logout);
+        pnlLogin->setEnabled(true);
+    } else if (mPendingAction != QLatin1String(CancelReconnect)) {
+        SetLoginFace(TLoginFace::Login);
+    }
+}
+
+void TMainToolbarFrame::ShowConnectionState(int aState)
+{
+    switch (aState) {
+    case ConnectionState::LoginStarted:
+        ShowBusy(true);
+        SetStatusMessage(QT_TRANSLATE_NOOP("TMainToolbarFrame", "@Connecting"), false);
+        // During a reconnect the button must stay usable to cancel it.
+        SetLoginClickable(mPendingAction == QLatin1String(CancelReconnect));
+        break;
+    case ConnectionState::ServerLoggedIn:
+        ShowBusy(false);
+        SetStatusMessage(QT_TRANSLATE_NOOP("TMainToolbarFrame", "@Connected"), false);
+        SetLoginClickable(true);
+        mPendingAction.clear();
+        break;
+    case ConnectionState::ServerLoginRefused:
+        ShowBusy(false);
+        SetStatusMessage(QT_TRANSLATE_NOOP("TMainToolbarFrame", "@NoConnection"), true);
+        break;
+    case ConnectionState::ServerLoggingOut:
+        SetStatusMessage(QT_TRANSLATE_NOOP("TMainToolbarFrame", "@Disconnecting"), true);
+        break;
+    case ConnectionState::ServerClosed:
+        QuayStyle::SetLook(pnlConnection, "offline");
+        SetStatusMessage(QT_TRANSLATE_NOOP("TMainToolbarFrame", "@NoConnection"), true);
+        break;
+    case ConnectionState::Reconnecting:
+        ShowBusy(true);
+        SetStatusMessage(QT_TRANSLATE_NOOP("TMainToolbarFrame", "@Reconnecting"), true);
+        SetLoginFace(TLoginFace::CancelReconnect);
+        SetLoginClickable(true);
+        mPendingAction = QLatin1String(CancelReconnect);
+        break;
+    default: break;
+    }
+}
+
+void TMainToolbarFrame::ShowLineQuality(int aQuality)
+{
+    static constexpr const char* Looks[] = {"quality1", "quality2", "quality3", "quality4"};
+    if (aQuality >= LineQuality::Good && aQuality <= LineQuality::Unusable)
+        QuayStyle::SetLook(pnlConnection, Looks[aQuality - 1]);
+}
+
+void TMainToolbarFrame::ShowLoginResult(int aResult)
+{
+    const char* key = nullptr;
+    bool error = true;
+    switch (aResult) {
+    case static_cast<int>(TLoginResult::LoggedIn):
+        key = QT_TRANSLATE_NOOP("TMainToolbarFrame", "@Connected");
+        error = false;
+        break;
+    case static_cast<int>(TLoginResult::InvalidCluster):
+        key = QT_TRANSLATE_NOOP("TMainToolbarFrame", "@InvalidCluster");
+        break;
+    case static_cast<int>(TLoginResult::InvalidPassword):
+        key = QT_TRANSLATE_NOOP("TMainToolbarFrame", "@InvalidPassword");
+        break;
+    case static_cast<int>(TLoginResult::AlreadyLoggedIn):
+        key = QT_TRANSLATE_NOOP("TMainToolbarFrame", "@AlreadyLoggedIn");
+        break;
+    default: return; // the "@NoConnection" of the refusal stays
+    }
+    SetStatusMessage(key, error);
+    SetLoginClickable(true);
+    mPendingAction.clear();
+}
+
+void TMainToolbarFrame::pnlLoginClick()
+{
+    const QString pending = mPendingAction;
+    RaiseAction(QStringLiteral("LOGIN"), pending);
+    if (pending == QLatin1String(CancelReconnect)) {
+        ShowBusy(false);
+        SetLoginFace(TLoginFace::Login);
+        SetStatusMessage(QT_TRANSLATE_NOOP("TMainToolbarFrame", "@NoConnection"), true);
+        SetLoginClickable(true);
+    }
+    mPendingAction.clear();
+}
+
+void TMainToolbarFrame::pnlSettingsClick()
+{
+    RaiseAction(QStringLiteral("SETTINGS"), QStringLiteral("MAIN"));
+}
+
+void TMainToolbarFrame::pnlWebcamClick()
+{
+    RaiseAction(QStringLiteral("WEBCAM"), QString());
+}
+
+void TMainToolbarFrame::RaiseAction(const QString& aAction, const QString& aParam)
+{
+    if (mOnToolbarAction)
+        mOnToolbarAction(this, aAction, aParam);
+}
+
+bool TMainToolbarFrame::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    // The square is a second, larger target for the login button.
+    if (aWatched == pnlConnection && aEvent->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(aEvent)->button() == Qt::LeftButton) {
+        if (pnlLogin->isEnabled())
+            pnlLogin->click();
+        return true;
+    }
+    return QFrame::eventFilter(aWatched, aEvent);
+}
+
+void TMainToolbarFrame::SwitchLanguage(int aLanguage)
+{
+    mLanguage = UiLanguage::Normalised(aLanguage);
+    UiLanguage::Activate(mLanguage);
+    pnlWebcam->setText(QStringLiteral("Webcam"));
+    pnlSettings->setText(UiLanguage::Text(mLanguage, Context, "Settings"));
+    SetLoginFace(mLoginFace);
+    if (mStatusKey)
+        pnlMessage->setText(Text(mStatusKey));
+}
+
+void TMainToolbarFrame::SetStatusMessage(const char* aKey, bool aError)
+{
+    mStatusKey = aKey;
+    pnlMessage->setText(Text(aKey));
+    QuayStyle::SetLook(pnlMessage, aError ? "error" : "normal");
+}
+
+void TMainToolbarFrame::ShowBusy(bool aOn)
+{
+    aviConnecit->setVisible(aOn);
+    if (mMovie->isValid()) {
+        if (mMovie->state() == QMovie::NotRunning)
+            mMovie->start();
+        mMovie->setPaused(!aOn);
+    }
+}
+
+void TMainToolbarFrame::SetLoginFace(TLoginFace aFace)
+{
+    mLoginFace = aFace;
+    switch (aFace) {
+    case TLoginFace::Login: pnlLogin->setText(Text(QT_TRANSLATE_NOOP("TMainToolbarFrame", "@Login"))); break;
+    case TLoginFace::Logout: pnlLogin->setText(Text(QT_TRANSLATE_NOOP("TMainToolbarFrame", "@Logout"))); break;
+    case TLoginFace::CancelReconnect:
+        pnlLogin->setText(Text(QT_TRANSLATE_NOOP("TMainToolbarFrame", "@CancelReconnect")));
+        break;
+    }
+}
+
+void TMainToolbarFrame::SetLoginClickable(bool aClickable)
+{
+    pnlLogin->setEnabled(aClickable);
+    QuayStyle::SetLook(pnlLogin, aClickable ? "ready" : "busy");
+}
+
+QString TMainToolbarFrame::Text(const char* aKey) const
+{
+    return UiLanguage::Text(mLanguage, Context, aKey);
+}

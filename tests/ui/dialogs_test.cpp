@@ -1,0 +1,165 @@
+#include "amountspinbox.h"
+#include "uitestsupport.h"
+#include "unNewsLetter.h"
+#include "unlogin.h"
+#include "unsettings.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+namespace {
+
+// The browser reads these when it starts; the program sets them first thing, so the tests do too.
+const bool BrowserEnvironment = [] {
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QT_QUICK_BACKEND", "software");
+    return true;
+}();
+
+class LoginWindow : public UiTest
+{
+protected:
+    void Open()
+    {
+        login.LoadFromEngine(&engine, [this](bool aInternet) { engine.InternetBuyer = aInternet; });
+        login.show();
+        login.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+    }
+
+    FakeClockEngine engine;
+    TfrmLogin login;
+};
+
+TEST_F(LoginWindow, OpensFromTheEngineSettingsWithTheFocusOnTheFirstFieldToFill)
+{
+    engine.Lang = LanguageIndex::Dutch;
+    Open();
+    EXPECT_EQ(login.LoginIDField()->text(), QStringLiteral("BUYER7"));
+    EXPECT_EQ(login.ServerField()->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(login.EnglishButton()->isChecked());
+    EXPECT_EQ(login.ConnectButton()->text(), QStringLiteral("CONNECT"));
+    EXPECT_TRUE(login.PasswordField()->hasFocus());
+    EXPECT_TRUE(login.VersionText()->text().startsWith(QStringLiteral("Quaydesk remote buying - ")));
+    EXPECT_TRUE(login.ServerField()->isHidden());
+
+    TfrmLogin empty;
+    engine.StoredLoginID.clear();
+    empty.LoadFromEngine(&engine);
+    empty.show();
+    empty.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&empty));
+    EXPECT_TRUE(empty.LoginIDField()->hasFocus());
+}
+
+TEST_F(LoginWindow, AnEmptyFieldTakesTheFocusAndNothingStarts)
+{
+    Open();
+    struct Case { const char* Server; const char* Login; const char* Password; int Field; };
+    const Case cases[] = {{"   ", "B1", "pw", 0}, {"127.0.0.1", " ", "pw", 1}, {"127.0.0.1", "B1", "  ", 2}};
+    for (const Case& c : cases) {
+        login.ServerField()->setText(QString::fromLatin1(c.Server));
+        login.LoginIDField()->setText(QString::fromLatin1(c.Login));
+        login.PasswordField()->setText(QString::fromLatin1(c.Password));
+        login.ConnectButton()->click();
+        QLineEdit* fields[] = {login.ServerField(), login.LoginIDField(), login.PasswordField()};
+        EXPECT_TRUE(fields[c.Field]->hasFocus()) << c.Field;
+        EXPECT_TRUE(fields[c.Field]->isVisible()) << c.Field;
+        EXPECT_TRUE(login.isVisible());
+    }
+    EXPECT_TRUE(engine.Calls.isEmpty());
+}
+
+TEST_F(LoginWindow, CtrlAltIShowsAndHidesTheServerFields)
+{
+    Open();
+    QTest::keyClick(&login, Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(login.ServerField()->isHidden());
+    EXPECT_FALSE(login.ConnectionTypeGroup()->isHidden());
+    QTest::keyClick(&login, Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(login.ServerField()->isHidden());
+    EXPECT_TRUE(login.ConnectionTypeGroup()->isHidden());
+}
+
+TEST_F(LoginWindow, EnterInThePasswordConnectsWithTheChosenLanguageAndConnection)
+{
+    Open();
+    login.acShowHideIpExecute();
+    login.LocalButton()->click();
+    login.EnglishButton()->click();
+    EXPECT_EQ(login.ConnectButton()->text(), QStringLiteral("CONNECT"));
+    EXPECT_EQ(engine.Lang, LanguageIndex::Portuguese); // the program follows only on connect
+    login.LoginIDField()->setText(QStringLiteral("buyer9"));
+    QTest::keyClicks(login.PasswordField(), QStringLiteral("s3cret"));
+    QTest::keyClick(login.PasswordField(), Qt::Key_Return);
+
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_EQ(engine.Calls, (QStringList{"SetLanguage 2", "Login 127.0.0.1 buyer9 s3cret internet=0"}));
+    EXPECT_EQ(login.LoginID(), QStringLiteral("BUYER9"));
+    EXPECT_FALSE(login.InternetBuyer());
+}
+
+TEST(SettingsWindow, ReturnsTheValuesItWasGivenUnlessEdited)
+{
+    TfrmSettings settings;
+    const TAmountKeys keys = {5, 10, 15, 20, 25, 30, 35, 40, 1000, -5, 0, -1};
+    settings.LoadAmountKeys(keys);
+    EXPECT_EQ(settings.KeyEdit(9)->text(), QStringLiteral("1,000"));
+    EXPECT_EQ(settings.KeyEdit(10)->text(), QStringLiteral("(5)"));
+    settings.SaveButton()->click();
+    EXPECT_EQ(settings.result(), QDialog::Accepted);
+    EXPECT_EQ(settings.AmountKeys(), keys);
+
+    TfrmSettings edited;
+    edited.LoadAmountKeys(keys);
+    edited.KeyEdit(2)->setValue(12);
+    edited.SaveButton()->click();
+    TAmountKeys expected = keys;
+    expected[1] = 12;
+    EXPECT_EQ(edited.AmountKeys(), expected);
+
+    TfrmSettings cancelled;
+    cancelled.show();
+    cancelled.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&cancelled));
+    EXPECT_TRUE(cancelled.CancelButton()->hasFocus());
+    cancelled.CancelButton()->click();
+    EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+}
+
+TEST(NewsletterWindow, ReloadsWheneverItBecomesActive)
+{
+    TFrmNewsLetter newsletter(QUrl(QStringLiteral("http://127.0.0.1:9/newsletter")));
+    EXPECT_TRUE(newsletter.windowTitle().isEmpty());
+    EXPECT_TRUE(newsletter.windowState() & Qt::WindowMaximized);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&newsletter, &activate);
+    QApplication::sendEvent(&newsletter, &activate);
+    EXPECT_EQ(newsletter.Navigations(), 2);
+    EXPECT_EQ(newsletter.WebBrowser()->page()->requestedUrl(), QUrl(QStringLiteral("http://127.0.0.1:9/newsletter")));
+}
+
+TEST(NewsletterWindow, TheSettingsFileMayOverrideTheBuiltInAddress)
+{
+    QTemporaryDir folder;
+    const QString dataFolder = folder.path() + QLatin1Char('/');
+    EXPECT_EQ(TFrmNewsLetter::ConfiguredAddress(dataFolder), QUrl(QString::fromLatin1(DefaultNewsletterAddress)));
+    QFile settings(dataFolder + QStringLiteral("farbid.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[settings]\r\nnewsletter=http://127.0.0.5:8080/news\r\n");
+    settings.close();
+    EXPECT_EQ(TFrmNewsLetter::ConfiguredAddress(dataFolder), QUrl(QStringLiteral("http://127.0.0.5:8080/news")));
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+#include "clockcircle.h"
+#include "clocktile.h"
+#include "uitestsupport.h"
+#include "unclockframe.h"
+#include "unclockselectorframe.h"
+#include "unlogin.h"
+#include "unmain.h"
+#include "unsettings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using TFakeMainEngine = TMainEngineOf<FakeClockEngine>;
+
+class MainWindow : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        TMainWindowOptions options;
+        options.ShowNewsletter = false;
+        options.CreateEngine = [this] {
+            auto engine = std::make_unique<TFakeMainEngine>(std::make_unique<FakeClockEngine>());
+            fake = &engine->Engine();
+            fake->Clock(3).LotNumber = 11;
+            fake->Clock(9).LotNumber = 12;
+            return engine;
+        };
+        options.ExecDialog = [this](QDialog& aDialog) {
+            return dialogHandler ? dialogHandler(aDialog) : int(QDialog::Rejected);
+        };
+        window = std::make_unique<TfrmMain>(std::move(options));
+    }
+
+    void Show(TClockFrame* aFrame, int aClockNr) { ASSERT_TRUE(DropClockTile(*aFrame, aClockNr)); }
+
+    std::function<int(QDialog&)> dialogHandler;
+    FakeClockEngine* fake = nullptr;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(MainWindow, RegistersItsFramesAndLaysThemOut)
+{
+    EXPECT_EQ(fake->Listeners.size(), 4);
+    EXPECT_EQ(window->size(), TfrmMain::ClientSize);
+    EXPECT_EQ(window->Clock1()->geometry(), QRect(8, 107, 448, 390));
+    EXPECT_EQ(window->Clock2()->geometry(), QRect(463, 107, 448, 390));
+    EXPECT_EQ(window->PurchasesPlace()->geometry(), QRect(8, 517, 914, 162));
+}
+
+TEST_F(MainWindow, TabMovesTheCurrentClockToTheOtherFrame)
+{
+    window->acTabExecute();
+    EXPECT_EQ(fake->Current, 0); // no frame shows a clock
+
+    Show(window->Clock1(), 3);
+    window->acTabExecute();
+    EXPECT_EQ(fake->Current, 3);
+    EXPECT_TRUE(window->Clock1()->IsCurrent());
+    fake->Calls.clear();
+    window->acTabExecute();
+    EXPECT_TRUE(fake->Calls.isEmpty()); // the only clock shown is current already
+
+    Show(window->Clock2(), 9);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    EXPECT_EQ(fake->Current, 9);
+    EXPECT_TRUE(window->Clock2()->IsCurrent());
+    EXPECT_FALSE(window->Clock1()->IsCurrent());
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    EXPECT_EQ(fake->Current, 3);
+}
+
+TEST_F(MainWindow, PageKeysAndFunctionKeysGoToTheEngine)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_PageUp);
+    QTest::keyClick(window.get(), Qt::Key_PageDown);
+    QTest::keyClick(window.get(), Qt::Key_F3);
+    QTest::keyClick(window.get(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(fake->Calls, (QStringList{"PageUp", "PageDown", "Buy F3"}));
+}
+
+TEST_F(MainWindow, TheLoginButtonOpensTheLoginWindowAndItsValuesReachTheEngine)
+{
+    dialogHandler = [](QDialog& aDialog) {
+        auto& login = dynamic_cast<TfrmLogin&>(aDialog);
+        login.show();
+        login.ServerField()->setText(QStringLiteral("127.0.0.9"));
+        login.LoginIDField()->setText(QStringLiteral("buyer3"));
+        login.PasswordField()->setText(QStringLiteral("pw"));
+        login.pnlConnectClick();
+        return login.result();
+    };
+    window->Toolbar()->LoginButton()->click();
+    EXPECT_EQ(fake->Calls.filter(QStringLiteral("Login")),
+              QStringList{QStringLiteral("Login 127.0.0.9 buyer3 pw internet=1")});
+    EXPECT_EQ(fake->ServerIP, QByteArray("127.0.0.9"));
+    EXPECT_EQ(fake->LoginID(), QByteArray("BUYER3"));
+
+    // Logged in, the same button logs out; a cancelled reconnect logs out too.
+    fake->LoggedIn = true;
+    fake->Calls.clear();
+    window->Toolbar()->LoginButton()->click();
+    window->HandleToolbarAction(window->Toolbar(), QStringLiteral("LOGIN"), QStringLiteral("CANCELRECONNECT"));
+    window->HandleToolbarAction(window->Toolbar(), QStringLiteral("login"), QString());
+    EXPECT_EQ(fake->Calls, (QStringList{"Logout", "Logout"}));
+}
+
+TEST_F(MainWindow, TheSettingsWindowStoresOnlyWhatWasSaved)
+{
+    fake->Keys = {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 0, -1};
+    dialogHandler = [](QDialog&) { return int(QDialog::Rejected); };
+    window->Toolbar()->SettingsButton()->click();
+    EXPECT_FALSE(fake->Calls.contains(QStringLiteral("SetAmountKeys")));
+
+    dialogHandler = [](QDialog& aDialog) {
+        auto& settings = dynamic_cast<TfrmSettings&>(aDialog);
+        settings.SaveButton()->click();
+        return settings.result();
+    };
+    window->Toolbar()->SettingsButton()->click();
+    EXPECT_TRUE(fake->Calls.contains(QStringLiteral("SetAmountKeys")));
+    EXPECT_EQ(fake->Keys, (TAmountKeys{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 0, -1}));
+
+    window->Toolbar()->WebcamButton()->click();
+    EXPECT_EQ(fake->Calls.last(), QStringLiteral("StartWebcam 0"));
+}
+
+TEST_F(MainWindow, ALanguageSwitchRecaptionsTheWholeWindow)
+{
+    fake->SetLanguage(LanguageIndex::English);
+    EXPECT_EQ(window->Toolbar()->LoginButton()->text(), QStringLiteral("Login"));
+    EXPECT_EQ(window->Toolbar()->SettingsButton()->text(), QStringLiteral("Settings"));
+    EXPECT_EQ(window->ClockSelector()->Title()->text(), QStringLiteral("Available Clocks"));
+    EXPECT_EQ(window->Clock1()->findChild<QLabel*>(QStringLiteral("lblBuyPrice"))->text(), QStringLiteral("PRICE"));
+    fake->SetLanguage(LanguageIndex::Portuguese);
+    EXPECT_EQ(window->Toolbar()->LoginButton()->text(), QStringLiteral("Ligar"));
+    EXPECT_EQ(window->Clock2()->findChild<QLabel*>(QStringLiteral("lblBuyPrice"))->text(), QStringLiteral("PREÇO"));
+}
+
+TEST_F(MainWindow, ClosingWhileLoggedInLogsOutBeforeTheEngineGoes)
+{
+    fake->LoggedIn = true;
+    fake->Calls.clear();
+    QStringList atEnd;
+    fake->OnDestroyed = [&atEnd](const QStringList& aCalls) { atEnd = aCalls; };
+    window.reset();
+    EXPECT_EQ(atEnd, (QStringList{"Logout", "RemoveListener", "RemoveListener", "RemoveListener",
+                                  "RemoveListener"}));
+}
+
+} // namespace
