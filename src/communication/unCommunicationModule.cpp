@@ -134,7 +134,9 @@ void TdmCommunication::AttachEngine(TCallbackInterfaceObject* aEngine)
 
 void TdmCommunication::DetachEngine()
 {
-    // The engine reference stays: the engine removes its link before it goes.
+    // The engine detaches its link just before it is freed, while this module lives on and its
+    // timers and peers may still report: a kept reference would reach a freed engine.
+    mEngine = nullptr;
 }
 
 void TdmCommunication::Initialise(const QByteArray& aNetworkID, const QByteArray& aNetworkInterface,

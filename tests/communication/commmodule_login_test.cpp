@@ -292,6 +292,18 @@ TEST_F(Fixture, ALateLossReportWithoutANameMatchesNoForgottenConnection)
     }
 }
 
+TEST_F(Fixture, ADetachedEngineHearsNothingMore)
+{
+    comm.SetReconnectInterval(5);
+    FullLogin();
+    fake.InjectDisconnected(kTCP, kServerClient, "?", kServerIP, 8003); // the reconnect runs
+    engine.Clear();
+    comm.DetachEngine(); // as the engine does just before it is freed
+    EXPECT_EQ(comm.Engine(), nullptr);
+    ASSERT_TRUE(TScriptedPeer::WaitFor([&] { return !fake.CallsOf("ConnectUserToDefaultPort").isEmpty(); }));
+    EXPECT_TRUE(engine.States.isEmpty());
+}
+
 // --- heartbeats ----------------------------------------------------------------------------
 
 TEST_F(Fixture, HeartbeatsGoToTheirPeerAndAnswersReportTheLineQuality)
