@@ -50,11 +50,11 @@ TClockTile {
 TClockTile:hover { color: yellow; }
 
 QLabel#pnlBuyer {
-    color: yellow; background-color: black; font-size: 15px; font-weight: bold;
+    color: yellow; background-color: black; font-size: 12px; font-weight: bold;
     border: 1px solid rgb(162, 162, 0); border-bottom: none;
 }
 QPushButton[look="normal"], QPushButton[look="selected"], QPushButton[look="refused"] {
-    font-family: Tahoma, Arial; font-weight: bold; padding: 0;
+    font-family: Arial; font-weight: bold; padding: 0;
     border-style: solid; border-width: 1px;
 }
 QPushButton[look="normal"] { color: rgb(0, 128, 255); border-color: rgb(0, 128, 255); font-size: 8pt; }

@@ -28,7 +28,7 @@ constexpr QSize DesignSize{459, 402};
 constexpr int CircleSide = 66;
 constexpr int ValueHeight = 28;
 constexpr int NextLotRowHeight = 20;
-constexpr std::array<int, TClockFrame::NextLotColumns> NextLotWidths = {112, 96, 30, 30, 84, 40, 52};
+constexpr std::array<int, TClockFrame::NextLotColumns> NextLotWidths = {104, 84, 26, 24, 92, 38, 48};
 constexpr int ButtonsPerFrame = 8;
 constexpr int BuyerButtonWidth = 40;
 
