@@ -1,0 +1,158 @@
+// The purchases frame as the engine drives it: purchases from the real engine, the 999 rows,
+// the credit and its colour, the three languages.
+#include "untransactionframe.h"
+#include "unclockengine.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TFixedWallClock final : public IWallClock
+{
+public:
+    QDateTime Now() const override { return QDateTime(QDate(2024, 6, 30), QTime(14, 0, 0)); }
+};
+
+class TransactionFrameTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(mFolder.isValid()); }
+
+    void TearDown() override
+    {
+        if (Engine)
+            Engine->RemoveListener(&Frame);
+    }
+
+    void MakeEngine()
+    {
+        TClockEngineEnvironment environment;
+        environment.DataFolder = mFolder.path() + QLatin1Char('/');
+        environment.CommandLine = QStringList();
+        environment.WallClock = std::make_shared<TFixedWallClock>();
+        Engine = std::make_unique<TClockEngine>(environment);
+        Engine->SetLoginID("BUYER7");
+        Engine->AddListener(&Frame);
+    }
+
+    QStringList Row(int aRow) const
+    {
+        QStringList cells;
+        for (int column = 0; column < PurchaseColumn::Count; ++column)
+            cells.append(Frame.lvTransactions->Cell(aRow, column));
+        return cells;
+    }
+
+    QTemporaryDir mFolder;
+    TTransactionFrame Frame;
+    std::unique_ptr<TClockEngine> Engine;
+};
+
+TEST_F(TransactionFrameTest, AnOwnPurchaseFromTheEngineGoesOnTopAndAnothersDoesNot)
+{
+    MakeEngine();
+    EXPECT_EQ(Frame.lvTransactions->model()->rowCount(), TTransactionFrame::RowCapacity);
+    Engine->LotDataReceived(nullptr, 3, "A17|42|1250|12|T3|E|INTEIRO|SARDINHA|MARIA|100|0|0", {}, {}, {}, {});
+
+    Engine->TransactionReceived(3, "R1|417|125|x|10|buyer7|2000");
+    Engine->TransactionReceived(3, "R2|418|999|x|1|OTHER|10");
+    Engine->TransactionReceived(3, "R3|417|105|x|4|BUYER7|19");
+
+    EXPECT_EQ(Frame.lvTransactions->model()->rowCount(), TTransactionFrame::RowCapacity);
+    EXPECT_EQ(Row(0), (QStringList{"3", "MARIA", "SARDINHA", "T3", "E", "INTEIRO", "4", "   1.90", "   1.05", "   2.00"}));
+    EXPECT_EQ(Row(1), (QStringList{"3", "MARIA", "SARDINHA", "T3", "E", "INTEIRO", "10", " 200.00", "   1.25", " 250.00"}));
+    EXPECT_EQ(Row(2), QStringList(PurchaseColumn::Count, QString()));
+    // Alignment as the headings: texts left, numbers right.
+    const QModelIndex price = Frame.lvTransactions->model()->index(0, PurchaseColumn::PricePerBox);
+    EXPECT_TRUE(price.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+
+    // Attaching again (or clearing) starts over with empty rows.
+    Frame.ClearDisplay();
+    EXPECT_EQ(Frame.lvTransactions->model()->rowCount(), TTransactionFrame::RowCapacity);
+    EXPECT_EQ(Row(0), QStringList(PurchaseColumn::Count, QString()));
+}
+
+TEST_F(TransactionFrameTest, TheThousandthPurchasePushesTheOldestOut)
+{
+    Frame.AttachEngine(nullptr);
+    for (int i = 1; i <= 1000; ++i)
+        Frame.Notify(NotifyCode::Purchase, QByteArray::number(i) + "|R|7|100|01/06/2024 10:00:00|1|V|S|T|Q|P|10");
+
+    EXPECT_EQ(Frame.lvTransactions->model()->rowCount(), TTransactionFrame::RowCapacity);
+    EXPECT_EQ(Frame.lvTransactions->Cell(0, PurchaseColumn::Clock), QStringLiteral("1000"));
+    EXPECT_EQ(Frame.lvTransactions->Cell(998, PurchaseColumn::Clock), QStringLiteral("2"));
+}
+
+TEST_F(TransactionFrameTest, CreditShowsTheAmountInTheColourItCarries)
+{
+    struct TCase
+    {
+        QVariant Value;
+        const char* Text;
+        QColor Colour;
+    };
+    const std::vector<TCase> cases = {
+        {QByteArray("300.00|32768"), "CRÉDITO DISPONÍVEL: 300.00", QColor(0, 128, 0)},
+        {QByteArray("150.00|65535"), "CRÉDITO DISPONÍVEL: 150.00", QColor(255, 255, 0)},
+        {QByteArray("-12.50|255"), "CRÉDITO DISPONÍVEL: -12.50", QColor(255, 0, 0)},
+    };
+    for (int language : {LanguageIndex::Dutch, LanguageIndex::English, LanguageIndex::Portuguese}) {
+        Frame.Notify(NotifyCode::Language, language);
+        for (const TCase& c : cases) {
+            Frame.Notify(NotifyCode::Credit, c.Value);
+            EXPECT_EQ(Frame.LblCreditInfo->text(), QString::fromUtf8(c.Text));
+            Frame.LblCreditInfo->ensurePolished();
+            EXPECT_EQ(Frame.LblCreditInfo->palette().color(QPalette::WindowText), c.Colour) << c.Text;
+        }
+    }
+}
+
+TEST_F(TransactionFrameTest, CaptionsInEachLanguageAndTheCaptionReturnsOnASwitch)
+{
+    struct TCase
+    {
+        int Language;
+        QStringList Headings;
+        const char* Title;
+        const char* Button;
+        const char* Credit;
+    };
+    const std::vector<TCase> cases = {
+        {LanguageIndex::Dutch,
+         {"KLOK", "SCHIP", "SOORT", "G", "K", "PRESENTATIE", "KISTEN", "KG", "PRIJS/KG", "TOTAAL PRIJS"},
+         "LAATSTE GEKOCHTE LOTEN", "TRANSACTION OVERVIEW", "AVAILABLE CREDIT : "},
+        {LanguageIndex::English,
+         {"CLOCK", "VESSEL", "SPECIES", "S", "Q", "PRESENTATION", "BOXES", "KG", "PRICE/KG", "TOTAL PRICE"},
+         "LATEST PURCHASES", "TRANSACTION OVERVIEW", "AVAILABLE CREDIT"},
+        {LanguageIndex::Portuguese,
+         {"LOTA", "BARCO", "ESPÉCIE", "T", "F", "APRESENTAÇÃO", "CAIXAS", "KG", "PREÇO/KG", "PREÇO TOTAL"},
+         "ÚLTIMAS COMPRAS", "HISTÓRICO", "CRÉDITO DISPONÍVEL"},
+        {0, // outside 1..3: Portuguese
+         {"LOTA", "BARCO", "ESPÉCIE", "T", "F", "APRESENTAÇÃO", "CAIXAS", "KG", "PREÇO/KG", "PREÇO TOTAL"},
+         "ÚLTIMAS COMPRAS", "HISTÓRICO", "CRÉDITO DISPONÍVEL"},
+    };
+    for (const TCase& c : cases) {
+        Frame.Notify(NotifyCode::Credit, QByteArray("10.00|255"));
+        Frame.Notify(NotifyCode::Language, c.Language);
+        QStringList headings;
+        for (int column = 0; column < PurchaseColumn::Count; ++column)
+            headings.append(Frame.Headings->Heading(column)->text());
+        EXPECT_EQ(headings, c.Headings) << c.Language;
+        EXPECT_EQ(Frame.lblTitle->text(), QString::fromUtf8(c.Title));
+        EXPECT_EQ(Frame.PnlTransactionOverview->text(), QString::fromUtf8(c.Button));
+        EXPECT_EQ(Frame.LblCreditInfo->text(), QString::fromUtf8(c.Credit));
+    }
+}
+
+TEST_F(TransactionFrameTest, TheHistoryButtonIsAnnouncedAndTheFrameBelongsToNoClock)
+{
+    QSignalSpy clicked(&Frame, &TTransactionFrame::TransactionOverviewClicked);
+    Frame.PnlTransactionOverview->click();
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(Frame.GetClockNr(), 0);
+}
+
+} // namespace

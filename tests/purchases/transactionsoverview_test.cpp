@@ -1,0 +1,216 @@
+// The history window on real files: the default range, the choices, the filters, the CSV export
+// byte for byte, damaged lines, and missing files.
+#include "purchasestestsupport.h"
+#include "unQrepTransactions.h"
+#include "unTransactionsoverview.h"
+#include "unclockengine.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Today(2024, 6, 30);
+const QDateTime FirstSecond(Today.addDays(-30), QTime(0, 0, 0));
+const QDateTime LastSecond(Today, QTime(23, 59, 59));
+
+class TransactionsOverviewTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mFolder.isValid());
+        Window.TransactionsFile = Path("TRANSACTIONS/BUYER7/transactions.dat");
+        Window.AuctionsFile = Path("auctions.dat");
+        Window.Today = Today;
+    }
+
+    QString Path(const QString& aName) const { return mFolder.filePath(aName); }
+
+    void WritePurchases(const QList<QByteArray>& aLines) const { WriteBytes(Window.TransactionsFile, JoinLines(aLines)); }
+
+    QStringList Column(int aColumn) const
+    {
+        QStringList cells;
+        for (int row = 0; row < Window.lvTransactions->model()->rowCount(); ++row)
+            cells.append(Window.lvTransactions->Cell(row, aColumn));
+        return cells;
+    }
+
+    static QStringList Items(const QComboBox* aBox)
+    {
+        QStringList items;
+        for (int i = 0; i < aBox->count(); ++i)
+            items.append(aBox->itemText(i));
+        return items;
+    }
+
+    static void Choose(QComboBox* aBox, const QString& aText)
+    {
+        const int index = aBox->findText(aText);
+        ASSERT_GE(index, 0) << aText.toStdString();
+        aBox->setCurrentIndex(index);
+    }
+
+    QTemporaryDir mFolder;
+    TfrmTransactionsOverview Window;
+};
+
+TEST_F(TransactionsOverviewTest, DefaultRangeHoldsWholeDaysAndChoicesComeFromEveryLine)
+{
+    WriteBytes(Window.AuctionsFile, "1=PEN=  Peniche \r\n2=NAZ=Nazar\xE9\r\n3=FIG=Peniche\r\n11=X=Far away\r\n");
+    WritePurchases({
+        PurchaseFileLine(1, "EARLY", FirstSecond.addSecs(-1), "MARIA", "POLVO"), // only outside the range
+        PurchaseFileLine(1, "FIRST", FirstSecond, "MARIA", "SARDINHA"),
+        PurchaseFileLine(2, "LAST", LastSecond, "AURORA", "CAVALA"),
+        PurchaseFileLine(2, "LATE", LastSecond.addSecs(1), "ESTRELA", "SARDINHA"),
+    });
+
+    Window.show();
+
+    EXPECT_EQ(Window.DteFrom->date(), Today.addDays(-30));
+    EXPECT_EQ(Window.DteTil->date(), Today);
+    EXPECT_EQ(Window.DteFrom->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(Column(PurchaseColumn::Clock), (QStringList{"FIRST", "LAST"}));
+    EXPECT_EQ(Items(Window.CmbAuction), (QStringList{"--TODOS--", "Nazaré", "Peniche"}));
+    EXPECT_EQ(Items(Window.CmbSpecie), (QStringList{"--TODOS--", "CAVALA", "POLVO", "SARDINHA"}));
+    EXPECT_EQ(Items(Window.cmbBoat), (QStringList{"--TODOS--", "AURORA", "ESTRELA", "MARIA"}));
+    for (const QComboBox* box : {Window.CmbAuction, Window.CmbSpecie, Window.cmbBoat})
+        EXPECT_EQ(box->currentText(), QStringLiteral("--TODOS--"));
+    EXPECT_EQ(Window.AuctionDescriptions[2], QStringLiteral("Nazaré"));
+    EXPECT_EQ(Window.SkippedLines(), 0);
+    EXPECT_TRUE(Window.lblStatus->text().isEmpty());
+}
+
+TEST_F(TransactionsOverviewTest, SelectAppliesTheFiltersAndTodosEverywhereListsEveryLineInTheDates)
+{
+    WriteBytes(Window.AuctionsFile, "1=PEN=Peniche\r\n2=NAZ=Nazare\r\n");
+    WritePurchases({
+        PurchaseFileLine(1, "A", FirstSecond.addSecs(3600), "MARIA", "SARDINHA"),
+        PurchaseFileLine(2, "B", FirstSecond.addDays(2), "MARIA", "CAVALA"),
+        PurchaseFileLine(2, "C", LastSecond.addSecs(-60), "AURORA", "SARDINHA"),
+        PurchaseFileLine(2, "D", FirstSecond.addDays(-3), "AURORA", "SARDINHA"),
+    });
+    Window.show();
+
+    struct TStep
+    {
+        const char* Auction;
+        const char* Species;
+        const char* Vessel;
+        QStringList References;
+    };
+    const std::vector<TStep> steps = {
+        {"Nazare", "--TODOS--", "--TODOS--", {"B", "C"}},
+        {"Nazare", "SARDINHA", "--TODOS--", {"C"}},
+        {"--TODOS--", "SARDINHA", "MARIA", {"A"}},
+        {"--TODOS--", "--TODOS--", "--TODOS--", {"A", "B", "C"}},
+    };
+    for (const TStep& step : steps) {
+        Choose(Window.CmbAuction, QString::fromUtf8(step.Auction));
+        Choose(Window.CmbSpecie, QString::fromUtf8(step.Species));
+        Choose(Window.cmbBoat, QString::fromUtf8(step.Vessel));
+        Window.PnlSelect->click();
+        EXPECT_EQ(Column(PurchaseColumn::Clock), step.References) << step.Auction << step.Species << step.Vessel;
+    }
+    // The choices stay as they were; a wider range takes in the older line.
+    EXPECT_EQ(Window.CmbSpecie->count(), 3);
+    Window.DteFrom->setDate(Today.addDays(-40));
+    Window.pnlSaveClick();
+    EXPECT_EQ(Column(PurchaseColumn::Clock), (QStringList{"A", "B", "C", "D"}));
+}
+
+TEST_F(TransactionsOverviewTest, ExportWritesTheRowsTrimmedAndRoundedInTheFilesCharacterSet)
+{
+    WritePurchases({
+        PurchaseFileLine(1, "123", FirstSecond.addDays(1), "MARIA", "SARDINHA", 125, 2000, 10),
+        PurchaseFileLine(1, "124", FirstSecond.addDays(2), "S\xC3O JO\xC3O", "CAVALA", 333, 15, 4),
+        PurchaseFileLine(1, "125", FirstSecond.addDays(3), "AURORA", "POLVO", 105, 19, 1), // 1.995, a hair below
+    });
+    Window.show();
+    EXPECT_EQ(Window.lvTransactions->Cell(2, PurchaseColumn::TotalPrice), QStringLiteral("   2.00"));
+
+    const QString csv = Path("export/history.csv");
+    QDir().mkpath(Path("export"));
+    WriteBytes(csv, "an older export that is replaced");
+    Window.ExportTo(csv);
+
+    EXPECT_EQ(ReadBytes(csv), "123;MARIA;SARDINHA;2;A;INTEIRO;10;200.00;1.25;250.00;\r\n"
+                              "124;S\xC3O JO\xC3O;CAVALA;2;A;INTEIRO;4;1.50;3.33;5.00;\r\n"
+                              "125;AURORA;POLVO;2;A;INTEIRO;1;1.90;1.05;2.00;\r\n");
+}
+
+TEST_F(TransactionsOverviewTest, DamagedLinesAreSkippedCountedAndTheRestLoads)
+{
+    WritePurchases({
+        PurchaseFileLine(1, "A", FirstSecond.addDays(1), "MARIA", "SARDINHA"),
+        "1;B;77;125;31/02/2024 10:00:00;1;MARIA;SARDINHA;2;A;I;10",
+        "one;C;77;125;" + FirstSecond.addDays(1).toString("dd/MM/yyyy HH:mm:ss").toLatin1() + ";1;MARIA;X;2;A;I;10",
+        "garbage without any field",
+        PurchaseFileLine(1, "D", FirstSecond.addDays(2), "AURORA", "CAVALA"),
+    });
+    Window.show();
+
+    EXPECT_EQ(Column(PurchaseColumn::Clock), (QStringList{"A", "D"}));
+    EXPECT_EQ(Window.SkippedLines(), 3);
+    EXPECT_TRUE(Window.lblStatus->text().contains(QLatin1String("3"))) << Window.lblStatus->text().toStdString();
+    // A damaged line offers nothing to choose: it can never be listed.
+    EXPECT_EQ(Window.CmbSpecie->findText(QStringLiteral("X")), -1);
+}
+
+TEST_F(TransactionsOverviewTest, MissingFilesGiveTodosOnlyAndStillListThePurchases)
+{
+    // No auction list: the purchases still load with the default range.
+    WritePurchases({PurchaseFileLine(4, "A", LastSecond, "MARIA", "SARDINHA")});
+    Window.show();
+    EXPECT_EQ(Items(Window.CmbAuction), QStringList{"--TODOS--"});
+    EXPECT_EQ(Column(PurchaseColumn::Clock), QStringList{"A"});
+
+    // No purchase file: nothing listed, an empty export, a report of headings only.
+    TfrmTransactionsOverview empty;
+    empty.TransactionsFile = Path("TRANSACTIONS/NOBODY/transactions.dat");
+    empty.AuctionsFile = Path("auctions.dat");
+    empty.FormShow();
+    EXPECT_EQ(empty.lvTransactions->model()->rowCount(), 0);
+    EXPECT_EQ(Items(empty.CmbSpecie), QStringList{"--TODOS--"});
+    const QString csv = Path("empty.csv");
+    empty.ExportTo(csv);
+    EXPECT_EQ(ReadBytes(csv), "");
+    EXPECT_TRUE(empty.CreateReport()->MemTransactions().isEmpty());
+}
+
+TEST_F(TransactionsOverviewTest, CaptionsFollowTheProgramsLanguage)
+{
+    struct TCase
+    {
+        int Language;
+        QStringList Texts; // title, select, print, export, close, first and last heading
+    };
+    const std::vector<TCase> cases = {
+        {LanguageIndex::Portuguese, {"COMPRAS", "SELEC.", "IMPRIMIR", "EXPORTAR", "FECHAR", "LOTA", "PREÇO TOTAL"}},
+        {LanguageIndex::English, {"PURCHASES", "SELECT", "PRINT", "EXPORT", "CLOSE", "LOT", "TOTAL PRICE"}},
+        {LanguageIndex::Dutch, {"AANKOPEN", "SELECT.", "AFDRUKKEN", "EXPORTEREN", "SLUITEN", "KAVEL", "TOTAAL PRIJS"}},
+    };
+    for (const TCase& c : cases) {
+        TfrmTransactionsOverview window(c.Language);
+        EXPECT_EQ((QStringList{window.lblTitle->text(), window.PnlSelect->text(), window.PnlPrint->text(),
+                               window.PnlExport->text(), window.pnlClose->text(), window.Headings->Heading(0)->text(),
+                               window.Headings->Heading(PurchaseColumn::TotalPrice)->text()}),
+                  c.Texts);
+    }
+    EXPECT_EQ(Window.size(), QSize(945, 675));
+}
+
+TEST(TransactionsOverviewHistory, NotLoggedInOpensNothing)
+{
+    QTemporaryDir folder;
+    TClockEngineEnvironment environment;
+    environment.DataFolder = folder.path() + QLatin1Char('/');
+    environment.CommandLine = QStringList();
+    TClockEngine engine(environment);
+    engine.SetLoginID("BUYER7");
+    EXPECT_FALSE(TfrmTransactionsOverview::ShowHistory(engine, nullptr));
+}
+
+} // namespace
