@@ -1,0 +1,316 @@
+// End to end without a display: the real clock engine and communication module, with a recording
+// listener in place of a clock frame, log in to the simulator's server and gateway on a private
+// loopback pair, follow a clock and buy; a refused password; a gateway that drops every line.
+#include "creditrules.h"
+#include "datafolder.h"
+#include "purchasefile.h"
+#include "recordingclock.h"
+#include "simapp.h"
+#include "unCommunicationModule.h"
+#include "unclockengine.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QStringList kEngineLibrary{QStringLiteral(QUAY_COMMENGINE_PATH)};
+constexpr int kReconnectMs = 50;
+
+bool WaitFor(const std::function<bool()>& aDone, int aMs = 10000)
+{
+    QDeadlineTimer deadline(aMs);
+    while (!aDone() && !deadline.hasExpired())
+        QTest::qWait(1);
+    return aDone();
+}
+
+// The values of aCode from index aFrom on.
+QList<QByteArray> ValuesFrom(const TRecordingClockListener& aListener, int aCode, qsizetype aFrom)
+{
+    QList<QByteArray> values;
+    for (qsizetype i = aFrom; i < aListener.Notifications.size(); ++i)
+        if (aListener.Notifications[i].Code == aCode)
+            values.append(aListener.Notifications[i].Value.toByteArray());
+    return values;
+}
+
+// True when aExpected occurs in order, each code with its value, somewhere from index aFrom on.
+bool HasRun(const TRecordingClockListener& aListener, qsizetype aFrom,
+            const QList<std::pair<int, QByteArray>>& aExpected)
+{
+    const QList<TRecordedNotify>& n = aListener.Notifications;
+    for (qsizetype start = aFrom; start + aExpected.size() <= n.size(); ++start) {
+        bool all = true;
+        for (qsizetype k = 0; k < aExpected.size() && all; ++k)
+            all = n[start + k].Code == aExpected[k].first && n[start + k].Value.toByteArray() == aExpected[k].second;
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+class SimEndToEnd : public ::testing::Test
+{
+protected:
+    // aPair picks the addresses 127.0.95.(10 × aPair + 1) and + 2.
+    void StartSim(int aPair, const std::function<void(TSimScenario&)>& aChange = {})
+    {
+        serverIP = "127.0.95." + QByteArray::number(10 * aPair + 1);
+        gatewayIP = "127.0.95." + QByteArray::number(10 * aPair + 2);
+        TSimScenario scenario = *ParseSimScenario(DefaultSimScenarioText()).Scenario;
+        scenario.Robots.Count = 0; // no competition: the buyer's own key decides
+        if (aChange)
+            aChange(scenario);
+        TSimOptions options;
+        options.ServerAddress = serverIP;
+        options.GatewayAddress = gatewayIP;
+        options.Speed = 10;
+        options.EngineCandidates = kEngineLibrary;
+        // Real time plus a jump the test can make, so a timed scenario event comes when the test
+        // is ready for it.
+        const auto origin = std::chrono::steady_clock::now();
+        sim = std::make_unique<TSimApp>(
+            scenario, options, [this](const QByteArray& aRole, const QByteArray& aLine) { simLog.append(aRole + " " + aLine); },
+            [this, origin] {
+                return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - origin)
+                           .count()
+                       + jumpMs;
+            });
+        QString error;
+        ASSERT_TRUE(sim->Start(error)) << error.toStdString();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        oldDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        // The installation's auction list: entries 1 and 2 are the halls of clocks 1 and 2.
+        ASSERT_TRUE(QDir().mkpath(DataFolderPath()));
+        QFile auctions(DataFolderPath() + QLatin1String(DataFile::AuctionList));
+        ASSERT_TRUE(auctions.open(QIODevice::WriteOnly));
+        auctions.write("1=MAT=Lota de Matosinhos\r\n2=PEN=Lota de Peniche\r\n");
+        auctions.close();
+
+        comm = std::make_unique<TdmCommunication>(kEngineLibrary);
+        ASSERT_TRUE(comm->Zentar().EngineLoaded()) << comm->Zentar().EngineLoadReason().toStdString();
+        comm->SetCommandLine({});
+        comm->SetReconnectInterval(kReconnectMs);
+
+        TClockEngineEnvironment environment;
+        environment.CommandLine = QStringList();
+        environment.Pause = [](std::chrono::milliseconds) {};
+        environment.StartProgram = [](const QString&, const QStringList&) { return false; };
+        engine = std::make_unique<TClockEngine>(std::move(environment));
+        engine->AddCommLink(comm.get());
+        engine->AddListener(&listener);
+    }
+
+    void TearDown() override
+    {
+        if (engine) {
+            engine->Logout();
+            engine->RemoveListener(&listener);
+            engine->RemoveCommLink(comm.get());
+            engine.reset();
+        }
+        comm.reset();
+        sim.reset();
+        qputenv("XDG_DATA_HOME", oldDataHome);
+    }
+
+    void LogIn(const QByteArray& aLogin, const QByteArray& aPassword)
+    {
+        engine->SetServerIP(serverIP);
+        engine->SetLoginID(aLogin);
+        engine->Login(serverIP, aLogin, aPassword);
+    }
+
+    QList<int> States(qsizetype aFrom = 0) const
+    {
+        QList<int> states;
+        for (const QByteArray& value : ValuesFrom(listener, NotifyCode::ConnectionState, aFrom))
+            states.append(value.toInt());
+        return states;
+    }
+    bool LoggedInAtGateway(qsizetype aFrom = 0) const
+    {
+        return States(aFrom).contains(ConnectionState::GatewayLoggedIn) && engine->IsLoggedIn();
+    }
+    QByteArray SimLog() const { return simLog.join('\n'); }
+
+    QTemporaryDir home;
+    QByteArray oldDataHome;
+    QByteArray serverIP;
+    QByteArray gatewayIP;
+    qint64 jumpMs = 0;
+    QList<QByteArray> simLog;
+    std::unique_ptr<TSimApp> sim;
+    std::unique_ptr<TdmCommunication> comm;
+    std::unique_ptr<TClockEngine> engine;
+    TRecordingClockListener listener{1}; // a frame showing clock 1
+};
+
+TEST_F(SimEndToEnd, TheBuyerFollowsAClockBuysTheLotOnScreenAndFindsThePurchaseAndTheCredit)
+{
+    StartSim(0);
+    LogIn("DEMO", "demo1234");
+    ASSERT_TRUE(WaitFor([&] { return LoggedInAtGateway(); })) << SimLog().constData();
+    EXPECT_EQ(States().first(6), (QList<int>{0, 1, 2, 3, 7, 8})) << "server first, then the gateway it names";
+    EXPECT_EQ(comm->GatewayIP(), gatewayIP);
+
+    // The clocks the server announced, by hall name.
+    ASSERT_TRUE(WaitFor([&] {
+        for (const auto& change : listener.StateChanges)
+            if (change.ClockNr == 1 && change.Active && change.AuctionName == "Lota de Matosinhos")
+                return true;
+        return false;
+    }));
+    // Credit from the server's balance: limit 5000.00, 4200.00 available.
+    ASSERT_TRUE(WaitFor([&] { return !listener.Values(NotifyCode::Credit).isEmpty(); }));
+    EXPECT_DOUBLE_EQ(engine->CreditLimit(), 5000.0);
+    EXPECT_DOUBLE_EQ(engine->OpenCredit(), 4200.0);
+
+    engine->ActivateClock(1, &listener);
+    EXPECT_EQ(engine->CurrentClock(), 1);
+    EXPECT_EQ(listener.Values(NotifyCode::CurrentClock).last(), "1");
+    EXPECT_EQ(listener.Values(NotifyCode::CurrentAuctionName).last(), "Lota de Matosinhos");
+
+    // The buyer buttons: the buyer's own number first, the refused sub-buyer bracketed.
+    ASSERT_TRUE(WaitFor([&] { return listener.Values(NotifyCode::Subnumbers).contains("412|4121|(4122)"); }))
+        << listener.Values(NotifyCode::Subnumbers).join(' ').constData();
+    const int buyerNr = engine->Clock(1).BuyerID.Text().toInt();
+    ASSERT_EQ(buyerNr, 412);
+    engine->SetSubnumber(&listener, buyerNr);
+
+    // A lot on the clock and its price running down on screen, well above its minimum.
+    qsizetype shown = -1;
+    qsizetype lotMark = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        if (listener.Shown.size() != shown) {
+            shown = listener.Shown.size();
+            lotMark = listener.Notifications.size();
+        }
+        if (shown == 0 || listener.Shown.last().LotNumber == 0)
+            return false;
+        const TClockInfo& lot = listener.Shown.last();
+        const QList<QByteArray> prices = ValuesFrom(listener, NotifyCode::Price, lotMark);
+        return prices.size() >= 3 && prices.last().toInt() < prices[prices.size() - 2].toInt()
+               && prices.first().toInt() < lot.StartPrice
+               && prices.last().toInt() > lot.MinimumPrice + (lot.StartPrice - lot.MinimumPrice) / 4;
+    }, 20000)) << SimLog().constData();
+    const TClockInfo lot = listener.Shown.last();
+    ASSERT_EQ(engine->Clock(1).LotNumber, lot.LotNumber);
+    const qsizetype buyMark = listener.Notifications.size();
+    const double creditBefore = engine->OpenCredit();
+
+    EXPECT_TRUE(engine->HandleShortcutKey(Qt::Key_F1, Qt::NoModifier)); // one box
+    const QByteArray onScreen = ValuesFrom(listener, NotifyCode::Price, lotMark).last();
+    const int price = onScreen.toInt();
+    EXPECT_EQ(engine->Clock(1).CurrentPrice, price);
+
+    // "ba": the clock stops at the buyer's price, bought by buyer 412 on this line.
+    ASSERT_TRUE(WaitFor([&] {
+        return HasRun(listener, buyMark,
+                      {{NotifyCode::Price, onScreen}, {NotifyCode::BuyerNumber, "412"}, {NotifyCode::BuyerType, "I"}});
+    })) << SimLog().constData();
+    // "TR": one box at that price, the purchase line and the credit.
+    ASSERT_TRUE(WaitFor([&] { return !ValuesFrom(listener, NotifyCode::Purchase, buyMark).isEmpty(); }))
+        << SimLog().constData();
+    EXPECT_TRUE(HasRun(listener, buyMark,
+                       {{NotifyCode::BoxesBought, "1"}, {NotifyCode::Price, onScreen}, {NotifyCode::BuyerNumber, "412"}}));
+    const QList<QByteArray> purchases = ValuesFrom(listener, NotifyCode::Purchase, buyMark);
+    ASSERT_EQ(purchases.size(), 1);
+
+    // The gateway sold exactly that: one box of the lot on screen at the price on screen.
+    const TSimClock* simClock = sim->Gateway().Clock(1);
+    ASSERT_TRUE(simClock);
+    ASSERT_EQ(simClock->Sales().size(), 1);
+    const TSimSale sale = simClock->Sales().first();
+    EXPECT_EQ(sale.Login, "DEMO");
+    EXPECT_EQ(sale.KoperID, "I412");
+    EXPECT_EQ(sale.Lot, lot.LotNumber);
+    EXPECT_EQ(sale.Price, price);
+    EXPECT_EQ(sale.Boxes, 1);
+
+    // The purchase file holds the line, with the lot's description.
+    QFile file(DataFolderPath() + "TRANSACTIONS/DEMO/transactions.dat");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 1);
+    const QList<QByteArray> fields = SplitPurchaseLine(lines[0].trimmed());
+    ASSERT_EQ(fields.size(), PurchaseField::Count) << lines[0].constData();
+    EXPECT_EQ(fields[PurchaseField::ClockNr], "1");
+    EXPECT_EQ(fields[PurchaseField::BuyerNr], "412");
+    EXPECT_EQ(fields[PurchaseField::Price].toInt(), price);
+    EXPECT_EQ(fields[PurchaseField::Boxes], "1");
+    EXPECT_EQ(fields[PurchaseField::Vessel], lot.Vessel.Text());
+    EXPECT_EQ(fields[PurchaseField::Species], lot.Species.Text());
+    EXPECT_EQ(fields[PurchaseField::TotalWeight].toInt(), sale.TotalWeight);
+
+    // Bought after the last invoice of its auction, so it is off the available credit.
+    const double creditAfter = creditBefore - price / 100.0 * sale.TotalWeight / 10.0;
+    EXPECT_DOUBLE_EQ(engine->OpenCredit(), creditAfter);
+    const QList<QByteArray> credits = ValuesFrom(listener, NotifyCode::Credit, buyMark);
+    ASSERT_FALSE(credits.isEmpty());
+    EXPECT_TRUE(credits.last().startsWith(FormatCreditAmount(creditAfter) + '|')) << credits.last().constData();
+}
+
+TEST_F(SimEndToEnd, AWrongPasswordIsRefusedWithResultTwoAndNoReconnectFollows)
+{
+    StartSim(1);
+    LogIn("DEMO", "wrong");
+    ASSERT_TRUE(WaitFor([&] { return !listener.Values(NotifyCode::LoginResult).isEmpty(); })) << SimLog().constData();
+    EXPECT_EQ(listener.Values(NotifyCode::LoginResult), (QList<QByteArray>{"2"}));
+    EXPECT_EQ(States().last(), ConnectionState::ServerLoginRefused);
+    EXPECT_FALSE(engine->IsLoggedIn());
+
+    // Twenty reconnect intervals: the refusal is final, nothing connects again.
+    const QList<int> afterRefusal = States();
+    QTest::qWait(20 * kReconnectMs);
+    EXPECT_EQ(States(), afterRefusal);
+    EXPECT_FALSE(States().contains(ConnectionState::Reconnecting));
+    int logins = 0;
+    for (const QByteArray& line : simLog)
+        logins += line.contains("login result");
+    EXPECT_EQ(logins, 1) << SimLog().constData();
+    EXPECT_TRUE(sim->GatewayPeer().Sessions().isEmpty()) << "a refused buyer never reaches the gateway";
+}
+
+TEST_F(SimEndToEnd, AGatewayDroppingEveryLineIsFollowedByAReconnectAndANewLogin)
+{
+    constexpr int kDropAtMs = 10'000'000; // scenario time, reached only by the test's jump
+    StartSim(2, [](TSimScenario& aScenario) {
+        aScenario.Events.append({kDropAtMs, TSimEvent::TAction::DropConnections, TSimEvent::TRole::Gateway});
+    });
+    LogIn("DEMO", "demo1234");
+    ASSERT_TRUE(WaitFor([&] { return LoggedInAtGateway(); })) << SimLog().constData();
+    ASSERT_TRUE(WaitFor([&] { return sim->GatewayPeer().SessionOf("DEMO") != nullptr; }));
+
+    const qsizetype mark = listener.Notifications.size();
+    jumpMs = kDropAtMs / 10 + 1000; // scenario time runs ten times faster
+    ASSERT_TRUE(WaitFor([&] { return States(mark).contains(ConnectionState::Reconnecting); })) << SimLog().constData();
+    EXPECT_EQ(States(mark).first(3),
+              (QList<int>{ConnectionState::GatewayLost, ConnectionState::ServerClosed, ConnectionState::Reconnecting}));
+
+    ASSERT_TRUE(WaitFor([&] { return LoggedInAtGateway(mark); })) << SimLog().constData();
+    // The reconnect timer reports the reconnect once more as it starts the new login.
+    EXPECT_EQ(States(mark).mid(3), (QList<int>{14, 0, 1, 2, 3, 7, 8, 9, 10}));
+    EXPECT_TRUE(listener.Values(NotifyCode::LoginResult).isEmpty());
+    EXPECT_TRUE(sim->GatewayPeer().SessionOf("DEMO"));
+    EXPECT_TRUE(sim->Server().IsLoggedIn("DEMO"));
+}
+
+} // namespace
