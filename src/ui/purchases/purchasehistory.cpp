@@ -42,6 +42,7 @@ TPurchaseHistory LoadPurchaseHistory(const QByteArray& aFileText, const TPurchas
     const QByteArray species = EncodeWindows1252(aFilter.Species);
     QSet<QByteArrayView> allSpecies;
     QSet<QByteArrayView> allVessels;
+    TPurchaseTextCache texts;
 
     const QByteArrayView text(aFileText);
     qsizetype start = 0;
@@ -81,7 +82,7 @@ TPurchaseHistory LoadPurchaseHistory(const QByteArray& aFileText, const TPurchas
             continue;
         if (*time < aFilter.From || *time > aFilter.Til)
             continue;
-        history.Rows.push_back(MakePurchaseRow(fields, 1));
+        history.Rows.push_back(MakePurchaseRow(fields, 1, texts));
     }
     if (aFillLists) {
         history.Species = DecodedChoices(allSpecies);

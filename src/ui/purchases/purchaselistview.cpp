@@ -1,11 +1,65 @@
 #include "purchaselistview.h"
 
 #include <QHeaderView>
+#include <QHash>
+#include <QPainter>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 
 namespace {
 
 constexpr int RowHeight = 17;
 constexpr int HeadingHeight = 16;
+
+// Plain white text in the cell: the list never shows a selection or focus. Each text is laid out
+// once and kept: drawing every cell through the style and the text shaper again would cost more
+// than a purchase may take, and the same vessels, species and amounts come back row after row.
+class TPurchaseCellDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override
+    {
+        const QString text = aIndex.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            return;
+        const QStaticText& laidOut = LaidOut(text, aOption.font);
+        const QRect cell = aOption.rect.adjusted(CellPadding, 0, -CellPadding, 0);
+        const QSizeF size = laidOut.size();
+        const qreal left = IsRightAlignedPurchaseColumn(aIndex.column()) ? cell.right() + 1 - size.width() : cell.left();
+        aPainter->save();
+        aPainter->setClipRect(cell);
+        aPainter->setPen(Qt::white);
+        aPainter->setFont(aOption.font);
+        aPainter->drawStaticText(QPointF(left, cell.top() + (cell.height() - size.height()) / 2), laidOut);
+        aPainter->restore();
+    }
+
+private:
+    static constexpr int CellPadding = 2;
+    static constexpr qsizetype MaxKeptTexts = 4096;
+
+    const QStaticText& LaidOut(const QString& aText, const QFont& aFont) const
+    {
+        if (aFont != mFont || mTexts.size() >= MaxKeptTexts) {
+            mTexts.clear();
+            mFont = aFont;
+        }
+        auto found = mTexts.find(aText);
+        if (found == mTexts.end()) {
+            QStaticText laidOut(aText);
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+            laidOut.prepare(QTransform(), aFont);
+            found = mTexts.insert(aText, laidOut);
+        }
+        return *found;
+    }
+
+    mutable QFont mFont;
+    mutable QHash<QString, QStaticText> mTexts;
+};
 
 } // namespace
 
@@ -46,10 +100,12 @@ void TPurchaseListModel::SetRows(TPurchaseRows aRows)
 void TPurchaseListModel::PushFront(TPurchaseRow aRow, int aCapacity)
 {
     if (static_cast<int>(mRows.size()) >= aCapacity && !mRows.empty()) {
-        const int last = static_cast<int>(mRows.size()) - 1;
-        beginRemoveRows({}, last, last);
+        // A full list keeps its row count: every row moves down by one, which the view repaints
+        // without laying out rows, header and scroll bar again.
         mRows.pop_back();
-        endRemoveRows();
+        mRows.push_front(std::move(aRow));
+        emit dataChanged(index(0, 0), index(rowCount() - 1, PurchaseColumn::Count - 1), {Qt::DisplayRole});
+        return;
     }
     beginInsertRows({}, 0, 0);
     mRows.push_front(std::move(aRow));
@@ -61,6 +117,7 @@ TPurchaseListView::TPurchaseListView(QWidget* aParent)
     , mModel(this)
 {
     setModel(&mModel);
+    setItemDelegate(new TPurchaseCellDelegate(this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -74,7 +131,7 @@ TPurchaseListView::TPurchaseListView(QWidget* aParent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::NoFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the columns fit the windows
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setStyleSheet(QStringLiteral("QTableView { background-color: black; color: white; font-size: 13px;"
                                  " gridline-color: #606060; border: 1px solid #606060; }"));

@@ -59,37 +59,67 @@ QString FormatPurchaseAmount(double aValue)
     // Far below a cent, far above the binary error of a product of two decimal texts.
     const double nudge = std::fabs(scaled) * 1e-12 + 1e-9;
     const qint64 cents = std::llround(scaled < 0 ? scaled - nudge : scaled + nudge);
-    const qint64 whole = (cents < 0 ? -cents : cents) / 100;
-    const int fraction = static_cast<int>((cents < 0 ? -cents : cents) % 100);
 
-    QString text;
-    text.reserve(Width + 4);
+    // Written from the right into a small buffer: one string per amount.
+    char buffer[24];
+    char* end = buffer + sizeof buffer;
+    char* text = end;
+    qint64 rest = cents < 0 ? -cents : cents;
+    for (int digits = 0; digits < 3 || rest > 0; ++digits) {
+        if (digits == 2)
+            *--text = '.';
+        *--text = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
     if (cents < 0)
-        text += QLatin1Char('-');
-    text += QString::number(whole);
-    text += QLatin1Char('.');
-    text += QLatin1Char(static_cast<char>('0' + fraction / 10));
-    text += QLatin1Char(static_cast<char>('0' + fraction % 10));
-    return text.size() < Width ? QString(Width - text.size(), QLatin1Char(' ')) + text : text;
+        *--text = '-';
+    while (end - text < Width)
+        *--text = ' ';
+    return QString::fromLatin1(text, end - text);
 }
 
-TPurchaseRow MakePurchaseRow(const TPurchaseFields& aFields, int aFirstField)
+QString TPurchaseTextCache::Text(QByteArrayView aText)
+{
+    const auto found = mTexts.constFind(aText);
+    if (found != mTexts.constEnd())
+        return *found;
+    const QString text = DecodeWindows1252(aText);
+    mTexts.insert(aText, text);
+    return text;
+}
+
+namespace {
+
+template <typename TDecode>
+TPurchaseRow PurchaseRow(const TPurchaseFields& aFields, int aFirstField, TDecode aDecode)
 {
     const double price = PurchaseNumber(aFields[3]) / 100.0;
     const double weight = PurchaseNumber(aFields[11]) / 10.0;
 
     TPurchaseRow row;
     row[PurchaseColumn::Clock] = DecodeWindows1252(aFields[static_cast<std::size_t>(aFirstField)]);
-    row[PurchaseColumn::Vessel] = DecodeWindows1252(aFields[6]);
-    row[PurchaseColumn::Specie] = DecodeWindows1252(aFields[7]);
-    row[PurchaseColumn::Size] = DecodeWindows1252(aFields[8]);
-    row[PurchaseColumn::Quality] = DecodeWindows1252(aFields[9]);
-    row[PurchaseColumn::Presentation] = DecodeWindows1252(aFields[10]);
-    row[PurchaseColumn::Boxes] = DecodeWindows1252(aFields[5]);
+    row[PurchaseColumn::Vessel] = aDecode(aFields[6]);
+    row[PurchaseColumn::Specie] = aDecode(aFields[7]);
+    row[PurchaseColumn::Size] = aDecode(aFields[8]);
+    row[PurchaseColumn::Quality] = aDecode(aFields[9]);
+    row[PurchaseColumn::Presentation] = aDecode(aFields[10]);
+    row[PurchaseColumn::Boxes] = aDecode(aFields[5]);
     row[PurchaseColumn::TotalWeight] = FormatPurchaseAmount(weight);
     row[PurchaseColumn::PricePerBox] = FormatPurchaseAmount(price);
     row[PurchaseColumn::TotalPrice] = FormatPurchaseAmount(weight * price);
     return row;
+}
+
+} // namespace
+
+TPurchaseRow MakePurchaseRow(const TPurchaseFields& aFields, int aFirstField)
+{
+    return PurchaseRow(aFields, aFirstField, [](QByteArrayView aText) { return DecodeWindows1252(aText); });
+}
+
+TPurchaseRow MakePurchaseRow(const TPurchaseFields& aFields, int aFirstField, TPurchaseTextCache& aCache)
+{
+    return PurchaseRow(aFields, aFirstField, [&aCache](QByteArrayView aText) { return aCache.Text(aText); });
 }
 
 qint64 PurchaseTimeKey(QDate aDate, int aHour, int aMinute, int aSecond)

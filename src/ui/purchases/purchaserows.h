@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -43,10 +44,23 @@ double PurchaseNumber(QByteArrayView aText);
 // stored a hair below 1.005 and plain printf would show 1.00.
 QString FormatPurchaseAmount(double aValue);
 
+// Decodes texts that repeat from line to line (vessels, species, sizes) once and shares them, so
+// that a long history costs one string per distinct text rather than one per cell. The views
+// must stay valid while the cache is used.
+class TPurchaseTextCache
+{
+public:
+    QString Text(QByteArrayView aText);
+
+private:
+    QHash<QByteArrayView, QString> mTexts;
+};
+
 // The row of a purchase line: column 0 holds field aFirstField (0-based: the clock number in the
 // frame, the reference in the history), price P = field 4 / 100, weight W = field 12 / 10 and
 // total T = W x P in the patterns above; the other cells are the texts in Windows-1252.
 TPurchaseRow MakePurchaseRow(const TPurchaseFields& aFields, int aFirstField);
+TPurchaseRow MakePurchaseRow(const TPurchaseFields& aFields, int aFirstField, TPurchaseTextCache& aCache);
 
 // A purchase time as the number yyyyMMddHHmmss, for range checks without building date objects:
 // loading a long history must stay quick. Takes every form the engine reads back; nullopt when

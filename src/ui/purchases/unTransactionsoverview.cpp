@@ -10,7 +10,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QGridLayout>
+#include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -82,7 +82,7 @@ TfrmTransactionsOverview::TfrmTransactionsOverview(int aLanguage, QWidget* aPare
     auto* inner = new QFrame(this);
     inner->setObjectName(QStringLiteral("pnlInner"));
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(8, 8, 8, 8);
+    outer->setContentsMargins(6, 6, 6, 6);
     outer->addWidget(inner);
 
     lblTitle = new QLabel(inner);
@@ -102,14 +102,14 @@ TfrmTransactionsOverview::TfrmTransactionsOverview(int aLanguage, QWidget* aPare
     cmbBoat = new QComboBox(pnlFilter);
     for (QComboBox* box : {CmbAuction, CmbSpecie, cmbBoat}) {
         box->setEditable(false); // only its own items
-        box->setMinimumWidth(130);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(12);
+        box->setFixedWidth(116);
+        box->view()->setMinimumWidth(220); // long names stay readable when the list opens
     }
     PnlSelect = new QPushButton(pnlFilter);
 
     auto* filterLayout = new QHBoxLayout(pnlFilter);
-    filterLayout->setContentsMargins(4, 4, 4, 4);
+    filterLayout->setContentsMargins(0, 4, 0, 4);
+    filterLayout->setSpacing(4);
     const std::array<std::pair<const char*, QWidget*>, 5> filters = {{
         {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "DATE"), DteFrom},
         {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "UNTIL"), DteTil},
@@ -122,7 +122,7 @@ TfrmTransactionsOverview::TfrmTransactionsOverview(int aLanguage, QWidget* aPare
         label->setText(Text(caption));
         filterLayout->addWidget(label);
         filterLayout->addWidget(control);
-        filterLayout->addSpacing(6);
+        filterLayout->addSpacing(4);
     }
     filterLayout->addStretch();
     filterLayout->addWidget(PnlSelect);
@@ -144,7 +144,7 @@ TfrmTransactionsOverview::TfrmTransactionsOverview(int aLanguage, QWidget* aPare
     }
 
     auto* layout = new QVBoxLayout(inner);
-    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(lblTitle);
     layout->addWidget(pnlFilter);
     layout->addSpacing(6);
