@@ -6,6 +6,7 @@
 #include "unclockengine.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,13 @@ TEST_F(TransactionsOverviewTest, SelectAppliesTheFiltersAndTodosEverywhereListsE
         Window.PnlSelect->click();
         EXPECT_EQ(Column(PurchaseColumn::Clock), step.References) << step.Auction << step.Species << step.Vessel;
     }
+    // A click on the filter bar itself selects as the button does.
+    Choose(Window.CmbSpecie, QStringLiteral("CAVALA"));
+    QTest::mouseClick(Window.pnlFilter, Qt::LeftButton, {},
+                      QPoint(Window.PnlSelect->geometry().left() - 4, Window.pnlFilter->height() / 2));
+    EXPECT_EQ(Column(PurchaseColumn::Clock), QStringList{"B"});
+    Choose(Window.CmbSpecie, QStringLiteral("--TODOS--"));
+
     // The choices stay as they were; a wider range takes in the older line.
     EXPECT_EQ(Window.CmbSpecie->count(), 3);
     Window.DteFrom->setDate(Today.addDays(-40));
