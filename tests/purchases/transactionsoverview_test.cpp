@@ -210,7 +210,7 @@ TEST_F(TransactionsOverviewTest, CaptionsFollowTheProgramsLanguage)
     EXPECT_EQ(Window.size(), QSize(945, 675));
 }
 
-TEST(TransactionsOverviewHistory, NotLoggedInOpensNothing)
+TEST(TransactionsOverviewHistory, NotLoggedInOrAnIdentityThatNamesNoFolderOpensNothing)
 {
     QTemporaryDir folder;
     TClockEngineEnvironment environment;
@@ -219,6 +219,8 @@ TEST(TransactionsOverviewHistory, NotLoggedInOpensNothing)
     TClockEngine engine(environment);
     engine.SetLoginID("BUYER7");
     EXPECT_FALSE(TfrmTransactionsOverview::ShowHistory(engine, nullptr));
+    for (const QByteArray& loginID : {QByteArray(), QByteArray(".."), QByteArray("../OTHER")})
+        EXPECT_FALSE(TfrmTransactionsOverview::ShowHistory(folder.path() + QLatin1Char('/'), loginID, 3, nullptr));
 }
 
 } // namespace

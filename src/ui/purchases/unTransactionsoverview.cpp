@@ -163,18 +163,22 @@ TfrmTransactionsOverview::~TfrmTransactionsOverview() = default;
 
 bool TfrmTransactionsOverview::ShowHistory(TClockEngine& aEngine, QWidget* aParent)
 {
-    if (!aEngine.IsLoggedIn())
-        return false;
+    return aEngine.IsLoggedIn() && ShowHistory(aEngine.DataFolder(), aEngine.LoginID(), aEngine.Language(), aParent);
+}
+
+bool TfrmTransactionsOverview::ShowHistory(const QString& aDataFolder, const QByteArray& aLoginID, int aLanguage,
+                                           QWidget* aParent)
+{
     QString purchases;
     try {
-        purchases = TPurchaseFile(aEngine.DataFolder(), aEngine.LoginID()).FilePath();
+        purchases = TPurchaseFile(aDataFolder, aLoginID).FilePath();
     } catch (const EInvalidLoginID& error) {
         qCWarning(lcPurchaseHistory) << "No purchase history:" << error.what();
         return false;
     }
-    TfrmTransactionsOverview window(aEngine.Language(), aParent);
+    TfrmTransactionsOverview window(aLanguage, aParent);
     window.TransactionsFile = purchases;
-    window.AuctionsFile = aEngine.DataFolder() + QLatin1String(DataFile::AuctionList);
+    window.AuctionsFile = aDataFolder + QLatin1String(DataFile::AuctionList);
     window.exec();
     return true;
 }

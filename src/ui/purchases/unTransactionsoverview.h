@@ -38,6 +38,10 @@ public:
     // The main window's history button: the purchases of the engine's login, shown modally.
     // Does nothing and answers false while the engine is not logged in.
     static bool ShowHistory(TClockEngine& aEngine, QWidget* aParent);
+    // The same for a caller that holds the engine's pieces: the purchases of aLoginID in the data
+    // folder aDataFolder (ending in '/'), in language aLanguage. False, and nothing shown, when the
+    // login identity cannot name a purchase folder.
+    static bool ShowHistory(const QString& aDataFolder, const QByteArray& aLoginID, int aLanguage, QWidget* aParent);
 
     // Set before the window is shown.
     QString TransactionsFile;
