@@ -2,6 +2,7 @@
 
 #include "orvoglobal.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -17,6 +18,8 @@ bool IsStuffedByte(char aByte)
 void TOrvoFrameScanner::StartFrame()
 {
     m_Frame.clear();
+    // Room for a usual message at once, rather than growing from one byte.
+    m_Frame.reserve(256);
     m_Frame.append(OrvoControl::SOH);
     m_RawCount = 1;
     m_State = State::InFrame;
@@ -63,6 +66,21 @@ void TOrvoFrameScanner::Feed(QByteArrayView aChunk, QList<TResult>& aOut)
             ++p;
             m_State = State::Discarding;
             continue;
+        case State::InFrame: {
+            // Plain bytes go in as one run up to the next DLE or ETX, or up to the bound; the
+            // byte that ends the run takes the byte-wise path below.
+            const char* const stop = p + std::min<qsizetype>(end - p, MaxFrameSize - m_RawCount);
+            const char* q = p;
+            while (q != stop && *q != OrvoControl::DLE && *q != OrvoControl::ETX)
+                ++q;
+            if (q != p) {
+                m_Frame.append(p, q - p);
+                m_RawCount += q - p;
+                p = q;
+                continue;
+            }
+            break;
+        }
         default:
             break;
         }
