@@ -287,6 +287,7 @@ TEST_F(SimEndToEnd, AWrongPasswordIsRefusedWithResultTwoAndNoReconnectFollows)
         logins += line.contains("login result");
     EXPECT_EQ(logins, 1) << SimLog().constData();
     EXPECT_TRUE(sim->GatewayPeer().Sessions().isEmpty()) << "a refused buyer never reaches the gateway";
+    EXPECT_TRUE(WaitFor([&] { return sim->ServerPeer().Sessions().isEmpty(); })) << "the refused buyer hung up";
 }
 
 TEST_F(SimEndToEnd, AGatewayDroppingEveryLineIsFollowedByAReconnectAndANewLogin)
@@ -300,6 +301,7 @@ TEST_F(SimEndToEnd, AGatewayDroppingEveryLineIsFollowedByAReconnectAndANewLogin)
     ASSERT_TRUE(WaitFor([&] { return sim->GatewayPeer().SessionOf("DEMO") != nullptr; }));
 
     const qsizetype mark = listener.Notifications.size();
+    const qsizetype changesMark = listener.StateChanges.size();
     jumpMs = kDropAtMs / 10 + 1000; // scenario time runs ten times faster
     ASSERT_TRUE(WaitFor([&] { return States(mark).contains(ConnectionState::Reconnecting); })) << SimLog().constData();
     EXPECT_EQ(States(mark).first(3),
@@ -311,6 +313,13 @@ TEST_F(SimEndToEnd, AGatewayDroppingEveryLineIsFollowedByAReconnectAndANewLogin)
     EXPECT_TRUE(listener.Values(NotifyCode::LoginResult).isEmpty());
     EXPECT_TRUE(sim->GatewayPeer().SessionOf("DEMO"));
     EXPECT_TRUE(sim->Server().IsLoggedIn("DEMO"));
+    // The new login is told its clocks again.
+    EXPECT_TRUE(WaitFor([&] {
+        for (qsizetype i = changesMark; i < listener.StateChanges.size(); ++i)
+            if (listener.StateChanges[i].ClockNr == 1 && listener.StateChanges[i].Active)
+                return true;
+        return false;
+    }));
 }
 
 } // namespace
