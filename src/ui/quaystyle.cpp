@@ -15,7 +15,7 @@ namespace {
 constexpr char Sheet[] = R"(
 * { font-family: Arial; }
 QMainWindow, QDialog, TfrmMain, TClockFrame, TClockSelectorFrame, TMainToolbarFrame,
-TBuyerSelectionFrame, QFrame#pnlInner, QWidget#pnlPlaceholder { background-color: black; }
+TBuyerSelectionFrame, QFrame#pnlInner { background-color: black; }
 QDialog#TfrmLogin, QDialog#TfrmSettings { background-color: white; }
 QLabel { color: white; background-color: transparent; }
 

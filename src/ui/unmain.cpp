@@ -4,6 +4,7 @@
 #include "functionkeyfilter.h"
 #include "notifyvalue.h"
 #include "unNewsLetter.h"
+#include "unTransactionsoverview.h"
 #include "unclockframe.h"
 #include "unclockselectorframe.h"
 #include "unlogin.h"
@@ -53,9 +54,11 @@ TfrmMain::TfrmMain(TMainWindowOptions aOptions, QWidget* aParent)
     ClockFrame2 = new TClockFrame(this);
     ClockFrame2->setObjectName(QStringLiteral("ClockFrame2"));
     ClockFrame2->setGeometry(Clock2Place);
-    TransactionFrame1 = new QFrame(this);
-    TransactionFrame1->setObjectName(QStringLiteral("pnlPlaceholder"));
+    TransactionFrame1 = new TTransactionFrame(this);
+    TransactionFrame1->setObjectName(QStringLiteral("TransactionFrame1"));
     TransactionFrame1->setGeometry(PurchasesRect);
+    connect(TransactionFrame1, &TTransactionFrame::TransactionOverviewClicked, this,
+            &TfrmMain::TransactionFrame1pnlWebcamClick);
 
     acPageUp = new QAction(this);
     acPageUp->setShortcut(QKeySequence(Qt::Key_PageUp));
@@ -81,8 +84,7 @@ TfrmMain::~TfrmMain()
 
 QList<IClockListener*> TfrmMain::Listeners() const
 {
-    // The purchases frame joins between the second clock frame and the selector.
-    return {ClockFrame1, ClockFrame2, ClockSelectorFrame1, MainToolbarFrame1};
+    return {ClockFrame1, ClockFrame2, TransactionFrame1, ClockSelectorFrame1, MainToolbarFrame1};
 }
 
 void TfrmMain::FormCreate()
@@ -227,22 +229,12 @@ void TfrmMain::acTabExecute()
     }
 }
 
-QString TfrmMain::PurchaseFilePath() const
-{
-    QString folder;
-    if (mEngine)
-        mEngine->Operations().GetDataFolder(folder);
-    if (folder.isEmpty())
-        folder = DataFolderPath();
-    const QString loginID = mEngine ? NotifyText(mEngine->LoginID()) : QString();
-    return folder + QLatin1String(DataFile::TransactionsFolder) + loginID + QLatin1Char('/')
-           + QLatin1String(DataFile::Purchases);
-}
-
 void TfrmMain::TransactionFrame1pnlWebcamClick()
 {
     if (!mEngine || !mEngine->Operations().IsLoggedIn())
         return;
-    // The purchase history window opens here, on PurchaseFilePath().
-    qCDebug(lcMainWindow) << "Purchase history of" << PurchaseFilePath();
+    QString folder;
+    mEngine->Operations().GetDataFolder(folder);
+    // The history checks the login identity before it names a folder.
+    TfrmTransactionsOverview::ShowHistory(folder, mEngine->LoginID(), mEngine->Language(), this);
 }

@@ -5,6 +5,7 @@
 
 #include "mainengine.h"
 #include "unmaintoolbar.h"
+#include "untransactionframe.h"
 
 #include <QUrl>
 #include <QWidget>
@@ -55,13 +56,12 @@ public:
     // The history button of the purchases frame.
     void TransactionFrame1pnlWebcamClick();
     // The purchase file of the login identity the engine holds.
-    QString PurchaseFilePath() const;
 
     TMainToolbarFrame* Toolbar() const { return MainToolbarFrame1; }
     TClockSelectorFrame* ClockSelector() const { return ClockSelectorFrame1; }
     TClockFrame* Clock1() const { return ClockFrame1; }
     TClockFrame* Clock2() const { return ClockFrame2; }
-    QFrame* PurchasesPlace() const { return TransactionFrame1; }
+    TTransactionFrame* PurchasesFrame() const { return TransactionFrame1; }
 
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
@@ -83,7 +83,7 @@ private:
     TClockFrame* ClockFrame1 = nullptr;
     TClockFrame* ClockFrame2 = nullptr;
     // Where the purchases frame goes: registered between the clock frames and the selector.
-    QFrame* TransactionFrame1 = nullptr;
+    TTransactionFrame* TransactionFrame1 = nullptr;
     QAction* acPageUp = nullptr;
     QAction* acPageDown = nullptr;
     QAction* acTab = nullptr;

@@ -49,11 +49,12 @@ protected:
 
 TEST_F(MainWindow, RegistersItsFramesAndLaysThemOut)
 {
-    EXPECT_EQ(fake->Listeners.size(), 4);
+    // two clock frames, the purchases frame, the selector and the toolbar
+    EXPECT_EQ(fake->Listeners.size(), 5);
     EXPECT_EQ(window->size(), TfrmMain::ClientSize);
     EXPECT_EQ(window->Clock1()->geometry(), QRect(8, 107, 448, 390));
     EXPECT_EQ(window->Clock2()->geometry(), QRect(463, 107, 448, 390));
-    EXPECT_EQ(window->PurchasesPlace()->geometry(), QRect(8, 517, 914, 162));
+    EXPECT_EQ(window->PurchasesFrame()->geometry(), QRect(8, 517, 914, 162));
 }
 
 TEST_F(MainWindow, TabMovesTheCurrentClockToTheOtherFrame)
@@ -159,7 +160,7 @@ TEST_F(MainWindow, ClosingWhileLoggedInLogsOutBeforeTheEngineGoes)
     fake->OnDestroyed = [&atEnd](const QStringList& aCalls) { atEnd = aCalls; };
     window.reset();
     EXPECT_EQ(atEnd, (QStringList{"Logout", "RemoveListener", "RemoveListener", "RemoveListener",
-                                  "RemoveListener"}));
+                                  "RemoveListener", "RemoveListener"}));
 }
 
 } // namespace
