@@ -4,13 +4,41 @@
 
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <utility>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// Keeps each accepted descriptor as it is, without wrapping it in a QTcpSocket: the engine reads
+// and writes it itself. newConnection follows every accept, and the engine takes them all then.
+class TOrvoTcpListener final : public QTcpServer
+{
+public:
+    using QTcpServer::QTcpServer;
+    ~TOrvoTcpListener() override
+    {
+        for (const qintptr fd : m_Accepted)
+            ::close(static_cast<int>(fd));
+    }
+    std::vector<qintptr> TakeAccepted() { return std::exchange(m_Accepted, {}); }
+
+protected:
+    void incomingConnection(qintptr aDescriptor) override { m_Accepted.push_back(aDescriptor); }
+
+private:
+    std::vector<qintptr> m_Accepted;
+};
 
 namespace {
 
@@ -56,6 +84,26 @@ QString Endpoint(const QByteArray& aAddress, int aPort)
     return QStringLiteral("%1:%2").arg(QString::fromLatin1(aAddress)).arg(aPort);
 }
 
+QString ErrnoText(int aError)
+{
+    return QString::fromLocal8Bit(std::strerror(aError));
+}
+
+// One send, retried only when a signal interrupts it. Never raises SIGPIPE on a dead peer.
+ssize_t SendSome(int aFd, const char* aData, qsizetype aSize)
+{
+    ssize_t n;
+    do
+        n = ::send(aFd, aData, static_cast<size_t>(aSize), MSG_NOSIGNAL);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+bool WouldBlock(int aError)
+{
+    return aError == EAGAIN || aError == EWOULDBLOCK;
+}
+
 } // namespace
 
 TOrvoCommunicationEngine::TCallScope::TCallScope(TOrvoCommunicationEngine& aEngine) : m_Engine(aEngine)
@@ -72,14 +120,31 @@ TOrvoCommunicationEngine::TCallScope::~TCallScope()
 TOrvoCommunicationEngine::TOrvoCommunicationEngine()
 {
     m_ReadBuffer.resize(64 * 1024);
+    m_DeliveryTimer.setSingleShot(true);
+    m_DeliveryTimer.setInterval(0);
+    connect(&m_DeliveryTimer, &QTimer::timeout, this, [this] {
+        m_DeliveryPosted = false;
+        DeliverQueued();
+    });
 }
 
 TOrvoCommunicationEngine::~TOrvoCommunicationEngine()
 {
     *m_Alive = false;
+    m_DeliveryTimer.stop();
     // No handler may run against a half-destroyed engine: cut every socket loose first.
-    for (auto& channel : m_Channels)
-        QObject::disconnect(channel->Socket, nullptr, this, nullptr);
+    for (auto& channel : m_Channels) {
+        if (channel->Connector)
+            QObject::disconnect(channel->Connector, nullptr, this, nullptr);
+        for (QSocketNotifier* notifier : {channel->ReadNotifier, channel->WriteNotifier}) {
+            if (notifier) {
+                QObject::disconnect(notifier, nullptr, this, nullptr);
+                notifier->setEnabled(false);
+            }
+        }
+        if (channel->Fd >= 0)
+            ::close(channel->Fd);
+    }
     for (auto& connection : m_Connections) {
         if (connection.Server)
             QObject::disconnect(connection.Server, nullptr, this, nullptr);
@@ -176,7 +241,7 @@ bool TOrvoCommunicationEngine::EnsureStarted(TConnection& aConnection)
 
 bool TOrvoCommunicationEngine::StartListener(TConnection& aConnection)
 {
-    auto* server = new QTcpServer(this);
+    auto* server = new TOrvoTcpListener(this);
     const QHostAddress address = aConnection.Adapter.isNull() ? QHostAddress(QHostAddress::AnyIPv4) : aConnection.Adapter;
     if (!server->listen(address, static_cast<quint16>(aConnection.Info.LocalPort))) {
         aConnection.LastError = server->errorString();
@@ -284,12 +349,18 @@ void TOrvoCommunicationEngine::ConnectUserToPort(int ConnectionID, const QByteAr
                 existing->NetworkID = NetworkID;
             return;
         }
+        // Qt makes the connection (name lookup, its error texts); the engine takes the socket over
+        // once it is up.
         auto* socket = new QTcpSocket(this);
-        TChannel& channel = AddChannel(ConnectionID, socket);
+        TChannel& channel = AddChannel(ConnectionID);
+        channel.Connector = socket;
         channel.Address = IPAddress;
         channel.Port = Port;
         channel.NetworkID = NetworkID;
-        WireChannel(channel);
+        const std::uint64_t key = channel.Key;
+        connect(socket, &QTcpSocket::connected, this, [this, key] { ChannelConnected(key); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, key] { ConnectorMaybeFailed(key); });
+        connect(socket, &QTcpSocket::errorOccurred, this, [this, key] { ConnectorMaybeFailed(key); });
         socket->connectToHost(QString::fromLatin1(IPAddress), static_cast<quint16>(Port));
         return;
     }
@@ -416,87 +487,154 @@ TOrvoCommunicationEngine::TChannel* TOrvoCommunicationEngine::FindChannel(int aC
     return nullptr;
 }
 
-TOrvoCommunicationEngine::TChannel& TOrvoCommunicationEngine::AddChannel(int aConnectionID, QTcpSocket* aSocket)
+TOrvoCommunicationEngine::TChannel* TOrvoCommunicationEngine::ChannelByKey(std::uint64_t aKey)
+{
+    for (const auto& channel : m_Channels) {
+        if (channel->Key == aKey)
+            return channel.get();
+    }
+    return nullptr;
+}
+
+TOrvoCommunicationEngine::TChannel& TOrvoCommunicationEngine::AddChannel(int aConnectionID)
 {
     auto channel = std::make_unique<TChannel>();
     channel->Key = m_NextKey++;
     channel->ConnectionID = aConnectionID;
     channel->ClientID = m_NextClientID++;
-    channel->Socket = aSocket;
     m_Channels.push_back(std::move(channel));
     return *m_Channels.back();
 }
 
-void TOrvoCommunicationEngine::WireChannel(TChannel& aChannel)
+void TOrvoCommunicationEngine::ChannelUp(TChannel& aChannel, int aFd)
 {
-    // Handlers find the channel by key: it may have been closed between signal and handler.
+    ::fcntl(aFd, F_SETFL, ::fcntl(aFd, F_GETFL) | O_NONBLOCK);
+    OrvoSocketOptions::TuneTcp(aFd);
+    aChannel.Fd = aFd;
+    aChannel.Up = true;
+    // Handlers find the channel by key: it may have been closed between notice and handler.
     const std::uint64_t key = aChannel.Key;
-    QTcpSocket* socket = aChannel.Socket;
-    connect(socket, &QTcpSocket::connected, this, [this, key] { ChannelConnected(key); });
-    connect(socket, &QTcpSocket::readyRead, this, [this, key] { ChannelReadable(key); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, key] { ChannelMaybeLost(key); });
-    connect(socket, &QTcpSocket::errorOccurred, this, [this, key] { ChannelMaybeLost(key); });
+    aChannel.ReadNotifier = new QSocketNotifier(QSocketNotifier::Read, this);
+    aChannel.ReadNotifier->setSocket(aFd);
+    connect(aChannel.ReadNotifier, &QSocketNotifier::activated, this, [this, key] { ChannelReadable(key); });
+    aChannel.ReadNotifier->setEnabled(true);
+    // Watched only while the kernel has refused part of a write.
+    aChannel.WriteNotifier = new QSocketNotifier(QSocketNotifier::Write, this);
+    aChannel.WriteNotifier->setSocket(aFd);
+    connect(aChannel.WriteNotifier, &QSocketNotifier::activated, this, [this, key] { ChannelWritable(key); });
 }
 
 void TOrvoCommunicationEngine::Accept(TConnection& aConnection)
 {
-    while (QTcpSocket* socket = aConnection.Server->nextPendingConnection()) {
-        socket->setParent(this);
-        TChannel& channel = AddChannel(aConnection.Info.ConnectionID, socket);
+    for (const qintptr descriptor : aConnection.Server->TakeAccepted()) {
+        const int fd = static_cast<int>(descriptor);
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        quint16 port = 0;
+        QHostAddress address;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0) {
+            address.setAddress(reinterpret_cast<const sockaddr*>(&peer));
+            if (peer.ss_family == AF_INET)
+                port = ntohs(reinterpret_cast<const sockaddr_in*>(&peer)->sin_port);
+            else if (peer.ss_family == AF_INET6)
+                port = ntohs(reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_port);
+        }
+        TChannel& channel = AddChannel(aConnection.Info.ConnectionID);
         channel.Accepted = true;
-        channel.Up = true;
-        channel.Address = AddressText(socket->peerAddress());
-        channel.Port = socket->peerPort();
+        channel.Address = AddressText(address);
+        channel.Port = port;
         channel.NetworkID = QByteArrayLiteral("?");
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        OrvoSocketOptions::TuneTcp(socket->socketDescriptor());
-        WireChannel(channel);
+        ChannelUp(channel, fd);
         Report({TOrvoReport::Kind::Connected, channel.Key, channel.ConnectionID, channel.ClientID, channel.NetworkID,
             {}, channel.Address, channel.Port, 0});
-        // Bytes may already be waiting; readyRead would not be raised for them again.
-        if (socket->bytesAvailable() > 0)
-            ReadChannel(channel);
     }
     DeliverQueued();
 }
 
 void TOrvoCommunicationEngine::ChannelConnected(std::uint64_t aKey)
 {
-    auto it = std::find_if(m_Channels.begin(), m_Channels.end(), [aKey](const auto& c) { return c->Key == aKey; });
-    if (it == m_Channels.end())
+    TChannel* channel = ChannelByKey(aKey);
+    if (!channel || !channel->Connector)
         return;
-    TChannel& channel = **it;
-    channel.Up = true;
-    channel.Socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    OrvoSocketOptions::TuneTcp(channel.Socket->socketDescriptor());
-    Report({TOrvoReport::Kind::Connected, channel.Key, channel.ConnectionID, channel.ClientID, channel.NetworkID, {},
-        channel.Address, channel.Port, 0});
-    const QList<QByteArray> pending = std::exchange(channel.Pending, {});
-    for (const QByteArray& data : pending)
-        WriteChannel(channel, data);
-    DeliverQueued();
-}
-
-void TOrvoCommunicationEngine::ChannelReadable(std::uint64_t aKey)
-{
-    auto it = std::find_if(m_Channels.begin(), m_Channels.end(), [aKey](const auto& c) { return c->Key == aKey; });
-    if (it == m_Channels.end())
+    // Take the descriptor and drop Qt's socket, so that its buffered reading never competes for
+    // the bytes; closing Qt's copy leaves the connection open on ours.
+    QTcpSocket* connector = std::exchange(channel->Connector, nullptr);
+    QObject::disconnect(connector, nullptr, this, nullptr);
+    const int fd = ::fcntl(static_cast<int>(connector->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+    const int error = errno;
+    connector->abort();
+    connector->deleteLater();
+    if (fd < 0) {
+        ReportError(oeConnectFailed, QStringLiteral("Connection %1: connect to %2 failed: %3")
+                                         .arg(channel->ConnectionID).arg(Endpoint(channel->Address, channel->Port),
+                                             ErrnoText(error)),
+            aKey);
+        RemoveChannel(aKey);
+        DeliverQueued();
         return;
-    ReadChannel(**it);
-    DeliverQueued();
-}
-
-void TOrvoCommunicationEngine::ReadChannel(TChannel& aChannel)
-{
-    QList<TOrvoFrameScanner::TResult> results;
-    while (aChannel.Socket->bytesAvailable() > 0) {
-        const qint64 n = aChannel.Socket->read(m_ReadBuffer.data(), m_ReadBuffer.size());
-        if (n <= 0)
-            break;
-        aChannel.BytesIn += n;
-        aChannel.Scanner.Feed(QByteArrayView(m_ReadBuffer.constData(), n), results);
     }
-    for (TOrvoFrameScanner::TResult& result : results) {
+    ChannelUp(*channel, fd);
+    Report({TOrvoReport::Kind::Connected, channel->Key, channel->ConnectionID, channel->ClientID, channel->NetworkID, {},
+        channel->Address, channel->Port, 0});
+    const QList<QByteArray> pending = std::exchange(channel->Pending, {});
+    for (const QByteArray& data : pending)
+        WriteChannel(*channel, data);
+    DeliverQueued();
+}
+
+void TOrvoCommunicationEngine::ConnectorMaybeFailed(std::uint64_t aKey)
+{
+    // Qt raises error, state change and disconnected in an order that varies with the cause;
+    // judge once it has finished, from the socket's final state.
+    TChannel* channel = ChannelByKey(aKey);
+    if (!channel || !channel->Connector || channel->LossCheckPosted)
+        return;
+    channel->LossCheckPosted = true;
+    QMetaObject::invokeMethod(this, [this, aKey] { CheckConnectorFailed(aKey); }, Qt::QueuedConnection);
+}
+
+void TOrvoCommunicationEngine::CheckConnectorFailed(std::uint64_t aKey)
+{
+    TChannel* channel = ChannelByKey(aKey);
+    if (!channel || !channel->Connector)
+        return;   // closed, or up in the meantime
+    channel->LossCheckPosted = false;
+    if (channel->Connector->state() == QAbstractSocket::ConnectedState)
+        return;
+    ReportError(oeConnectFailed, QStringLiteral("Connection %1: connect to %2 failed: %3")
+                                     .arg(channel->ConnectionID).arg(Endpoint(channel->Address, channel->Port),
+                                         channel->Connector->errorString()),
+        aKey);
+    RemoveChannel(aKey);
+    DeliverQueued();
+}
+
+int TOrvoCommunicationEngine::ReadChannel(TChannel& aChannel)
+{
+    int end = -1;
+    m_Results.clear();
+    const qsizetype capacity = m_ReadBuffer.size();
+    for (;;) {
+        const ssize_t n = ::recv(aChannel.Fd, m_ReadBuffer.data(), static_cast<size_t>(capacity), 0);
+        if (n > 0) {
+            aChannel.BytesIn += n;
+            aChannel.Scanner.Feed(QByteArrayView(m_ReadBuffer.constData(), n), m_Results);
+            // A short read emptied the socket; asking again would only answer "would block".
+            if (n < capacity)
+                break;
+            continue;
+        }
+        if (n == 0) {
+            end = 0;
+            break;
+        }
+        if (errno == EINTR)
+            continue;
+        if (!WouldBlock(errno))
+            end = errno;
+        break;
+    }
+    for (TOrvoFrameScanner::TResult& result : m_Results) {
         if (result.What == TOrvoFrameScanner::TResult::Kind::Frame) {
             Report({TOrvoReport::Kind::DataIn, aChannel.Key, aChannel.ConnectionID, aChannel.ClientID, aChannel.NetworkID,
                 std::move(result.Frame), aChannel.Address, aChannel.Port, 0});
@@ -507,59 +645,115 @@ void TOrvoCommunicationEngine::ReadChannel(TChannel& aChannel)
                 aChannel.Key);
         }
     }
+    m_Results.clear();
+    return end;
+}
+
+void TOrvoCommunicationEngine::ChannelReadable(std::uint64_t aKey)
+{
+    TChannel* channel = ChannelByKey(aKey);
+    if (!channel || channel->Fd < 0)
+        return;
+    // Reports go out at the end of this same pass, not on a later one.
+    if (ReadChannel(*channel) >= 0)
+        LoseChannel(*channel);
+    DeliverQueued();
+}
+
+void TOrvoCommunicationEngine::LoseChannel(TChannel& aChannel)
+{
+    Report({TOrvoReport::Kind::Disconnected, aChannel.Key, aChannel.ConnectionID, aChannel.ClientID,
+        QByteArrayLiteral("?"), {}, aChannel.Address, aChannel.Port, 0});
+    RemoveChannel(aChannel.Key);
 }
 
 void TOrvoCommunicationEngine::WriteChannel(TChannel& aChannel, const QByteArray& aData)
 {
-    aChannel.Socket->write(aData);
-    // Out now, not on the next pass of the event loop: a buy intention must not wait.
-    aChannel.Socket->flush();
+    if (aChannel.Broken)
+        return;   // its loss is already on the way
+    if (aChannel.Unsent.empty()) {
+        // Out now, in this call: a buy intention must not wait for the event loop.
+        qsizetype sent = 0;
+        while (sent < aData.size()) {
+            const ssize_t n = SendSome(aChannel.Fd, aData.constData() + sent, aData.size() - sent);
+            if (n < 0) {
+                if (WouldBlock(errno))
+                    break;
+                SendFailed(aChannel);
+                return;
+            }
+            sent += n;
+        }
+        if (sent < aData.size()) {
+            aChannel.Unsent.push_back(aData);
+            aChannel.UnsentOffset = sent;
+            aChannel.WriteNotifier->setEnabled(true);
+        }
+    } else {
+        aChannel.Unsent.push_back(aData);   // behind what the kernel has not taken yet
+    }
     aChannel.BytesOut += aData.size();
     Report({TOrvoReport::Kind::DataOut, aChannel.Key, aChannel.ConnectionID, aChannel.ClientID, aChannel.NetworkID,
         aData, aChannel.Address, aChannel.Port, 0});
 }
 
-void TOrvoCommunicationEngine::ChannelMaybeLost(std::uint64_t aKey)
+void TOrvoCommunicationEngine::ChannelWritable(std::uint64_t aKey)
 {
-    // Qt raises error, state change and disconnected in an order that varies with the cause;
-    // judge once it has finished, from the socket's final state.
-    auto it = std::find_if(m_Channels.begin(), m_Channels.end(), [aKey](const auto& c) { return c->Key == aKey; });
-    if (it == m_Channels.end() || (*it)->LossCheckPosted)
+    TChannel* channel = ChannelByKey(aKey);
+    if (!channel || channel->Fd < 0 || channel->Broken)
         return;
-    (*it)->LossCheckPosted = true;
-    QMetaObject::invokeMethod(this, [this, aKey] { CheckChannelLost(aKey); }, Qt::QueuedConnection);
+    while (!channel->Unsent.empty()) {
+        const QByteArray& first = channel->Unsent.front();
+        const ssize_t n = SendSome(channel->Fd, first.constData() + channel->UnsentOffset,
+            first.size() - channel->UnsentOffset);
+        if (n < 0) {
+            if (WouldBlock(errno))
+                return;
+            SendFailed(*channel);
+            return;
+        }
+        channel->UnsentOffset += n;
+        if (channel->UnsentOffset == first.size()) {
+            channel->Unsent.pop_front();
+            channel->UnsentOffset = 0;
+        }
+    }
+    channel->WriteNotifier->setEnabled(false);
 }
 
-void TOrvoCommunicationEngine::CheckChannelLost(std::uint64_t aKey)
+void TOrvoCommunicationEngine::SendFailed(TChannel& aChannel)
 {
-    auto it = std::find_if(m_Channels.begin(), m_Channels.end(), [aKey](const auto& c) { return c->Key == aKey; });
-    if (it == m_Channels.end())
-        return;
-    TChannel& channel = **it;
-    channel.LossCheckPosted = false;
-    if (channel.Socket->state() == QAbstractSocket::ConnectedState)
-        return;   // an error that did not end the connection
-    if (channel.Up) {
-        ReadChannel(channel);   // whatever the peer sent before closing still counts
-        Report({TOrvoReport::Kind::Disconnected, channel.Key, channel.ConnectionID, channel.ClientID,
-            QByteArrayLiteral("?"), {}, channel.Address, channel.Port, 0});
-    } else {
-        ReportError(oeConnectFailed, QStringLiteral("Connection %1: connect to %2 failed: %3")
-                                         .arg(channel.ConnectionID).arg(Endpoint(channel.Address, channel.Port),
-                                             channel.Socket->errorString()),
-            channel.Key);
-    }
-    RemoveChannel(aKey);
-    DeliverQueued();
+    // The connection is gone. This may be inside an operation, so the loss is judged on the next
+    // pass; the peer's last bytes are read first.
+    aChannel.Broken = true;
+    aChannel.Unsent.clear();
+    aChannel.UnsentOffset = 0;
+    aChannel.WriteNotifier->setEnabled(false);
+    const std::uint64_t key = aChannel.Key;
+    QMetaObject::invokeMethod(this, [this, key] {
+        TChannel* channel = ChannelByKey(key);
+        if (!channel)
+            return;
+        ReadChannel(*channel);
+        LoseChannel(*channel);
+        DeliverQueued();
+    }, Qt::QueuedConnection);
 }
 
 void TOrvoCommunicationEngine::CloseChannelSilently(std::uint64_t aKey)
 {
-    auto it = std::find_if(m_Channels.begin(), m_Channels.end(), [aKey](const auto& c) { return c->Key == aKey; });
-    if (it == m_Channels.end())
+    TChannel* channel = ChannelByKey(aKey);
+    if (!channel)
         return;
-    QObject::disconnect((*it)->Socket, nullptr, this, nullptr);
-    (*it)->Socket->close();
+    // Whatever the kernel refused so far gets one more chance before the close.
+    if (channel->Fd >= 0 && !channel->Broken) {
+        qsizetype offset = channel->UnsentOffset;
+        for (const QByteArray& data : channel->Unsent) {
+            if (SendSome(channel->Fd, data.constData() + offset, data.size() - offset) != data.size() - offset)
+                break;
+            offset = 0;
+        }
+    }
     RemoveChannel(aKey);
     m_Reports.DropChannel(aKey);
 }
@@ -569,10 +763,22 @@ void TOrvoCommunicationEngine::RemoveChannel(std::uint64_t aKey)
     auto it = std::find_if(m_Channels.begin(), m_Channels.end(), [aKey](const auto& c) { return c->Key == aKey; });
     if (it == m_Channels.end())
         return;
-    QObject::disconnect((*it)->Socket, nullptr, this, nullptr);
-    (*it)->Socket->abort();
-    // A Qt signal of this socket may be on the stack.
-    (*it)->Socket->deleteLater();
+    TChannel& channel = **it;
+    if (channel.Connector) {
+        QObject::disconnect(channel.Connector, nullptr, this, nullptr);
+        channel.Connector->abort();
+        // A Qt signal of this socket may be on the stack.
+        channel.Connector->deleteLater();
+    }
+    for (QSocketNotifier* notifier : {channel.ReadNotifier, channel.WriteNotifier}) {
+        if (notifier) {
+            QObject::disconnect(notifier, nullptr, this, nullptr);
+            notifier->setEnabled(false);
+            notifier->deleteLater();   // it may be the one whose notice is being handled
+        }
+    }
+    if (channel.Fd >= 0)
+        ::close(channel.Fd);
     m_Channels.erase(it);
 }
 
@@ -618,10 +824,7 @@ void TOrvoCommunicationEngine::PostDelivery()
     if (m_DeliveryPosted)
         return;
     m_DeliveryPosted = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_DeliveryPosted = false;
-        DeliverQueued();
-    }, Qt::QueuedConnection);
+    m_DeliveryTimer.start();
 }
 
 void TOrvoCommunicationEngine::DeliverQueued()

@@ -1,6 +1,8 @@
 // The communication engine behind liborvocommunicationengine.so: TCP (client sockets per peer,
-// and a listener when LocalPort is above 0), UDP unicast and UDP multicast, on Qt sockets driven
-// by the owner's event loop.
+// and a listener when LocalPort is above 0), UDP unicast and UDP multicast, driven by the owner's
+// event loop. Qt makes and accepts TCP connections; once a connection is up its bytes move through
+// plain non-blocking socket calls watched by socket notifiers, which keeps the buy path to one
+// send and one receive.
 #pragma once
 
 #include "orvocommengine.h"
@@ -9,14 +11,17 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QTimer>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
-class QTcpServer;
+class QSocketNotifier;
 class QTcpSocket;
 class QUdpSocket;
+class TOrvoTcpListener;
 
 class TOrvoCommunicationEngine final : public QObject, public TOrvoCommEngine
 {
@@ -57,21 +62,28 @@ public:
     void SetOnError(TOrvoCEErrorEvent aHandler) override;
 
 private:
-    // One TCP socket: who is at the other end, its framing state, and writes made before it was up.
+    // One TCP socket: who is at the other end, its framing state, and writes made before it was up
+    // or that the kernel could not take at once.
     struct TChannel
     {
         std::uint64_t Key = 0;
         int ConnectionID = -1;
         int ClientID = -1;
-        QTcpSocket* Socket = nullptr;
+        QTcpSocket* Connector = nullptr;   // a client socket while it connects
+        int Fd = -1;                       // the connection once it is up
+        QSocketNotifier* ReadNotifier = nullptr;
+        QSocketNotifier* WriteNotifier = nullptr;
         QByteArray Address;       // as the caller named it (client) or the peer's address (accepted)
         int Port = 0;
         QByteArray NetworkID;     // "?" for an accepted socket
         bool Accepted = false;
         bool Up = false;
-        bool LossCheckPosted = false;
+        bool LossCheckPosted = false;      // the connector's failure is being judged
+        bool Broken = false;               // a send failed; the loss is being reported
         TOrvoFrameScanner Scanner;
         QList<QByteArray> Pending;
+        std::deque<QByteArray> Unsent;     // what the kernel has not taken yet, in order
+        qsizetype UnsentOffset = 0;        // bytes of the first one already sent
         qint64 BytesIn = 0;
         qint64 BytesOut = 0;
     };
@@ -80,7 +92,7 @@ private:
     {
         TConnectionInfo Info;
         QHostAddress Adapter;     // resolved NetworkAdapter; null = any
-        QTcpServer* Server = nullptr;
+        TOrvoTcpListener* Server = nullptr;
         QUdpSocket* Udp = nullptr;
         std::uint64_t UdpKey = 0;
         int UdpClientID = -1;
@@ -105,15 +117,21 @@ private:
     void StopConnection(TConnection& aConnection);
 
     TChannel* FindChannel(int aConnectionID, const QByteArray& aAddress, int aPort);
-    TChannel& AddChannel(int aConnectionID, QTcpSocket* aSocket);
-    void WireChannel(TChannel& aChannel);
+    TChannel* ChannelByKey(std::uint64_t aKey);
+    TChannel& AddChannel(int aConnectionID);
+    void ChannelUp(TChannel& aChannel, int aFd);
     void ChannelConnected(std::uint64_t aKey);
+    void ConnectorMaybeFailed(std::uint64_t aKey);
+    void CheckConnectorFailed(std::uint64_t aKey);
     void ChannelReadable(std::uint64_t aKey);
-    void ChannelMaybeLost(std::uint64_t aKey);
-    void CheckChannelLost(std::uint64_t aKey);
+    void ChannelWritable(std::uint64_t aKey);
+    // Reads all the kernel holds and reports its frames; -1 while the connection stays open,
+    // else 0 (closed by the peer) or the errno that ended it.
+    int ReadChannel(TChannel& aChannel);
+    void LoseChannel(TChannel& aChannel);
+    void SendFailed(TChannel& aChannel);
     void CloseChannelSilently(std::uint64_t aKey);
     void RemoveChannel(std::uint64_t aKey);
-    void ReadChannel(TChannel& aChannel);
     void WriteChannel(TChannel& aChannel, const QByteArray& aData);
 
     void Accept(TConnection& aConnection);
@@ -133,10 +151,13 @@ private:
     int m_CallDepth = 0;
     bool m_Delivering = false;
     bool m_DeliveryPosted = false;
+    // A zero-time timer rather than a posted event: starting it costs no wake-up of the loop.
+    QTimer m_DeliveryTimer;
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
     std::uint64_t m_NextKey = 1;
     int m_NextClientID = 1;
     QByteArray m_ReadBuffer;
+    QList<TOrvoFrameScanner::TResult> m_Results;   // kept to spare an allocation per read
 
     TOrvoCEConnectedEvent m_OnConnected;
     TOrvoCEConnectedEvent m_OnDisconnected;

@@ -203,6 +203,29 @@ TEST_F(EngineTcpClient, WritesWhileConnectingGoOutOnceUp)
     EXPECT_EQ(engine.Events[0].Code, oeNoSocket);
 }
 
+// More than the socket buffers hold, sent while the peer cannot read: the engine keeps what the
+// kernel refuses and sends it, in order, as the peer catches up.
+TEST_F(EngineTcpClient, SendsBeyondTheSocketBuffersArriveWholeAndInOrder)
+{
+    ConnectPeer();
+    QByteArray expected;
+    engine.Call([&](TOrvoCommEngine& e) {
+        for (int i = 0; i < 64; ++i) {
+            const QByteArray chunk(256 * 1024, static_cast<char>('A' + i % 26));
+            e.SendTo(4, "SRV", Local, port, chunk);
+            expected += chunk;
+        }
+    });
+    EXPECT_TRUE(engine.Events.size() == 1u);   // only "connected": nothing from inside the call
+    const QByteArray got = PeerReads(expected.size());
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+    ASSERT_TRUE(engine.WaitForCount("out", 64));
+    Settle();
+    EXPECT_TRUE(engine.Of("disconnected").empty());
+    EXPECT_TRUE(engine.Of("error").empty());
+}
+
 TEST_F(EngineTcpClient, UnknownConnectionReportedAfterTheCall)
 {
     engine.Call([](TOrvoCommEngine& e) { e.SendTo(7, "X", Local, 1, "x"); });
