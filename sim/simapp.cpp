@@ -42,6 +42,7 @@ TSimApp::TSimApp(TSimScenario aScenario, TSimOptions aOptions, TSimLogSink aLog,
     };
     m_Gateway->IsLoggedInAtServer = [this](const QByteArray& aLogin) { return m_Server->IsLoggedIn(aLogin); };
     m_Gateway->OnClockActivity = [this](int aClock, bool aActive) { m_Server->ClockActivityChanged(aClock, aActive); };
+    m_Gateway->Now = [this] { return m_Running ? ScenarioNow() : qint64(-1); };
     m_Timer.setTimerType(Qt::PreciseTimer);
     m_Timer.setInterval(kTickIntervalMs);
     connect(&m_Timer, &QTimer::timeout, this, &TSimApp::Tick);

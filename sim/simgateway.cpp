@@ -100,8 +100,18 @@ void TSimGateway::Login(TSimSession& aSession, const TLogin& aLogin)
         }
 }
 
+void TSimGateway::CatchUp()
+{
+    if (!Now)
+        return;
+    const qint64 now = Now();
+    if (now > m_Now)
+        Tick(now);
+}
+
 void TSimGateway::BuyIntention(const TSimSession& aSession, const TBuyIntention& aIntention)
 {
+    CatchUp();
     const QByteArray what = aSession.Login + " buys " + aIntention.GewenstAantal + " on clock "
                             + QByteArray::number(aIntention.KlokID) + " at " + QByteArray::number(aIntention.KoopPrijs)
                             + " as " + aIntention.BuyerID + ": ";
@@ -127,6 +137,7 @@ void TSimGateway::BuyIntention(const TSimSession& aSession, const TBuyIntention&
 
 void TSimGateway::Amount(const TSimSession& aSession, const TOmhoogDraaiDataMessage& aMessage)
 {
+    CatchUp();
     if (aMessage.MessageType != "EBA") {
         m_Peer.Log("ignored data message \"" + aMessage.MessageType + "\" from " + aSession.Login);
         return;

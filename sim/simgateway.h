@@ -28,6 +28,9 @@ public:
     std::function<bool(const QByteArray& aLogin)> IsLoggedInAtServer;
     // A clock came up or went down.
     std::function<void(int aClock, bool aActive)> OnClockActivity;
+    // The scenario time now; when set, an intention is judged at the moment it arrives rather
+    // than at the last tick, so a late tick cannot make an on-time buy look too low.
+    std::function<qint64()> Now;
 
     void Tick(qint64 aNow);
     bool AllFinished() const;
@@ -35,6 +38,7 @@ public:
     const std::vector<std::unique_ptr<TSimClock>>& Clocks() const { return m_Clocks; }
 
 private:
+    void CatchUp();
     void Received(TSimSession& aSession, const QByteArray& aTrigger, const TVariantArray& aFields);
     void Login(TSimSession& aSession, const ZentarDEF::TLogin& aLogin);
     void BuyIntention(const TSimSession& aSession, const ZentarDEF::TBuyIntention& aIntention);
