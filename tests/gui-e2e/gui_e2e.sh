@@ -1,0 +1,247 @@
+#!/usr/bin/env bash
+# The buyer's whole path through the real windows, on a virtual X display with a window manager:
+# quaysim on a private loopback pair, Quaydesk on a fresh data folder; log in with key presses,
+# drag a clock tile onto a clock frame, click its number, buy with F3 while the price runs, and
+# close the program, which logs out. Checks the simulator's log, the purchase file and the
+# client's protocol log.
+#
+#   gui_e2e.sh QUAYDESK QUAYSIM SCENARIO
+#
+# Exit 77 (skipped) when the X tools are missing: scripts/install-deps installs them.
+# QUAY_GUI_E2E_KEEP=1 keeps the screenshots and logs of a passing run too.
+set -euo pipefail
+
+desk=$1 sim=$2 scenario=$3
+server=127.0.84.1 gateway=127.0.84.2 http_port=8080
+
+# Everything started here shares one process group, so that nothing outlives the test.
+if [ "$(ps -o pgid= $$ | tr -d ' ')" != "$$" ]; then
+  exec setsid --wait bash "$0" "$@"
+fi
+
+for tool in Xvfb openbox xdotool import; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is missing (scripts/install-deps installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quay-gui-e2e.XXXXXX")
+sim_log=$work/quaysim.log
+desk_log=$work/quaydesk.log
+pids=()
+
+cleanup() {
+  local status=$?
+  trap - EXIT INT TERM
+  # Newest first: Quaydesk before the simulator, the window manager before the display.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill -TERM "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  # Helpers of the programs (the web engine's processes) that are still about.
+  trap '' TERM
+  kill -TERM -- -$$ 2>/dev/null || true
+  if [ "$status" -ne 0 ]; then
+    echo "---- quaysim log (last 60 lines)"; tail -n 60 "$sim_log" 2>/dev/null || true
+    echo "---- quaydesk output (last 40 lines)"; tail -n 40 "$desk_log" 2>/dev/null || true
+  fi
+  if [ "$status" -ne 0 ] || [ -n "${QUAY_GUI_E2E_KEEP:-}" ]; then
+    echo "Screenshots and logs kept in $work"
+  else
+    rm -rf "$work"
+  fi
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+step() { echo "== $*"; }
+fail() {
+  echo "FAIL: $*" >&2
+  shot failure
+  exit 1
+}
+shot() { import -window root "$work/$1.png" 2>/dev/null || true; }
+
+# wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds; fails after SECONDS.
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "no $what within ${seconds}s"
+    sleep 0.1
+  done
+}
+# A program that ended ends the test at once rather than at the end of a wait.
+alive() { kill -0 "$1" 2>/dev/null || fail "$2 ended unexpectedly"; }
+sim_says() { alive "$sim_pid" quaysim; grep -q -- "$1" "$sim_log"; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# ---- display and window manager
+step "virtual display"
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 20 number <"$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$number
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
+export XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
+mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_for 20 "window manager" eval 'xdotool get_num_desktops >/dev/null 2>&1'
+
+# ---- simulator
+step "quaysim on $server / $gateway"
+"$sim" --scenario "$scenario" --server-address "$server" --gateway-address "$gateway" \
+  --http-address "$server" --http-port "$http_port" >"$sim_log" 2>&1 &
+sim_pid=$!
+pids+=("$sim_pid")
+wait_for 20 "simulator" sim_says '^  login DEMO'
+
+# ---- a fresh installation: the hall list and the simulator's server and pages
+data=$XDG_DATA_HOME/OrvoFarbidBrel
+mkdir -p "$data"
+printf '1=MAT=Lota de Matosinhos\r\n2=PEN=Lota de Peniche\r\n' >"$data/auctions.dat"
+printf '[cameras]\r\nclock1=http://%s:%s/webcam/MAT\r\nclock2=http://%s:%s/webcam/PEN\r\n' \
+  "$server" "$http_port" "$server" "$http_port" >"$data/cameras.ini"
+printf '[LOGIN]\r\nMARRIP=%s\r\n[SETTINGS]\r\nNEWSLETTER=http://%s:%s/newsletter\r\n' \
+  "$server" "$server" "$http_port" >"$data/farbid.ini"
+
+# ---- Quaydesk
+step "quaydesk"
+QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software "$desk" ZENTARLOGGING >"$desk_log" 2>&1 &
+desk_pid=$!
+pids+=("$desk_pid")
+# Finds a visible window of Quaydesk into $found: "new" is one that is not the main window.
+find_window() {
+  alive "$desk_pid" quaydesk
+  local all
+  all=$(xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null || true)
+  case $1 in
+    any) found=$(head -n 1 <<<"$all") ;;
+    main) found=$(xdotool search --onlyvisible --pid "$desk_pid" --name '^Quaydesk$' 2>/dev/null | head -n 1 || true) ;;
+    new) found=$(grep -vx "$main" <<<"$all" | head -n 1 || true) ;;
+  esac
+  [ -n "$found" ]
+}
+
+# The newsletter comes first, maximised; the buyer closes it.
+wait_for 60 "newsletter window" find_window any
+newsletter=$found
+xdotool windowfocus --sync "$newsletter" key --clearmodifiers alt+F4
+wait_for 30 "main window" find_window main
+main=$found
+xdotool windowfocus --sync "$main"
+shot 1-started
+
+# ---- login with key presses: the login button, then identity, Enter, password, Enter
+step "login"
+xdotool mousemove --sync --window "$main" 59 15 click 1
+wait_for 20 "login window" find_window new
+login=$found
+xdotool windowfocus --sync "$login"
+xdotool type --delay 30 DEMO
+xdotool key Return
+xdotool type --delay 30 demo1234
+shot 2-login
+xdotool key Return
+wait_for 30 "login at the server" sim_says 'DEMO login result 0'
+wait_for 30 "gateway login" sim_says '\[gateway\].*DEMO'
+
+# ---- follow clock 1: drag its tile from the selector onto the left clock frame
+step "drag clock tile 1 onto the left clock frame"
+xdotool windowfocus --sync "$main"
+# Tile 1 of the selector, then a few steps so that the drag starts and crosses into the frame.
+xdotool mousemove --sync --window "$main" 268 50 mousedown 1
+for xy in "266 54" "262 62" "250 90" "230 140" "210 200" "200 260" "200 300"; do
+  read -r x y <<<"$xy"
+  xdotool mousemove --sync --window "$main" "$x" "$y"
+  sleep 0.05
+done
+xdotool mouseup 1
+
+# Its number makes it the buyer's current clock, the one the function keys buy on.
+xdotool mousemove --sync --window "$main" 45 144 click 1
+wait_for 20 "clock 1 followed" sim_says 'DEMO follows clock 1'
+# The buyer number 412 under the frame: the purchases go to it.
+xdotool mousemove --sync --window "$main" 131 333 click 1
+
+# ---- buy 3 boxes with F3 while the price runs: right after the next start of clock 1
+step "F3 while the price runs"
+starts() { grep -c '\[gateway\] -> .* ClockStart KlokID=1 ' "$sim_log" || true; }
+starts_before=$(starts)
+next_start() { alive "$sim_pid" quaysim; [ "$(starts)" -gt "$starts_before" ]; }
+wait_for 60 "start of a price run on clock 1" next_start
+sleep 1 # a few steps down: the buy comes from a running price, not the start price
+xdotool key F3
+wait_for 20 "sale to DEMO" sim_says 'clock 1 sold 3 box(es) of lot [0-9]* to DEMO at '
+sale=$(grep -o 'clock 1 sold 3 box(es) of lot [0-9]* to DEMO at [0-9]*' "$sim_log" | head -n 1)
+price=${sale##* }
+lot=$(sed 's/.* of lot \([0-9]*\) .*/\1/' <<<"$sale")
+species=Sardinha
+[ "$lot" = 101 ] || species=Pescada
+echo "   $sale"
+
+purchases=$data/TRANSACTIONS/DEMO/transactions.dat
+wait_for 20 "purchase line" test -s "$purchases"
+line=$(head -n 1 "$purchases" | tr -d '\r')
+echo "   purchase line: $line"
+IFS=';' read -r -a field <<<"$line"
+[ "${field[0]}" = 1 ] || fail "purchase line clock ${field[0]}, expected 1"
+[ "${field[3]}" = "$price" ] || fail "purchase line price ${field[3]}, sold at $price"
+[ "${field[5]}" = 3 ] || fail "purchase line boxes ${field[5]}, expected 3"
+[ "${field[7]}" = "$species" ] || fail "purchase line species ${field[7]}, expected $species"
+shot 4-bought
+
+# ---- the history: open it from the purchases frame and export the purchase as CSV
+step "history and export"
+xdotool mousemove --sync --window "$main" 869 531 click 1
+wait_for 20 "history window" find_window new
+history=$found
+xdotool windowfocus --sync "$history"
+shot 5-history
+# EXPORTAR opens the save dialog; its file name field has the focus.
+xdotool mousemove --sync --window "$history" 756 644 click 1
+find_dialog() {
+  find_window new || return 1
+  found=$(xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null | grep -vx -e "$main" -e "$history" | head -n 1 || true)
+  [ -n "$found" ]
+}
+wait_for 20 "save dialog" find_dialog
+xdotool windowfocus --sync "$found"
+export_file=$work/export.csv
+xdotool type --delay 10 "$export_file"
+xdotool key Return
+wait_for 20 "exported file" test -s "$export_file"
+exported=$(head -n 1 "$export_file")
+# The row as the history shows it: reference, vessel, species, size, freshness, presentation,
+# boxes, kilograms, price per kilogram and total price, each followed by ';', then CR LF.
+expected=$(awk -v ref="${field[1]}" -v vessel="${field[6]}" -v species="${field[7]}" -v size="${field[8]}" \
+  -v quality="${field[9]}" -v pres="${field[10]}" -v boxes="${field[5]}" -v weight="${field[11]}" -v price="$price" \
+  'BEGIN { kg = weight / 10; printf "%s;%s;%s;%s;%s;%s;%s;%.2f;%.2f;%.2f;\r", ref, vessel, species, size, quality, pres, boxes, kg, price / 100, kg * price / 100 }')
+echo "   exported: ${exported%$'\r'}"
+[ "$exported" = "$expected" ] || fail "exported line '${exported%$'\r'}', expected '${expected%$'\r'}'"
+[ "$(wc -l <"$export_file")" -eq 1 ] || fail "the export holds $(wc -l <"$export_file") lines, expected 1"
+# FECHAR closes the history.
+xdotool windowfocus --sync "$history"
+xdotool mousemove --sync --window "$history" 874 644 click 1
+history_gone() { alive "$desk_pid" quaydesk; ! xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null | grep -qx "$history"; }
+wait_for 20 "history to close" history_gone
+
+# ---- close the program as the buyer does: it logs out
+step "close Quaydesk"
+xdotool windowfocus --sync "$main" key --clearmodifiers alt+F4
+wait_for 30 "Quaydesk to end" gone "$desk_pid"
+desk_status=0
+wait "$desk_pid" || desk_status=$?
+[ "$desk_status" -eq 0 ] || fail "Quaydesk ended with status $desk_status"
+wait_for 10 "logout at the server" sim_says 'DEMO logged out'
+
+# The client's own protocol log saw the sale's result come in.
+grep -rqs 'TR' "$XDG_STATE_HOME/orvo" || fail "no protocol log with the transaction in $XDG_STATE_HOME/orvo"
+step "passed"
