@@ -55,7 +55,6 @@ TfrmMain::TfrmMain(TMainWindowOptions aOptions, QWidget* aParent)
     ClockFrame2->setObjectName(QStringLiteral("ClockFrame2"));
     ClockFrame2->setGeometry(Clock2Place);
     TransactionFrame1 = new TTransactionFrame(this);
-    TransactionFrame1->setObjectName(QStringLiteral("TransactionFrame1"));
     TransactionFrame1->setGeometry(PurchasesRect);
     connect(TransactionFrame1, &TTransactionFrame::TransactionOverviewClicked, this,
             &TfrmMain::TransactionFrame1pnlWebcamClick);
