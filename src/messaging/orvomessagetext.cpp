@@ -1,6 +1,7 @@
 #include "orvomessagetext.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -113,11 +114,18 @@ QByteArray Scramble(const QByteArray& data, std::uint8_t key)
     return out;
 }
 
-void AppendNumberAndDelimiter(QByteArray& body, int value, char delimiter)
+// The serial prefix, written on the stack: at most three numbers and their delimiters.
+struct SerialPrefix
 {
-    body.append(QByteArray::number(value));
-    body.append(delimiter);
-}
+    char text[3 * 12];
+    int size = 0;
+
+    void Append(int value, char delimiter)
+    {
+        size = int(std::to_chars(text + size, text + sizeof text - 1, value).ptr - text);
+        text[size++] = delimiter;
+    }
+};
 
 } // namespace
 
@@ -131,35 +139,35 @@ QByteArray BuildDataText(const TVariantArray& aFields, const TOrvoTextForm& aFor
 QByteArray BuildMessageText(const QByteArray& aTrigger, const TVariantArray& aFields,
                             const TOrvoOutgoingFacts& aFacts, const TOrvoTextForm& aForm)
 {
-    QByteArray prefix;
+    SerialPrefix prefix;
     if (aFacts.useSerialNumbers) {
         const char d = aForm.delimiter;
         switch (aFacts.connectionType) {
         case TOrvoConnectionType::ctUDPUnicast:
-            AppendNumberAndDelimiter(prefix, aFacts.destinationUserNumber, d);
-            AppendNumberAndDelimiter(prefix, aFacts.serialNumber, d);
-            AppendNumberAndDelimiter(prefix, aFacts.resendCount, d);
+            prefix.Append(aFacts.destinationUserNumber, d);
+            prefix.Append(aFacts.serialNumber, d);
+            prefix.Append(aFacts.resendCount, d);
             break;
         case TOrvoConnectionType::ctTCP:
-            AppendNumberAndDelimiter(prefix, aFacts.serialNumber, d);
-            AppendNumberAndDelimiter(prefix, aFacts.resendCount, d);
+            prefix.Append(aFacts.serialNumber, d);
+            prefix.Append(aFacts.resendCount, d);
             break;
         default:
-            AppendNumberAndDelimiter(prefix, 0, d);
-            AppendNumberAndDelimiter(prefix, 0, d);
+            prefix.Append(0, d);
+            prefix.Append(0, d);
             break;
         }
     }
 
     // One allocation: header, prefix, the data written in place, ETX and checksum.
     const qsizetype dataCapacity = EscapedCapacity(aFields);
-    QByteArray frame(2 + aTrigger.size() + prefix.size() + dataCapacity + 2, Qt::Uninitialized);
+    QByteArray frame(2 + aTrigger.size() + prefix.size + dataCapacity + 2, Qt::Uninitialized);
     char* out = frame.data();
     *out++ = OrvoControl::SOH;
     out = std::copy(aTrigger.cbegin(), aTrigger.cend(), out);
     *out++ = OrvoControl::STX;
     const qsizetype bodyStart = out - frame.constData();
-    out = std::copy(prefix.cbegin(), prefix.cend(), out);
+    out = std::copy(prefix.text, prefix.text + prefix.size, out);
     const qsizetype dataStart = out - frame.constData();
     out = WriteDataText(out, aFields, aForm);
     frame.truncate(out - frame.constData());
@@ -174,8 +182,8 @@ QByteArray BuildMessageText(const QByteArray& aTrigger, const TVariantArray& aFi
 
     frame.append(OrvoControl::ETX);
     std::uint8_t sum = 0xFF;
-    for (qsizetype i = bodyStart; i < frame.size(); ++i)
-        sum ^= static_cast<std::uint8_t>(frame[i]);
+    for (const char* p = frame.constData() + bodyStart; p < frame.constData() + frame.size(); ++p)
+        sum ^= static_cast<std::uint8_t>(*p);
     frame.append(static_cast<char>(sum));
     return frame;
 }
