@@ -25,8 +25,8 @@ public:
             return;
         }
         const timespec period{static_cast<time_t>(aDelayMs / 1000), static_cast<long>(aDelayMs % 1000) * 1000000L};
-        const itimerspec spec{period, period};
-        if (::timerfd_settime(mTimerFd, 0, &spec, nullptr) != 0) {
+        const itimerspec interval{period, period};
+        if (::timerfd_settime(mTimerFd, 0, &interval, nullptr) != 0) {
             qCWarning(lcClockEngine) << "Millisecond timer could not be started:" << std::strerror(errno);
             return;
         }
