@@ -98,6 +98,10 @@ QLineEdit, QSpinBox {
 }
 QLineEdit:focus, QSpinBox:focus { border: 2px solid yellow; }
 QRadioButton { color: white; font-size: 14px; font-weight: bold; }
+QRadioButton::indicator {
+    width: 10px; height: 10px; border: 2px solid white; border-radius: 7px; background-color: black;
+}
+QRadioButton::indicator:checked { background-color: yellow; border-color: yellow; }
 QLabel[role="keyName"] {
     color: yellow; border: 1px solid yellow; font-size: 16px; qproperty-alignment: AlignCenter;
 }

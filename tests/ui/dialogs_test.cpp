@@ -5,6 +5,7 @@
 #include "unsettings.h"
 
 #include <QAction>
+#include <QImage>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,23 @@ protected:
     FakeClockEngine engine;
     TfrmLogin login;
 };
+
+// The chosen language must be visible on the black background, not only checked.
+TEST_F(LoginWindow, TheChosenLanguageIsMarkedInYellow)
+{
+    engine.Lang = LanguageIndex::Portuguese;
+    Open();
+    auto hasYellow = [](QWidget* aButton) {
+        const QImage image = aButton->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < std::min(image.width(), 24); ++x)
+                if (image.pixelColor(x, y) == QColor(Qt::yellow))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(hasYellow(login.PortugueseButton()));
+    EXPECT_FALSE(hasYellow(login.EnglishButton()));
+}
 
 TEST_F(LoginWindow, OpensFromTheEngineSettingsWithTheFocusOnTheFirstFieldToFill)
 {
