@@ -39,53 +39,13 @@ TCheckAliveClock SteadyCheckAliveClock()
     };
 }
 
-TCheckAliveTimer::TCheckAliveTimer(QObject* aOwner, const char* aObjectName, int aInterval,
-                                   std::function<void()> aOnTick)
-    : mTimer(new QTimer(aOwner)), mInterval(aInterval)
-{
-    mTimer->setObjectName(QString::fromLatin1(aObjectName));
-    // A coarse timer may fire up to 5 % early, which would time a missed answer below its bound.
-    mTimer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(mTimer, &QTimer::timeout, aOwner, std::move(aOnTick));
-}
-
-void TCheckAliveTimer::SetEnabled(bool aEnabled)
-{
-    if (aEnabled == mEnabled)
-        return;
-    mEnabled = aEnabled;
-    Apply();
-}
-
-void TCheckAliveTimer::SetInterval(int aMilliseconds)
-{
-    aMilliseconds = std::max(aMilliseconds, 0);
-    if (aMilliseconds == mInterval)
-        return;
-    mInterval = aMilliseconds;
-    Apply();
-}
-
-void TCheckAliveTimer::Restart()
-{
-    mEnabled = true;
-    Apply();
-}
-
-void TCheckAliveTimer::Apply()
-{
-    if (mEnabled && mInterval > 0)
-        mTimer->start(mInterval);
-    else
-        mTimer->stop();
-}
-
+// A coarse timer may fire up to 5 % early, which would time a missed answer below its bound.
 TOrvo_CheckAliveClient_V300::TOrvo_CheckAliveClient_V300(QObject* aOwner, TCheckAliveClock aClock)
     : QObject(aOwner), mClock(std::move(aClock)),
       mIntervalTimer(this, "IntervalTimer", kIntervalTimerDefault,
-                     [this] { IntervalTick(mClock()); }),
+                     [this] { IntervalTick(mClock()); }, Qt::PreciseTimer),
       mAnswerTimeoutTimer(this, "AnswerTimeoutTimer", kAnswerTimeoutDefault,
-                          [this] { AnswerTimeoutTick(mClock()); })
+                          [this] { AnswerTimeoutTick(mClock()); }, Qt::PreciseTimer)
 {
 }
 
@@ -100,7 +60,7 @@ void TOrvo_CheckAliveClient_V300::SetCheckAliveInterval(int aSeconds)
 {
     mCheckAliveInterval = aSeconds;
     if (mMode == TCheckAliveMode::cmNormal)
-        mIntervalTimer.SetInterval(ModeInterval(TCheckAliveMode::cmNormal));
+        mIntervalTimer.SetInterval(std::max(ModeInterval(TCheckAliveMode::cmNormal), 0));
 }
 
 void TOrvo_CheckAliveClient_V300::SetCheckAliveIntervalBadQuality(int aSeconds)
@@ -109,13 +69,13 @@ void TOrvo_CheckAliveClient_V300::SetCheckAliveIntervalBadQuality(int aSeconds)
     // Through ModeInterval, so that clearing the bad interval in bad mode falls back to the normal
     // one instead of stopping the requests (and with them any way back to normal mode).
     if (mMode == TCheckAliveMode::cmBad)
-        mIntervalTimer.SetInterval(ModeInterval(TCheckAliveMode::cmBad));
+        mIntervalTimer.SetInterval(std::max(ModeInterval(TCheckAliveMode::cmBad), 0));
 }
 
 void TOrvo_CheckAliveClient_V300::SetBadQualityTime(int aMilliseconds)
 {
     mBadQualityTime = aMilliseconds;
-    mAnswerTimeoutTimer.SetInterval(ClampToInt(std::int64_t{aMilliseconds} + kAnswerTimeoutMargin));
+    mAnswerTimeoutTimer.SetInterval(std::max(ClampToInt(std::int64_t{aMilliseconds} + kAnswerTimeoutMargin), 0));
 }
 
 int TOrvo_CheckAliveClient_V300::QualityClass(int aMilliseconds) const
@@ -263,7 +223,7 @@ void TOrvo_CheckAliveClient_V300::ChangeMode(TCheckAliveMode aMode)
 {
     if (aMode != mMode) {
         mIntervalTimer.SetEnabled(false);
-        mIntervalTimer.SetInterval(ModeInterval(aMode));
+        mIntervalTimer.SetInterval(std::max(ModeInterval(aMode), 0));
         // Only a running heartbeat restarts: a stray answer after deactivation must not start
         // requests again.
         mIntervalTimer.SetEnabled(mActive);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QObject>
+#include "orvowindowtimer.h"
+
 #include <QTimer>
 
 #include <array>
@@ -30,30 +32,6 @@ struct TCheckAliveTimerState
     int Interval = 0; // ms
 
     bool operator==(const TCheckAliveTimerState&) const = default;
-};
-
-// One QTimer with the settings the client reasons about: Enabled and Interval are plain values,
-// enabling an enabled timer leaves it running, and an interval of 0 delivers no ticks (a
-// zero-interval QTimer would fire on every pass of the event loop).
-class TCheckAliveTimer
-{
-public:
-    TCheckAliveTimer(QObject* aOwner, const char* aObjectName, int aInterval,
-                     std::function<void()> aOnTick);
-
-    TCheckAliveTimerState State() const { return {mEnabled, mInterval}; }
-    void SetEnabled(bool aEnabled);
-    // A changed interval restarts a running timer.
-    void SetInterval(int aMilliseconds);
-    // Starts a fresh period even when already running.
-    void Restart();
-
-private:
-    void Apply();
-
-    QTimer* mTimer; // child of the owner
-    bool mEnabled = false;
-    int mInterval;
 };
 
 class TOrvo_CheckAliveClient_V300 : public QObject
@@ -122,8 +100,11 @@ public:
     // Quality class of a time: a time equal to a bound belongs to the better class.
     int QualityClass(int aMilliseconds) const;
 
-    TCheckAliveTimerState IntervalTimerState() const { return mIntervalTimer.State(); }
-    TCheckAliveTimerState AnswerTimeoutTimerState() const { return mAnswerTimeoutTimer.State(); }
+    TCheckAliveTimerState IntervalTimerState() const { return {mIntervalTimer.Enabled(), mIntervalTimer.Interval()}; }
+    TCheckAliveTimerState AnswerTimeoutTimerState() const
+    {
+        return {mAnswerTimeoutTimer.Enabled(), mAnswerTimeoutTimer.Interval()};
+    }
 
 private:
     struct THistoryEntry
@@ -164,6 +145,6 @@ private:
     int mMissedCount = 0;
 
     // Declared after the state their ticks use.
-    TCheckAliveTimer mIntervalTimer;
-    TCheckAliveTimer mAnswerTimeoutTimer;
+    TWindowTimer mIntervalTimer;
+    TWindowTimer mAnswerTimeoutTimer;
 };

@@ -10,7 +10,7 @@
 #include "UnZentarDEFBuyer.h"
 #include "unCommon.h"
 #include "unZentarFileLog.h"
-#include "windowtimer.h"
+#include "orvowindowtimer.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>

@@ -1,9 +1,11 @@
-#include "windowtimer.h"
+#include "orvowindowtimer.h"
 
-TWindowTimer::TWindowTimer(QObject* aOwner, const char* aObjectName, int aInterval, std::function<void()> aOnTimer)
+TWindowTimer::TWindowTimer(QObject* aOwner, const char* aObjectName, int aInterval, std::function<void()> aOnTimer,
+                           Qt::TimerType aType)
     : mTimer(new QTimer(aOwner)), mInterval(aInterval)
 {
     mTimer->setObjectName(QString::fromLatin1(aObjectName));
+    mTimer->setTimerType(aType);
     QObject::connect(mTimer, &QTimer::timeout, aOwner, std::move(aOnTimer));
 }
 
@@ -20,6 +22,12 @@ void TWindowTimer::SetInterval(int aMilliseconds)
     if (aMilliseconds == mInterval)
         return;
     mInterval = aMilliseconds;
+    Apply();
+}
+
+void TWindowTimer::Restart()
+{
+    mEnabled = true;
     Apply();
 }
 
