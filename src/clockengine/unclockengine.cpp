@@ -224,6 +224,26 @@ void TClockEngine::RemoveListener(IClockListener* aListener)
     mListeners.removeOne(aListener);
 }
 
+void TClockEngine::AddEventListener(IClockEventListener* aListener)
+{
+    if (aListener != nullptr && !mEventListeners.contains(aListener))
+        mEventListeners.append(aListener);
+}
+
+void TClockEngine::RemoveEventListener(IClockEventListener* aListener)
+{
+    mEventListeners.removeOne(aListener);
+}
+
+template <typename TCall> void TClockEngine::ForEachEventListener(TCall aCall)
+{
+    const QList<IClockEventListener*> listeners = mEventListeners;
+    for (IClockEventListener* listener : listeners) {
+        if (mEventListeners.contains(listener))
+            aCall(*listener);
+    }
+}
+
 void TClockEngine::AddCommLink(ICommLink* aLink)
 {
     if (aLink == nullptr || mCommLinks.contains(aLink))
@@ -483,6 +503,8 @@ void TClockEngine::ApplyLot(int aClockNr, const QByteArray& aLotRecord,
         if (aListener.GetClockNr() == aClockNr)
             aListener.ShowClockInfo(clock);
     });
+    if (!aLotRecord.isEmpty())
+        ForEachEventListener([&](IClockEventListener& aListener) { aListener.LotAnnounced(clock); });
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -546,6 +568,7 @@ void TClockEngine::PriceTick(int aClockNr)
     clock.LastTick = CounterNow();
     if (PriceStep(clock)) {
         NotifyClock(aClockNr, NotifyCode::Price, clock.CurrentPrice);
+        ForEachEventListener([&](IClockEventListener& aListener) { aListener.PriceTicked(clock); });
         return;
     }
     mClockTimers[aClockNr]->SetEnabled(false);
@@ -593,6 +616,7 @@ void TClockEngine::ClockStarted(int aClockNr, int, const QByteArray& aCheckID)
         timer.SetEnabled(true);
     }
     clock.LotCheckID = aCheckID;
+    ForEachEventListener([&](IClockEventListener& aListener) { aListener.ClockStarted(clock); });
 }
 
 void TClockEngine::BuyIntentionReceived(int aClockNr, int aPrice)
@@ -728,6 +752,30 @@ QByteArray TClockEngine::PurchaseLine(int aClockNr, const QList<QByteArray>& aFi
     return line.join('|');
 }
 
+TSaleRecord TClockEngine::SaleRecord(int aClockNr, const QList<QByteArray>& aFields, bool aOwn) const
+{
+    const TClockInfo& clock = Clock(IsClockNr(aClockNr) ? aClockNr : 0);
+    TSaleRecord sale;
+    sale.Time = mEnvironment.WallClock->Now();
+    sale.ClockNr = aClockNr;
+    sale.AuctionName = clock.AuctionName;
+    sale.AuctionShortName = clock.ShortName;
+    sale.CheckID = clock.LotCheckID;
+    sale.LotNumber = clock.LotNumber;
+    sale.Vessel = TrimBlanks(clock.Vessel);
+    sale.Species = TrimBlanks(clock.Species);
+    sale.Size = TrimBlanks(clock.Size);
+    sale.Quality = TrimBlanks(clock.Quality);
+    sale.Presentation = TrimBlanks(clock.Presentation);
+    sale.Reference = aFields[0];
+    sale.BuyerNr = aFields[1];
+    sale.Price = FieldToInt(aFields[2]);
+    sale.Boxes = FieldToInt(aFields[4]);
+    sale.WeightTenths = FieldToInt64(aFields[6]);
+    sale.Own = aOwn;
+    return sale;
+}
+
 void TClockEngine::TransactionReceived(int aClockNr, const QByteArray& aData)
 {
     const QList<QByteArray> fields = Fields(aData, 7);
@@ -746,6 +794,10 @@ void TClockEngine::TransactionReceived(int aClockNr, const QByteArray& aData)
             aListener.Notify(NotifyCode::BuyerNumber, fields[1]);
         });
     }
+    if (!mEventListeners.isEmpty())
+        ForEachEventListener([&, sale = SaleRecord(aClockNr, fields, own)](IClockEventListener& aListener) {
+            aListener.SaleSeen(sale);
+        });
     if (!own)
         return;
 

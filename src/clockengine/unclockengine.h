@@ -6,6 +6,7 @@
 #pragma once
 
 #include "auctionlist.h"
+#include "clockevents.h"
 #include "clocksource.h"
 #include "clocktimer.h"
 #include "enginesettings.h"
@@ -105,6 +106,11 @@ public:
     void BalanceInfoReceived(const QByteArray& aData, bool aUseStored) override;
     void MessageReceived(const QByteArray& aText) override;
 
+    // --- Parts beside the buying screen (market memory, watch list) ---
+    // Not owned; the owner removes its listener before it is destroyed.
+    void AddEventListener(IClockEventListener* aListener);
+    void RemoveEventListener(IClockEventListener* aListener);
+
     // --- Operations of the main window ---
     void Logout();
     void PageUp();
@@ -153,6 +159,8 @@ private:
     // Listeners as they are now; each call checks that its listener is still registered, so a
     // listener may remove itself or another from inside a notification.
     template <typename TCall> void ForEachListener(TCall aCall);
+    template <typename TCall> void ForEachEventListener(TCall aCall);
+    TSaleRecord SaleRecord(int aClockNr, const QList<QByteArray>& aFields, bool aOwn) const;
 
     void ResetClocks();
     void SetLoggedIn(bool aLoggedIn);
@@ -186,6 +194,7 @@ private:
     QString mDataFolder;
     QList<IClockListener*> mListeners;
     QList<ICommLink*> mCommLinks;
+    QList<IClockEventListener*> mEventListeners;
     std::array<TClockInfo, MaxClockNr + 1> mClocks;
     std::array<std::unique_ptr<IClockTimer>, MaxClockNr + 1> mClockTimers;
     std::unique_ptr<TSettingsFile> mSettingsFile;

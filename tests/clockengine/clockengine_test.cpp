@@ -662,3 +662,57 @@ TEST_F(EngineTest, WebcamViewerGetsItsArgumentsWithoutAShell)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Events for the parts beside the buying screen
+
+namespace {
+class TRecordingEvents final : public IClockEventListener
+{
+public:
+    QList<QByteArray> Events;
+    QList<TSaleRecord> Sales;
+    void LotAnnounced(const TClockInfo& aClock) override { Events.append("lot " + aClock.LotCheckID); }
+    void PriceTicked(const TClockInfo& aClock) override
+    {
+        Events.append("tick " + QByteArray::number(aClock.CurrentPrice));
+    }
+    void ClockStarted(const TClockInfo& aClock) override { Events.append("start " + aClock.LotCheckID); }
+    void SaleSeen(const TSaleRecord& aSale) override { Sales.append(aSale); }
+};
+} // namespace
+
+TEST_F(EngineTest, EventListenersHearLotsTicksStartsAndEverySale)
+{
+    MakeEngine();
+    LogIn();
+    TRecordingEvents events;
+    Engine->AddEventListener(&events);
+    PrepareLot(125, 100);
+    Engine->ClockStarted(Clock, 0, "A17");
+    while (Timers[Clock].Fire()) {
+    }
+    EXPECT_EQ(events.Events, Bytes({"lot A17", "start A17", "tick 115"}));
+
+    Engine->TransactionReceived(Clock, "T-9|412|105|-|4|OTHER|400");
+    Engine->TransactionReceived(Clock, "T-10|7|104|-|2|BUYER7|200");
+    ASSERT_EQ(events.Sales.size(), 2);
+    const TSaleRecord& other = events.Sales[0];
+    EXPECT_FALSE(other.Own);
+    EXPECT_EQ(other.Reference, "T-9");
+    EXPECT_EQ(other.BuyerNr, "412");
+    EXPECT_EQ(other.Price, 105);
+    EXPECT_EQ(other.Boxes, 4);
+    EXPECT_EQ(other.WeightTenths, 400);
+    EXPECT_EQ(other.Species, "SARDINHA");
+    EXPECT_EQ(other.Size, "T3");
+    EXPECT_EQ(other.Quality, "E");
+    EXPECT_EQ(other.Vessel, "MAR AZUL");
+    EXPECT_EQ(other.LotNumber, 42);
+    EXPECT_EQ(other.Time, Wall->Time);
+    EXPECT_TRUE(events.Sales[1].Own);
+
+    Engine->RemoveEventListener(&events);
+    Engine->TransactionReceived(Clock, "T-11|412|105|-|4|OTHER|400");
+    EXPECT_EQ(events.Sales.size(), 2);
+}
