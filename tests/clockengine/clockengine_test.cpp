@@ -692,7 +692,7 @@ TEST_F(EngineTest, EventListenersHearLotsTicksStartsAndEverySale)
     Engine->ClockStarted(Clock, 0, "A17");
     while (Timers[Clock].Fire()) {
     }
-    EXPECT_EQ(events.Events, Bytes({"lot A17", "start A17", "tick 115"}));
+    EXPECT_EQ(events.Events, Bytes({"lot A17", "start A17", "tick 115", "tick 100"}));
 
     Engine->TransactionReceived(Clock, "T-9|412|105|-|4|OTHER|400");
     Engine->TransactionReceived(Clock, "T-10|7|104|-|2|BUYER7|200");
