@@ -1,5 +1,6 @@
 #include "unwebcam.h"
 
+#include "plaintext.h"
 #include "webcamconfig.h"
 
 #include <QCloseEvent>
@@ -116,11 +117,11 @@ TfrmWebcam::TfrmWebcam(QStringList aArguments, QString aCameraFile, QWidget* aPa
     pnlMain = new QFrame(this);
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
 
-    imgLogo = new QLabel(pnlMain);
+    imgLogo = PlainText::NewLabel(pnlMain);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setPixmap(LogoPicture());
 
-    pnlClockDescription = new QLabel(pnlMain);
+    pnlClockDescription = PlainText::NewLabel(pnlMain);
     pnlClockDescription->setObjectName(QStringLiteral("pnlClockDescription"));
     pnlClockDescription->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     pnlClockDescription->setTextFormat(Qt::PlainText); // the description is outside text

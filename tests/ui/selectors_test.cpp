@@ -103,7 +103,7 @@ protected:
         QStringList tiles;
         for (int n = 1; n <= TClockSelectorFrame::TileCount; ++n)
             if (!selector.Tile(n)->isHidden())
-                tiles << selector.Tile(n)->text() + QLatin1Char(':') + selector.Tile(n)->toolTip();
+                tiles << selector.Tile(n)->text() + QLatin1Char(':') + ShownToolTip(selector.Tile(n));
         return tiles;
     }
 

@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "datafolder.h"
+#include "plaintext.h"
 #include "purchasefile.h"
 #include "purchaseslanguage.h"
 #include "unQrepTransactions.h"
@@ -44,7 +45,7 @@ constexpr char ExportFilter[] = "CSV file (*.csv)";
 
 QLabel* FilterLabel(QWidget* aParent)
 {
-    auto* label = new QLabel(aParent);
+    auto* label = PlainText::NewLabel(aParent);
     label->setStyleSheet(QStringLiteral("color: white; font-size: 13px; font-weight: bold;"));
     return label;
 }
@@ -74,6 +75,8 @@ TfrmTransactionsOverview::TfrmTransactionsOverview(int aLanguage, QWidget* aPare
 {
     setObjectName(QStringLiteral("frmTransactionsOverview"));
     setFixedSize(945, 675);
+    // The calendars and the save dialog name months and days in the buyer's language.
+    setLocale(PurchasesLanguage::Locale(mLanguage));
     setStyleSheet(QStringLiteral("QDialog#frmTransactionsOverview { background-color: white; }"
                                  "QFrame#pnlInner { background-color: black; border: 2px solid yellow; }"
                                  "QComboBox, QDateEdit { background-color: white; color: black; font-size: 13px; }")
@@ -85,7 +88,7 @@ TfrmTransactionsOverview::TfrmTransactionsOverview(int aLanguage, QWidget* aPare
     outer->setContentsMargins(6, 6, 6, 6);
     outer->addWidget(inner);
 
-    lblTitle = new QLabel(inner);
+    lblTitle = PlainText::NewLabel(inner);
     lblTitle->setStyleSheet(QStringLiteral("color: yellow; font-size: 20px; font-weight: bold; border: none;"));
 
     pnlFilter = new QFrame(inner);
@@ -130,7 +133,7 @@ TfrmTransactionsOverview::TfrmTransactionsOverview(int aLanguage, QWidget* aPare
     lvTransactions = new TPurchaseListView(inner);
     Headings = new TPurchaseHeadings(*lvTransactions, inner);
 
-    lblStatus = new QLabel(inner);
+    lblStatus = PlainText::NewLabel(inner);
     lblStatus->setStyleSheet(QStringLiteral("color: red; font-size: 13px; font-weight: bold; border: none;"));
     lblStatus->setWordWrap(true);
     PnlPrint = new QPushButton(inner);
@@ -321,9 +324,9 @@ void TfrmTransactionsOverview::PnlExportClick()
     try {
         ExportTo(path);
     } catch (const EFileError& error) {
-        QMessageBox::critical(this, lblTitle->text(),
-                              Text(QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "The export could not be written."))
-                                  + QLatin1Char('\n') + QString::fromLocal8Bit(error.what()));
+        PlainText::ShowMessage(QMessageBox::Critical, this, lblTitle->text(),
+                               Text(QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "The export could not be written."))
+                                   + QLatin1Char('\n') + QString::fromLocal8Bit(error.what()));
     }
 }
 
