@@ -2,6 +2,7 @@
 // makes the communication module, then the main window (which makes the engine, registers its
 // frames and shows the newsletter) and the one settings window, and runs the message loop.
 // Closing the main window ends the program; the communication module goes last.
+#include "datafiles.h"
 #include "datafolder.h"
 #include "mainengine.h"
 #include "orvoreport.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
 
     TMainWindowOptions options;
     options.CommLink = &communication;
+    options.AnimationFile = ProgramDataFile(QCoreApplication::applicationDirPath(), QStringLiteral("web.gif"));
     options.NewsletterAddress = TFrmNewsLetter::ConfiguredAddress(DataFolderPath());
     options.CreateEngine = [] {
         return std::make_unique<TMainEngineOf<TClockEngine>>(std::make_unique<TClockEngine>());
