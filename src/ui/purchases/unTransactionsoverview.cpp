@@ -9,6 +9,8 @@
 #include "unclockengine.h"
 
 #include <QEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QFile>
 #include <QFileDialog>
 #include <QAbstractItemView>
@@ -18,6 +20,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -99,36 +102,48 @@ TfrmTransactionsOverview::TfrmTransactionsOverview(int aLanguage, QWidget* aPare
     for (QDateEdit* picker : {DteFrom, DteTil}) {
         picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         picker->setCalendarPopup(true);
+        picker->installEventFilter(this); // its pop-up opens where Qt thinks the window is
     }
     CmbAuction = new QComboBox(pnlFilter);
     CmbSpecie = new QComboBox(pnlFilter);
     cmbBoat = new QComboBox(pnlFilter);
     for (QComboBox* box : {CmbAuction, CmbSpecie, cmbBoat}) {
         box->setEditable(false); // only its own items
-        box->setFixedWidth(116);
+        // The choices share their row: a hall's or a vessel's full name stays readable.
+        box->setMinimumWidth(116);
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->view()->setMinimumWidth(220); // long names stay readable when the list opens
+        box->installEventFilter(this);
     }
     PnlSelect = new QPushButton(pnlFilter);
 
-    auto* filterLayout = new QHBoxLayout(pnlFilter);
+    // Two rows: the date range and the hall, then species, vessel and the button that applies
+    // them all.
+    auto* filterLayout = new QVBoxLayout(pnlFilter);
     filterLayout->setContentsMargins(0, 4, 0, 4);
-    filterLayout->setSpacing(4);
-    const std::array<std::pair<const char*, QWidget*>, 5> filters = {{
-        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "DATE"), DteFrom},
-        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "UNTIL"), DteTil},
-        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "AUCTION"), CmbAuction},
-        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "SPECIES"), CmbSpecie},
-        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "VESSEL"), cmbBoat},
+    filterLayout->setSpacing(6);
+    auto* dateRow = new QHBoxLayout;
+    auto* choiceRow = new QHBoxLayout;
+    for (QHBoxLayout* row : {dateRow, choiceRow}) {
+        row->setSpacing(4);
+        filterLayout->addLayout(row);
+    }
+    const std::array<std::tuple<const char*, QWidget*, QHBoxLayout*>, 5> filters = {{
+        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "DATE"), DteFrom, dateRow},
+        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "UNTIL"), DteTil, dateRow},
+        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "AUCTION"), CmbAuction, dateRow},
+        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "SPECIES"), CmbSpecie, choiceRow},
+        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "VESSEL"), cmbBoat, choiceRow},
     }};
-    for (const auto& [caption, control] : filters) {
+    for (const auto& [caption, control, row] : filters) {
         QLabel* label = FilterLabel(pnlFilter);
         label->setText(Text(caption));
-        filterLayout->addWidget(label);
-        filterLayout->addWidget(control);
-        filterLayout->addSpacing(4);
+        row->addWidget(label);
+        row->addWidget(control, control == DteFrom || control == DteTil ? 0 : 1);
+        row->addSpacing(4);
     }
-    filterLayout->addStretch();
-    filterLayout->addWidget(PnlSelect);
+    choiceRow->addWidget(PnlSelect);
 
     lvTransactions = new TPurchaseListView(inner);
     Headings = new TPurchaseHeadings(*lvTransactions, inner);
@@ -208,13 +223,37 @@ void TfrmTransactionsOverview::showEvent(QShowEvent* aEvent)
     if (mShown)
         return;
     mShown = true;
-    if (QWidget* owner = parentWidget())
-        move(owner->window()->frameGeometry().center() - rect().center());
+    // QDialog has already centred the window over its owner. Moving a frameless window here,
+    // while it is being mapped, left Qt's idea of its place at the screen's corner under a window
+    // manager, and every pop-up (calendar, choice list) opened that far off its field.
     FormShow();
+}
+
+// Under a window manager Qt may keep a borderless window's place at the screen's corner after
+// mapping it, while the window stands where it was put; every pop-up (calendar, choice list)
+// then opened that far off its field. The window's own place, once it is active, and the
+// screen place a click reports are true: Qt's is set to them before a pop-up can open.
+void TfrmTransactionsOverview::KeepPlace(QPoint aScreenOrigin)
+{
+    QWindow* handle = windowHandle();
+    if (handle && handle->position() != aScreenOrigin)
+        handle->setPosition(aScreenOrigin);
+}
+
+bool TfrmTransactionsOverview::event(QEvent* aEvent)
+{
+    if (aEvent->type() == QEvent::WindowActivate)
+        KeepPlace(pos());
+    return QDialog::event(aEvent);
 }
 
 bool TfrmTransactionsOverview::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
+    if (aEvent->type() == QEvent::MouseButtonPress && aWatched->isWidgetType()) {
+        const auto* click = static_cast<QMouseEvent*>(aEvent);
+        const QPoint inWindow = static_cast<QWidget*>(aWatched)->mapTo(this, click->position().toPoint());
+        KeepPlace(click->globalPosition().toPoint() - inWindow);
+    }
     if (aWatched == pnlFilter && aEvent->type() == QEvent::MouseButtonRelease) {
         pnlSaveClick();
         return true;
