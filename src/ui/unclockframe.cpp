@@ -37,6 +37,7 @@ constexpr int BuyerButtonWidth = 40;
 // The price box's font sizes in pixels: the style sheet's own, and the smallest still readable.
 constexpr int PriceLargest = 40;
 constexpr int PriceSmallest = 14;
+constexpr int PriceAir = 4;
 
 // Numbers on screen always use "." whatever the system's setting; asprintf ignores the locale.
 QString Formatted(const char* aPattern, double aValue)
@@ -95,6 +96,9 @@ void TClockFrame::BuildControls()
     pnlBuyPrice = AddValue("pnlBuyPrice", right);
     pnlBuyPrice->setFixedHeight(CircleSide - 18);
     pnlBuyPrice->setMinimumWidth(160);
+    // Its width comes from the layout alone, never from the price it shows, and the price is
+    // sized to that width: no price can widen the box and then shrink itself again.
+    pnlBuyPrice->setSizePolicy(QSizePolicy::Ignored, pnlBuyPrice->sizePolicy().verticalPolicy());
     pnlBuyPrice->installEventFilter(this); // a new width may need another size
 
     lblLotNumber = AddCaption("lblLotNumber");
@@ -360,7 +364,8 @@ void TClockFrame::FitPrice()
     pnlBuyPrice->ensurePolished();
     QFont font = pnlBuyPrice->font();
     font.setPixelSize(PriceLargest);
-    const int width = pnlBuyPrice->contentsRect().width() - pnlBuyPrice->margin() * 2;
+    // Some air on both sides, so a price that fits never touches the box's frame.
+    const int width = pnlBuyPrice->contentsRect().width() - (pnlBuyPrice->margin() + PriceAir) * 2;
     // The blanks in front only right-align short prices; they may fall off the left edge.
     int size = FittingPixelSize(font, mPriceText.trimmed(), width, PriceLargest, PriceSmallest);
     QString shown = mPriceText;

@@ -17,8 +17,8 @@ protected:
         UiTest::SetUp();
         engine.Clock(5).LotNumber = 1;
         engine.AddListener(&frame);
-        // The size the main window gives a clock frame.
-        frame.resize(448, 390);
+        // The place the main window gives a clock frame.
+        frame.setGeometry(8, 107, 448, 390);
         frame.show();
         ASSERT_TRUE(DropClockTile(frame, 5));
     }
@@ -31,7 +31,8 @@ protected:
         const QFontMetrics metrics(box->font());
         const QString text = box->text().trimmed(); // blanks in front only align short prices
         const int needed = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
-        return needed <= box->contentsRect().width();
+        // The box itself lies inside the frame, so nothing of it is cut off at the frame's edge.
+        return needed <= box->contentsRect().width() && frame.rect().contains(box->geometry());
     }
 
     FakeClockEngine engine;
