@@ -176,8 +176,10 @@ void TfrmWebcam::FormShow()
         SwitchLanguage(*arguments.Language);
     if (arguments.Description) {
         pnlClockDescription->setText(*arguments.Description);
-        // Several copies may run side by side; the hall tells them apart in the task bar.
-        setWindowTitle(QStringLiteral("Quaylook - ") + *arguments.Description);
+        // Several copies may run side by side; the hall tells them apart in the task bar. Without
+        // a hall the title stays the program's name rather than end in a dangling " - ".
+        if (!arguments.Description->isEmpty())
+            setWindowTitle(QStringLiteral("Quaylook - ") + *arguments.Description);
     }
 }
 

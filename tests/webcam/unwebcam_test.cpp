@@ -143,9 +143,18 @@ TEST_F(WebcamWindow, AHallsDescriptionShowsAsTheCharactersItIs)
         auto window = MakeWindow({"5", "2", text});
         window->show();
         EXPECT_EQ(window->ClockDescription()->text(), text);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Quaylook - ") + text);
         EXPECT_EQ(LabelsNotPlain(window.get()), QStringList());
         EXPECT_FALSE(window->grab().isNull());
     }
+}
+
+TEST_F(WebcamWindow, WithoutAHallTheTitleIsTheProgramsName)
+{
+    auto window = MakeWindow({"0", "2", ""});
+    window->show();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quaylook"));
+    EXPECT_TRUE(window->ClockDescription()->text().isEmpty());
 }
 
 TEST_F(WebcamWindow, LeavesTheBlackPageWhenThereIsNothingToShow)
