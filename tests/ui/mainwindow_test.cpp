@@ -158,10 +158,11 @@ TEST_F(MainWindow, TheWebcamButtonWithoutACurrentClockAsksForOneInTheLanguage)
         window->Toolbar()->WebcamButton()->click();
         EXPECT_TRUE(fake->Calls.filter(QStringLiteral("StartWebcam")).isEmpty()) << c.Hint;
         EXPECT_EQ(line->text(), QString::fromUtf8(c.Hint));
-        EXPECT_EQ(QuayStyle::Look(line), QStringLiteral("hint"));
+        EXPECT_EQ(TextColour(line), QColor(Qt::yellow));
         // The hint goes when its time is up, and the auction's message is back.
         QMetaObject::invokeMethod(window->ClockSelector()->HintTimer(), "timeout");
         EXPECT_EQ(line->text(), QStringLiteral("Bem-vindo"));
+        EXPECT_EQ(TextColour(line), QColor(Qt::white));
     }
 
     Show(window->Clock1(), 3);
