@@ -1,8 +1,9 @@
 # Install layout and the Debian package.
 #
 #   bin/quaydesk, bin/quaylook, bin/quaysim
-#   bin/web.gif                                 the connecting animation: the toolbar plays it from
-#                                               the program's own folder
+#   share/quaydesk/web.gif                      the connecting animation: data files live under
+#                                               share/quaydesk, which the program finds from its
+#                                               bin folder (a build tree has it beside the program)
 #   lib/quaydesk/liborvocommunicationengine.so  the engine loader's fallback, ../lib/quaydesk/
 #                                               seen from the program
 #   share/applications/quaydesk.desktop, share/icons/hicolor/scalable/apps/quaydesk.svg
@@ -20,7 +21,7 @@ if(TARGET quaysim)
 endif()
 # A plugin loaded by path, not a linked library: no soname links, no development files.
 install(TARGETS quay_commengine LIBRARY DESTINATION lib/quaydesk NAMELINK_SKIP COMPONENT quaydesk)
-install(FILES ${QUAY_CONNECTING_ANIMATION} DESTINATION bin COMPONENT quaydesk)
+install(FILES ${QUAY_CONNECTING_ANIMATION} DESTINATION share/quaydesk COMPONENT quaydesk)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/quaydesk.desktop DESTINATION share/applications COMPONENT quaydesk)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/quaydesk.svg
         DESTINATION share/icons/hicolor/scalable/apps COMPONENT quaydesk)
@@ -39,9 +40,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quaydesk maintainers <maintainers@quaydesk.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 # The Qt 6 libraries the programs link come from dpkg-shlibdeps; the rest is loaded at run time:
-# the web engine's helper process, and Liberation Sans for "Arial". The X platform plugin and the
-# GIF reader ship with libqt6gui6, which the programs link.
+# the web engine's helper process, Liberation Sans for "Arial", and Qt's own translations, which
+# the standard dialogs (save, print preview) follow in the buyer's language. The X platform plugin
+# and the GIF reader ship with libqt6gui6, which the programs link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin, fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin, fonts-liberation, qt6-translations-l10n")
 include(CPack)

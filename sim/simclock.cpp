@@ -12,11 +12,11 @@ QByteArray Num(qint64 aValue)
 }
 
 // A next lot as the clock frame's grid shows it: vessel, species, size, freshness,
-// presentation, boxes, weight in kilograms.
+// presentation, boxes, total weight in tenths of a kilogram, as the lot record has it.
 QByteArray NextLotText(const TSimLot& aLot)
 {
     return aLot.Vessel + '|' + aLot.Species + '|' + aLot.Size + '|' + aLot.Freshness + '|' + aLot.Presentation + '|'
-           + Num(aLot.Boxes) + '|' + QByteArray::number(aLot.Boxes * aLot.BoxWeight / 10.0, 'f', 1);
+           + Num(aLot.Boxes) + '|' + Num(qint64(aLot.Boxes) * aLot.BoxWeight);
 }
 
 } // namespace

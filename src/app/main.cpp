@@ -2,9 +2,11 @@
 // makes the communication module, then the main window (which makes the engine, registers its
 // frames and shows the newsletter) and the one settings window, and runs the message loop.
 // Closing the main window ends the program; the communication module goes last.
+#include "datafiles.h"
 #include "datafolder.h"
 #include "mainengine.h"
 #include "orvoreport.h"
+#include "plaintext.h"
 #include "quaystyle.h"
 #include "unCommunicationModule.h"
 #include "unNewsLetter.h"
@@ -30,7 +32,7 @@ constexpr char Title[] = "Quaydesk";
 
 void ShowError(const QString& aText)
 {
-    QMessageBox::warning(nullptr, QString::fromLatin1(Title), aText);
+    PlainText::ShowMessage(QMessageBox::Warning, nullptr, QString::fromLatin1(Title), aText);
 }
 
 } // namespace
@@ -53,7 +55,7 @@ int main(int argc, char** argv)
     TdmCommunication communication;
     if (!communication.Zentar().EngineLoaded()) {
         qCWarning(lcQuaydesk) << "No communication engine:" << communication.Zentar().EngineLoadLog();
-        QMessageBox::critical(nullptr, QString::fromLatin1(Title),
+        PlainText::ShowMessage(QMessageBox::Critical, nullptr, QString::fromLatin1(Title),
                               QStringLiteral("The communication engine could not be loaded; logging in is not "
                                              "possible.\n\n")
                                   + communication.Zentar().EngineLoadReason());
@@ -61,6 +63,7 @@ int main(int argc, char** argv)
 
     TMainWindowOptions options;
     options.CommLink = &communication;
+    options.AnimationFile = ProgramDataFile(QCoreApplication::applicationDirPath(), QStringLiteral("web.gif"));
     options.NewsletterAddress = TFrmNewsLetter::ConfiguredAddress(DataFolderPath());
     options.CreateEngine = [] {
         return std::make_unique<TMainEngineOf<TClockEngine>>(std::make_unique<TClockEngine>());
@@ -72,7 +75,8 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         // The engine could not prepare its data folder or read its settings.
         qCCritical(lcQuaydesk) << "Start failed:" << error.what();
-        QMessageBox::critical(nullptr, QString::fromLatin1(Title), QString::fromLocal8Bit(error.what()));
+        PlainText::ShowMessage(QMessageBox::Critical, nullptr, QString::fromLatin1(Title),
+                               QString::fromLocal8Bit(error.what()));
         return 1;
     }
     // The program's one settings window; the settings button makes its own for each use.

@@ -1,5 +1,7 @@
 #include "clocktile.h"
 
+#include "plaintext.h"
+
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -7,6 +9,7 @@
 TClockTile::TClockTile(QWidget* aParent) : QLabel(aParent)
 {
     setCursor(Qt::OpenHandCursor);
+    PlainText::MakePlain(this);
 }
 
 QMimeData* TClockTile::MimeFor(int aClockNr)

@@ -9,7 +9,8 @@ namespace QuayStyle {
 
 namespace {
 
-// Looks: "error" red text; "busy" red button frame; "quality1".."quality4" and "offline" the
+// Looks: "error" red text; "message" / "hint" the selector's line for the auction's words and
+// for a short hint to the buyer; "busy" red button frame; "quality1".."quality4" and "offline" the
 // connection square; "stop127" / "stop128" the buyer number of a stopped clock; "normal",
 // "selected", "refused" the buyer buttons; "loggedOut" the selector's grey title.
 constexpr char Sheet[] = R"(
@@ -42,7 +43,8 @@ TClockSelectorFrame { border: 1px solid rgb(162, 162, 0); }
 QLabel#lblTRClock { color: white; font-size: 20px; }
 QLabel#lblTRClock[look="loggedOut"] { color: gray; }
 QLabel#RzClockStatus1 { color: white; font-size: 16px; }
-QLabel#LblInfo { color: red; font-size: 16px; font-weight: bold; }
+QLabel#LblInfo { color: white; font-size: 16px; font-weight: bold; }
+QLabel#LblInfo[look="hint"] { color: yellow; }
 TClockTile {
     color: white; background-color: black; border: 1px solid yellow;
     font-size: 13px; font-weight: bold; qproperty-alignment: AlignCenter;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace UiLanguage {
 
@@ -15,10 +16,19 @@ namespace {
 
 constexpr std::array<const char*, 3> LocaleNames = {"nl", "en", "pt"};
 
+// Qt's own catalogues for each language, as Debian's Qt translations ship them, the preferred one
+// last: Qt searches the translator installed last first. Portuguese has a full catalogue only
+// for Portugal, and a newer one of the standard dialogs for Brazil that fills its gaps.
+const std::array<std::vector<const char*>, 3> QtCatalogues = {{
+    {"qt_nl"},
+    {"qt_en"},
+    {"qtbase_pt_BR", "qt_pt_PT"},
+}};
+
 struct TTables
 {
-    std::unique_ptr<QTranslator> Own; // our texts
-    std::unique_ptr<QTranslator> Qt;  // the standard dialogs' texts
+    std::unique_ptr<QTranslator> Own;            // our texts
+    std::vector<std::unique_ptr<QTranslator>> Qt; // the standard dialogs' texts
 };
 
 TTables& Tables(int aLanguage)
@@ -29,8 +39,12 @@ TTables& Tables(int aLanguage)
         const QString locale = QString::fromLatin1(LocaleNames[static_cast<std::size_t>(Normalised(aLanguage) - 1)]);
         entry.Own = std::make_unique<QTranslator>();
         (void)entry.Own->load(QStringLiteral(":/i18n/quaydesk_") + locale);
-        entry.Qt = std::make_unique<QTranslator>();
-        (void)entry.Qt->load(QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        // A catalogue that is not installed is left out: those dialogs stay in English.
+        for (const char* catalogue : QtCatalogues[static_cast<std::size_t>(Normalised(aLanguage) - 1)]) {
+            auto translator = std::make_unique<QTranslator>();
+            if (translator->load(QString::fromLatin1(catalogue), QtTranslationsFolder()))
+                entry.Qt.push_back(std::move(translator));
+        }
     }
     return entry;
 }
@@ -58,12 +72,14 @@ void Activate(int aLanguage)
     if (language == gActive || !QCoreApplication::instance())
         return;
     TTables& next = Tables(language);
-    QCoreApplication::installTranslator(next.Qt.get());
+    for (const auto& translator : next.Qt)
+        QCoreApplication::installTranslator(translator.get());
     QCoreApplication::installTranslator(next.Own.get());
     if (gActive != 0) {
         TTables& previous = Tables(gActive);
         QCoreApplication::removeTranslator(previous.Own.get());
-        QCoreApplication::removeTranslator(previous.Qt.get());
+        for (const auto& translator : previous.Qt)
+            QCoreApplication::removeTranslator(translator.get());
     }
     gActive = language;
 }
@@ -71,6 +87,16 @@ void Activate(int aLanguage)
 int Active()
 {
     return gActive;
+}
+
+QString QtTranslationsFolder()
+{
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+int QtCatalogueCount(int aLanguage)
+{
+    return static_cast<int>(Tables(aLanguage).Qt.size());
 }
 
 } // namespace UiLanguage

@@ -19,4 +19,9 @@ QString Text(int aLanguage, const char* aContext, const char* aSource, const cha
 void Activate(int aLanguage);
 int Active();
 
+// Where Qt's own translations are read from (Debian's qt6-translations-l10n installs them there).
+QString QtTranslationsFolder();
+// How many of Qt's catalogues for aLanguage were found and are installed with it.
+int QtCatalogueCount(int aLanguage);
+
 } // namespace UiLanguage

@@ -1,6 +1,7 @@
 #include "unbuyerselectionframe.h"
 
 #include "notifyvalue.h"
+#include "plaintext.h"
 #include "quaystyle.h"
 #include "uilanguage.h"
 #include "unCommon.h"
@@ -23,7 +24,7 @@ TBuyerSelectionFrame::TBuyerSelectionFrame(QWidget* aParent) : QFrame(aParent)
 {
     setObjectName(QStringLiteral("BuyerSelection"));
     setFixedSize(DesignSize);
-    pnlBuyer = new QLabel(this);
+    pnlBuyer = PlainText::NewLabel(this);
     pnlBuyer->setObjectName(QStringLiteral("pnlBuyer"));
     pnlBuyer->setGeometry(2, 2, 95, 21);
     pnlBuyer->setAlignment(Qt::AlignCenter);

@@ -2,7 +2,9 @@
 
 #include "clockcircle.h"
 #include "clocktile.h"
+#include "fittedtext.h"
 #include "notifyvalue.h"
+#include "plaintext.h"
 #include "quaystyle.h"
 #include "uilanguage.h"
 #include "unbuyerselectionframe.h"
@@ -20,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -31,6 +34,10 @@ constexpr int NextLotRowHeight = 20;
 constexpr std::array<int, TClockFrame::NextLotColumns> NextLotWidths = {104, 84, 26, 24, 92, 38, 48};
 constexpr int ButtonsPerFrame = 8;
 constexpr int BuyerButtonWidth = 40;
+// The price box's font sizes in pixels: the style sheet's own, and the smallest still readable.
+constexpr int PriceLargest = 40;
+constexpr int PriceSmallest = 14;
+constexpr int PriceAir = 4;
 
 // Numbers on screen always use "." whatever the system's setting; asprintf ignores the locale.
 QString Formatted(const char* aPattern, double aValue)
@@ -53,7 +60,7 @@ TClockFrame::~TClockFrame() = default;
 
 QLabel* TClockFrame::AddCaption(const char* aName)
 {
-    auto* label = new QLabel(this);
+    auto* label = PlainText::NewLabel(this);
     label->setObjectName(QString::fromLatin1(aName));
     label->setProperty("role", QStringLiteral("caption"));
     return label;
@@ -61,7 +68,7 @@ QLabel* TClockFrame::AddCaption(const char* aName)
 
 QLabel* TClockFrame::AddValue(const char* aName, Qt::Alignment aAlignment)
 {
-    auto* panel = new QLabel(this);
+    auto* panel = PlainText::NewLabel(this);
     panel->setObjectName(QString::fromLatin1(aName));
     panel->setProperty("role", QStringLiteral("value"));
     panel->setFixedHeight(ValueHeight);
@@ -89,6 +96,10 @@ void TClockFrame::BuildControls()
     pnlBuyPrice = AddValue("pnlBuyPrice", right);
     pnlBuyPrice->setFixedHeight(CircleSide - 18);
     pnlBuyPrice->setMinimumWidth(160);
+    // Its width comes from the layout alone, never from the price it shows, and the price is
+    // sized to that width: no price can widen the box and then shrink itself again.
+    pnlBuyPrice->setSizePolicy(QSizePolicy::Ignored, pnlBuyPrice->sizePolicy().verticalPolicy());
+    pnlBuyPrice->installEventFilter(this); // a new width may need another size
 
     lblLotNumber = AddCaption("lblLotNumber");
     lblBoxesToSell = AddCaption("lblBoxesToSell");
@@ -214,6 +225,7 @@ void TClockFrame::ClearDisplay()
     ResetNextLots();
     BuyerSelection->SetSubnumbers(QString());
     jvCircle->SetNumberText(QString());
+    mPriceText.clear();
     for (QLabel* panel : {pnlBuyBuyerID, pnlBuyBoxes, pnlBuyBuyerType, pnlBuyPrice, pnlLotNumber, pnlBoxesToSell,
                           pnlWeight, pnlWeightTotal, pnlVessel, pnlSpecie, pnlSize, pnlQuality, pnlPresentation})
         panel->clear();
@@ -278,7 +290,7 @@ void TClockFrame::Notify(int aCode, const QVariant& aValue)
     case NotifyCode::BuyerNumber: ShowBuyerNumber(NotifyInt(aValue)); break;
     case NotifyCode::BuyerType: pnlBuyBuyerType->setText(NotifyText(aValue)); break;
     case NotifyCode::BoxesBought: pnlBuyBoxes->setText(NotifyText(aValue)); break;
-    case NotifyCode::Price: pnlBuyPrice->setText(Formatted("%7.2f", NotifyNumber(aValue) / 100.0)); break;
+    case NotifyCode::Price: ShowPrice(aValue); break;
     case 7: pnlLotNumber->setText(NotifyText(aValue)); break;
     case 8: pnlBoxesToSell->setText(NotifyText(aValue)); break;
     case 9: pnlWeight->setText(Formatted("%5.1f", NotifyNumber(aValue))); break;
@@ -336,6 +348,38 @@ void TClockFrame::ShowBuyerNumber(int aBuyerNr)
     pnlBuyBuyerID->setText(aBuyerNr >= 1 ? QString::number(aBuyerNr) : QString());
     // 127 and 128 are not buyers but the reasons a clock stopped.
     QuayStyle::SetLook(pnlBuyBuyerID, aBuyerNr == 127 ? "stop127" : aBuyerNr == 128 ? "stop128" : "plain");
+}
+
+void TClockFrame::ShowPrice(const QVariant& aValue)
+{
+    const double price = NotifyNumber(aValue) / 100.0;
+    mPriceText = std::isfinite(price) ? Formatted("%7.2f", price) : QString::fromLatin1(PriceDoesNotFit);
+    FitPrice();
+}
+
+void TClockFrame::FitPrice()
+{
+    if (mPriceText.isEmpty())
+        return pnlBuyPrice->clear();
+    pnlBuyPrice->ensurePolished();
+    QFont font = pnlBuyPrice->font();
+    font.setPixelSize(PriceLargest);
+    // Some air on both sides, so a price that fits never touches the box's frame.
+    const int width = pnlBuyPrice->contentsRect().width() - (pnlBuyPrice->margin() + PriceAir) * 2;
+    // The blanks in front only right-align short prices; they may fall off the left edge.
+    int size = FittingPixelSize(font, mPriceText.trimmed(), width, PriceLargest, PriceSmallest);
+    QString shown = mPriceText;
+    if (size == 0) {
+        shown = QString::fromLatin1(PriceDoesNotFit);
+        size = std::max(FittingPixelSize(font, shown, width, PriceLargest, PriceSmallest), PriceSmallest);
+    }
+    if (size != mPriceSize) {
+        mPriceSize = size;
+        // The box's own sheet changes only the size; colour and face stay the program's.
+        pnlBuyPrice->setStyleSheet(size == PriceLargest ? QString()
+                                                        : QStringLiteral("font-size: %1px;").arg(size));
+    }
+    pnlBuyPrice->setText(shown);
 }
 
 void TClockFrame::SetCurrent(bool aOn)
@@ -413,6 +457,8 @@ void TClockFrame::SubmitTypedAmount()
 
 bool TClockFrame::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
+    if (aWatched == pnlBuyPrice && aEvent->type() == QEvent::Resize)
+        FitPrice();
     if (aWatched == EdEnterAmount) {
         if (aEvent->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(aEvent)->key();

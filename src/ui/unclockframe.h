@@ -23,6 +23,9 @@ class TClockFrame : public QFrame, public IClockListener
 
 public:
     static constexpr int NextLotColumns = 7;
+    // Shown in the price box instead of a price that does not fit it whole, even in its smallest
+    // size: a price cut at the left would read as a lower one.
+    static constexpr char PriceDoesNotFit[] = "######";
 
     explicit TClockFrame(QWidget* aParent = nullptr);
     ~TClockFrame() override;
@@ -76,6 +79,9 @@ private:
     void ResetNextLots();
     void ShowNextLot(int aRow, const QString& aText);
     void ShowBuyerNumber(int aBuyerNr);
+    void ShowPrice(const QVariant& aValue);
+    // Shows the price text in the largest size that fits the box, or the marker.
+    void FitPrice();
     void SetCurrent(bool aOn);
     void SwitchLanguage(int aLanguage);
     void lblClockNrClick();
@@ -85,6 +91,8 @@ private:
     bool mIsCurrent = false;
     TCallbackInterfaceObject* Engine = nullptr;
     int mLanguage = LanguageIndex::Portuguese;
+    QString mPriceText;
+    int mPriceSize = 0;
 
     TClockCircle* jvCircle = nullptr;
     QLabel* lblBuyerID = nullptr;

@@ -2,6 +2,7 @@
 
 #include "clocktile.h"
 #include "notifyvalue.h"
+#include "plaintext.h"
 #include "quaystyle.h"
 #include "uilanguage.h"
 #include "windows1252.h"
@@ -19,6 +20,7 @@ constexpr QSize TileSize{35, 19};
 constexpr int FirstTileLeft = 240;
 constexpr int TileDistance = 45;
 constexpr int TileTop = 7;
+constexpr int HintMs = 4000;
 } // namespace
 
 TClockSelectorFrame::TClockSelectorFrame(QWidget* aParent) : QFrame(aParent)
@@ -26,15 +28,15 @@ TClockSelectorFrame::TClockSelectorFrame(QWidget* aParent) : QFrame(aParent)
     setObjectName(QStringLiteral("ClockSelectorFrame1"));
     resize(DesignSize);
 
-    lblTRClock = new QLabel(this);
+    lblTRClock = PlainText::NewLabel(this);
     lblTRClock->setObjectName(QStringLiteral("lblTRClock"));
     lblTRClock->setGeometry(8, 4, 225, 26);
 
-    RzClockStatus1 = new QLabel(this);
+    RzClockStatus1 = PlainText::NewLabel(this);
     RzClockStatus1->setObjectName(QStringLiteral("RzClockStatus1"));
     RzClockStatus1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    LblInfo = new QLabel(this);
+    LblInfo = PlainText::NewLabel(this);
     LblInfo->setObjectName(QStringLiteral("LblInfo"));
     LblInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -51,6 +53,12 @@ TClockSelectorFrame::TClockSelectorFrame(QWidget* aParent) : QFrame(aParent)
     connect(mClockTimer, &QTimer::timeout, this, &TClockSelectorFrame::ShowDateTime);
     mClockTimer->start();
     ShowDateTime();
+
+    mHintTimer = new QTimer(this);
+    mHintTimer->setObjectName(QStringLiteral("HintTimer"));
+    mHintTimer->setSingleShot(true);
+    mHintTimer->setInterval(HintMs);
+    connect(mHintTimer, &QTimer::timeout, this, &TClockSelectorFrame::EndHint);
 
     QuayStyle::SetLook(lblTRClock, "loggedOut");
     SwitchLanguage(mLanguage);
@@ -115,7 +123,10 @@ void TClockSelectorFrame::Notify(int aCode, const QVariant& aValue)
             RefreshTiles();
         }
         break;
-    case NotifyCode::Message: LblInfo->setText(NotifyText(aValue)); break;
+    case NotifyCode::Message:
+        mMessage = NotifyText(aValue);
+        ShowInfoLine();
+        break;
     default: break;
     }
 }
@@ -131,7 +142,7 @@ void TClockSelectorFrame::RefreshTiles()
         const QString& entry = mClockList.at(n - 1);
         const int separator = entry.indexOf(QLatin1Char('='));
         tile->SetTag(TextToInt(entry.left(separator)));
-        tile->setToolTip(entry.mid(separator + 1));
+        tile->setToolTip(PlainText::ToolTip(entry.mid(separator + 1))); // the auction's name
         tile->setText(QString::number(tile->Tag()));
         tile->show();
     }
@@ -146,4 +157,26 @@ void TClockSelectorFrame::SwitchLanguage(int aLanguage)
 {
     mLanguage = UiLanguage::Normalised(aLanguage);
     lblTRClock->setText(UiLanguage::Text(mLanguage, Context, "Available Clocks"));
+    ShowInfoLine();
+}
+
+void TClockSelectorFrame::ShowHint(const char* aKey)
+{
+    mHintKey = aKey;
+    mHintTimer->start();
+    ShowInfoLine();
+}
+
+void TClockSelectorFrame::EndHint()
+{
+    mHintTimer->stop();
+    mHintKey = nullptr;
+    ShowInfoLine();
+}
+
+void TClockSelectorFrame::ShowInfoLine()
+{
+    // The auction's own words in a neutral colour; red is for errors, yellow for our hints.
+    LblInfo->setText(mHintKey ? UiLanguage::Text(mLanguage, Context, mHintKey) : mMessage);
+    QuayStyle::SetLook(LblInfo, mHintKey ? "hint" : "message");
 }

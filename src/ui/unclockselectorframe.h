@@ -1,5 +1,6 @@
 // TClockSelectorFrame: the row of active clocks under the toolbar, as tiles the buyer drags onto
-// a clock frame, with the date and time and a line for messages from the auction.
+// a clock frame, with the date and time and a line for messages from the auction, where a short
+// hint to the buyer (why a button did nothing) stands for a few seconds.
 #pragma once
 
 #include "unCommon.h"
@@ -41,6 +42,12 @@ public:
     QLabel* InfoLine() const { return LblInfo; }
     QLabel* DateTime() const { return RzClockStatus1; }
 
+    // Shows the hint aKey (a source text of this frame) in the buyer's language in the message
+    // line until HintTimer() runs out; then the auction's message is back.
+    void ShowHint(const char* aKey);
+    bool IsHintShown() const { return mHintKey != nullptr; }
+    QTimer* HintTimer() const { return mHintTimer; }
+
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
 
@@ -48,9 +55,13 @@ private:
     void RefreshTiles();
     void ShowDateTime();
     void SwitchLanguage(int aLanguage);
+    void ShowInfoLine();
+    void EndHint();
 
     TCallbackInterfaceObject* Engine = nullptr;
     QStringList mClockList;
+    QString mMessage;
+    const char* mHintKey = nullptr;
     int mLanguage = LanguageIndex::Portuguese;
 
     QLabel* lblTRClock = nullptr;
@@ -58,4 +69,5 @@ private:
     QLabel* LblInfo = nullptr;
     std::array<TClockTile*, TileCount> mTiles{};
     QTimer* mClockTimer = nullptr;
+    QTimer* mHintTimer = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "Orvo_VersionInfo_V100.h"
 #include "notifyvalue.h"
+#include "plaintext.h"
 #include "uilanguage.h"
 
 #include <QAction>
@@ -43,7 +44,7 @@ QPixmap LogoPicture()
 
 QLabel* Caption(QWidget* aParent, const char* aName)
 {
-    auto* label = new QLabel(aParent);
+    auto* label = PlainText::NewLabel(aParent);
     label->setObjectName(QString::fromLatin1(aName));
     return label;
 }
@@ -74,11 +75,11 @@ void TfrmLogin::BuildControls()
     outer->setContentsMargins(3, 3, 3, 3);
     outer->addWidget(inner);
 
-    imgLogo = new QLabel(inner);
+    imgLogo = PlainText::NewLabel(inner);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setFixedSize(LogoSize);
     imgLogo->setPixmap(LogoPicture());
-    pnlVersionInformation = new QLabel(inner);
+    pnlVersionInformation = PlainText::NewLabel(inner);
     pnlVersionInformation->setObjectName(QStringLiteral("pnlVersionInformation"));
     pnlVersionInformation->setAlignment(Qt::AlignRight | Qt::AlignTop);
 

@@ -3,6 +3,7 @@
 #include "datafolder.h"
 #include "functionkeyfilter.h"
 #include "notifyvalue.h"
+#include "plaintext.h"
 #include "unNewsLetter.h"
 #include "unTransactionsoverview.h"
 #include "unclockframe.h"
@@ -164,7 +165,11 @@ void TfrmMain::HandleToolbarAction(TMainToolbarFrame*, const QString& aAction, c
     } else if (aAction == QLatin1String("SETTINGS")) {
         OpenSettingsWindow();
     } else if (aAction == QLatin1String("WEBCAM")) {
-        mEngine->StartWebcam(mEngine->CurrentClock());
+        // Without a current clock there is no hall to show: say so rather than open an empty viewer.
+        if (mEngine->CurrentClock() > 0)
+            mEngine->StartWebcam(mEngine->CurrentClock());
+        else
+            ClockSelectorFrame1->ShowHint(QT_TRANSLATE_NOOP("TClockSelectorFrame", "Click a clock first"));
     } else if (aAction == QLatin1String("LOGOUT")) {
         Logout();
     }
@@ -194,7 +199,7 @@ void TfrmMain::OpenSettingsWindow()
     } catch (const std::exception& error) {
         // The keys are in force; only storing them failed. The buyer must know they will not last.
         qCWarning(lcMainWindow) << "Storing the amount keys failed:" << error.what();
-        QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(error.what()));
+        PlainText::ShowMessage(QMessageBox::Warning, this, windowTitle(), QString::fromLocal8Bit(error.what()));
     }
 }
 

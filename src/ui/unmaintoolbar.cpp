@@ -1,6 +1,7 @@
 #include "unmaintoolbar.h"
 
 #include "notifyvalue.h"
+#include "plaintext.h"
 #include "quaystyle.h"
 #include "uilanguage.h"
 
@@ -35,7 +36,7 @@ TMainToolbarFrame::TMainToolbarFrame(QWidget* aParent)
     pnlConnection->setFixedSize(SquareSize);
     pnlConnection->setCursor(Qt::PointingHandCursor);
     pnlConnection->installEventFilter(this);
-    aviConnecit = new QLabel(pnlConnection);
+    aviConnecit = PlainText::NewLabel(pnlConnection);
     aviConnecit->setObjectName(QStringLiteral("aviConnecit"));
     aviConnecit->setGeometry(1, 1, SquareSize.width() - 2, SquareSize.height() - 2);
     aviConnecit->setAlignment(Qt::AlignCenter);
@@ -45,7 +46,7 @@ TMainToolbarFrame::TMainToolbarFrame(QWidget* aParent)
     mMovie = new QMovie(this);
     aviConnecit->setMovie(mMovie);
 
-    pnlMessage = new QLabel(this);
+    pnlMessage = PlainText::NewLabel(this);
     pnlMessage->setObjectName(QStringLiteral("pnlMessage"));
     pnlMessage->setFixedHeight(LoginButtonSize.height());
     pnlMessage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

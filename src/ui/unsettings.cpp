@@ -1,6 +1,7 @@
 #include "unsettings.h"
 
 #include "amountspinbox.h"
+#include "plaintext.h"
 #include "uilanguage.h"
 
 #include <QGridLayout>
@@ -17,7 +18,8 @@ constexpr int RowHeight = 34;
 
 QLabel* KeyName(QWidget* aParent, int aNumber)
 {
-    auto* label = new QLabel(QStringLiteral("F%1").arg(aNumber), aParent);
+    auto* label = PlainText::NewLabel(aParent);
+    label->setText(QStringLiteral("F%1").arg(aNumber));
     label->setObjectName(QStringLiteral("pnlF%1").arg(aNumber));
     label->setProperty("role", QStringLiteral("keyName"));
     label->setFixedSize(70, RowHeight);
@@ -46,7 +48,7 @@ void TfrmSettings::BuildControls()
     outer->setContentsMargins(3, 3, 3, 3);
     outer->addWidget(inner);
 
-    pnlHeader = new QLabel(inner);
+    pnlHeader = PlainText::NewLabel(inner);
     pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
     pnlHeader->setAlignment(Qt::AlignCenter);
 
@@ -54,9 +56,9 @@ void TfrmSettings::BuildControls()
     keys->setHorizontalSpacing(10);
     keys->setVerticalSpacing(6);
     for (int side = 0; side < 2; ++side) {
-        lblKey[static_cast<std::size_t>(side)] = new QLabel(inner);
+        lblKey[static_cast<std::size_t>(side)] = PlainText::NewLabel(inner);
         lblKey[static_cast<std::size_t>(side)]->setObjectName(QStringLiteral("lblKey%1").arg(side + 1));
-        lblNrOfBoxesBought[static_cast<std::size_t>(side)] = new QLabel(inner);
+        lblNrOfBoxesBought[static_cast<std::size_t>(side)] = PlainText::NewLabel(inner);
         lblNrOfBoxesBought[static_cast<std::size_t>(side)]->setObjectName(
             QStringLiteral("lblNrOfBoxesBought%1").arg(side + 1));
         keys->addWidget(lblKey[static_cast<std::size_t>(side)], 0, side * 3, Qt::AlignCenter);
@@ -74,9 +76,9 @@ void TfrmSettings::BuildControls()
         keys->addWidget(KeyName(inner, key), row, side * 3);
         keys->addWidget(edit, row, side * 3 + 1);
     }
-    pnlOther = new QLabel(inner);
+    pnlOther = PlainText::NewLabel(inner);
     pnlOther->setObjectName(QStringLiteral("pnlOther"));
-    RzPanel1 = new QLabel(inner);
+    RzPanel1 = PlainText::NewLabel(inner);
     RzPanel1->setObjectName(QStringLiteral("RzPanel1"));
     for (QLabel* fixed : {pnlOther, RzPanel1}) {
         fixed->setProperty("role", QStringLiteral("fixedAmount"));

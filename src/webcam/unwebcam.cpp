@@ -1,5 +1,6 @@
 #include "unwebcam.h"
 
+#include "plaintext.h"
 #include "webcamconfig.h"
 
 #include <QCloseEvent>
@@ -116,11 +117,11 @@ TfrmWebcam::TfrmWebcam(QStringList aArguments, QString aCameraFile, QWidget* aPa
     pnlMain = new QFrame(this);
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
 
-    imgLogo = new QLabel(pnlMain);
+    imgLogo = PlainText::NewLabel(pnlMain);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setPixmap(LogoPicture());
 
-    pnlClockDescription = new QLabel(pnlMain);
+    pnlClockDescription = PlainText::NewLabel(pnlMain);
     pnlClockDescription->setObjectName(QStringLiteral("pnlClockDescription"));
     pnlClockDescription->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     pnlClockDescription->setTextFormat(Qt::PlainText); // the description is outside text
@@ -175,8 +176,10 @@ void TfrmWebcam::FormShow()
         SwitchLanguage(*arguments.Language);
     if (arguments.Description) {
         pnlClockDescription->setText(*arguments.Description);
-        // Several copies may run side by side; the hall tells them apart in the task bar.
-        setWindowTitle(QStringLiteral("Quaylook - ") + *arguments.Description);
+        // Several copies may run side by side; the hall tells them apart in the task bar. Without
+        // a hall the title stays the program's name rather than end in a dangling " - ".
+        if (!arguments.Description->isEmpty())
+            setWindowTitle(QStringLiteral("Quaylook - ") + *arguments.Description);
     }
 }
 

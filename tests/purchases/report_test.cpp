@@ -1,4 +1,5 @@
 // The printed report: its data, its pages, and the PDF it prints, read back with poppler.
+#include "hostiletext.h"
 #include "purchasestestsupport.h"
 #include "unQrepTransactions.h"
 
@@ -157,6 +158,22 @@ TEST_F(ReportTest, RowsBeyondThePageContinueUnderTheHeadingsOfTheNextPage)
     EXPECT_FALSE(pages[0].contains(QStringLiteral("L48")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("TOTAL PRICE")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("L48")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportTest, MarkupInTheFieldsPrintsAsTheCharactersItIs)
+{
+    TFrmQRepTransactions report;
+    for (const QString& text : HostileTexts())
+        report.AppendRecord(Record(QStringLiteral("9"), text, text));
+    const QString printed = PdfText(PrintPdf(report, QStringLiteral("markup.pdf")));
+    // Wrapped into narrow fields, so only the start of each shows on one line.
+    for (const char* start : {"<table><tr>", "<img", "<a", "<b>BOLD"})
+        EXPECT_TRUE(printed.contains(QLatin1String(start))) << start << "\n" << printed.left(2000).toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("LOGO\n"))) << "an image was not taken for a picture";
 }
 
 } // namespace

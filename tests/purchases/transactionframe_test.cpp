@@ -95,15 +95,20 @@ TEST_F(TransactionFrameTest, CreditShowsTheAmountInTheColourItCarries)
         QColor Colour;
     };
     const std::vector<TCase> cases = {
-        {QByteArray("300.00|32768"), "CRÉDITO DISPONÍVEL: 300.00", QColor(0, 128, 0)},
-        {QByteArray("150.00|65535"), "CRÉDITO DISPONÍVEL: 150.00", QColor(255, 255, 0)},
-        {QByteArray("-12.50|255"), "CRÉDITO DISPONÍVEL: -12.50", QColor(255, 0, 0)},
+        {QByteArray("300.00|32768"), "300.00", QColor(0, 128, 0)},
+        {QByteArray("150.00|65535"), "150.00", QColor(255, 255, 0)},
+        {QByteArray("-12.50|255"), "-12.50", QColor(255, 0, 0)},
     };
-    for (int language : {LanguageIndex::Dutch, LanguageIndex::English, LanguageIndex::Portuguese}) {
+    const std::vector<std::pair<int, const char*>> captions = {
+        {LanguageIndex::Dutch, "AVAILABLE CREDIT: "},
+        {LanguageIndex::English, "AVAILABLE CREDIT: "},
+        {LanguageIndex::Portuguese, "CRÉDITO DISPONÍVEL: "},
+    };
+    for (const auto& [language, caption] : captions) {
         Frame.Notify(NotifyCode::Language, language);
         for (const TCase& c : cases) {
             Frame.Notify(NotifyCode::Credit, c.Value);
-            EXPECT_EQ(Frame.LblCreditInfo->text(), QString::fromUtf8(c.Text));
+            EXPECT_EQ(Frame.LblCreditInfo->text(), QString::fromUtf8(caption) + QLatin1String(c.Text));
             Frame.LblCreditInfo->ensurePolished();
             EXPECT_EQ(Frame.LblCreditInfo->palette().color(QPalette::WindowText), c.Colour) << c.Text;
         }
@@ -118,23 +123,28 @@ TEST_F(TransactionFrameTest, CaptionsInEachLanguageAndTheCaptionReturnsOnASwitch
         QStringList Headings;
         const char* Title;
         const char* Button;
+        const char* Caption;
         const char* Credit;
     };
     const std::vector<TCase> cases = {
         {LanguageIndex::Dutch,
          {"KLOK", "SCHIP", "SOORT", "G", "K", "PRESENTATIE", "KISTEN", "KG", "PRIJS/KG", "TOTAAL PRIJS"},
-         "LAATSTE GEKOCHTE LOTEN", "TRANSACTION OVERVIEW", "AVAILABLE CREDIT : "},
+         "LAATSTE GEKOCHTE LOTEN", "TRANSACTION OVERVIEW", "AVAILABLE CREDIT : ", "AVAILABLE CREDIT: 10.00"},
         {LanguageIndex::English,
          {"CLOCK", "VESSEL", "SPECIES", "S", "Q", "PRESENTATION", "BOXES", "KG", "PRICE/KG", "TOTAL PRICE"},
-         "LATEST PURCHASES", "TRANSACTION OVERVIEW", "AVAILABLE CREDIT"},
+         "LATEST PURCHASES", "TRANSACTION OVERVIEW", "AVAILABLE CREDIT", "AVAILABLE CREDIT: 10.00"},
         {LanguageIndex::Portuguese,
          {"LOTA", "BARCO", "ESPÉCIE", "T", "F", "APRESENTAÇÃO", "CAIXAS", "KG", "PREÇO/KG", "PREÇO TOTAL"},
-         "ÚLTIMAS COMPRAS", "HISTÓRICO", "CRÉDITO DISPONÍVEL"},
+         "ÚLTIMAS COMPRAS", "HISTÓRICO", "CRÉDITO DISPONÍVEL", "CRÉDITO DISPONÍVEL: 10.00"},
         {0, // outside 1..3: Portuguese
          {"LOTA", "BARCO", "ESPÉCIE", "T", "F", "APRESENTAÇÃO", "CAIXAS", "KG", "PREÇO/KG", "PREÇO TOTAL"},
-         "ÚLTIMAS COMPRAS", "HISTÓRICO", "CRÉDITO DISPONÍVEL"},
+         "ÚLTIMAS COMPRAS", "HISTÓRICO", "CRÉDITO DISPONÍVEL", "CRÉDITO DISPONÍVEL: 10.00"},
     };
     for (const TCase& c : cases) {
+        // Before any credit the caption stands alone; a credit stays in view across a switch.
+        TTransactionFrame fresh;
+        fresh.Notify(NotifyCode::Language, c.Language);
+        EXPECT_EQ(fresh.LblCreditInfo->text(), QString::fromUtf8(c.Caption)) << c.Language;
         Frame.Notify(NotifyCode::Credit, QByteArray("10.00|255"));
         Frame.Notify(NotifyCode::Language, c.Language);
         QStringList headings;

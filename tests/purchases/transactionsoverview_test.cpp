@@ -1,5 +1,6 @@
 // The history window on real files: the default range, the choices, the filters, the CSV export
 // byte for byte, damaged lines, and missing files.
+#include "hostiletext.h"
 #include "purchasestestsupport.h"
 #include "unQrepTransactions.h"
 #include "unTransactionsoverview.h"
@@ -221,6 +222,31 @@ TEST(TransactionsOverviewHistory, NotLoggedInOrAnIdentityThatNamesNoFolderOpensN
     EXPECT_FALSE(TfrmTransactionsOverview::ShowHistory(engine, nullptr));
     for (const QByteArray& loginID : {QByteArray(), QByteArray(".."), QByteArray("../OTHER")})
         EXPECT_FALSE(TfrmTransactionsOverview::ShowHistory(folder.path() + QLatin1Char('/'), loginID, 3, nullptr));
+}
+
+TEST_F(TransactionsOverviewTest, MarkupFromTheFilesShowsAsCharactersAndPaintsWithoutHarm)
+{
+    QByteArray auctions;
+    QList<QByteArray> purchases;
+    int entry = 1;
+    for (const QString& text : HostileTexts()) {
+        auctions += QByteArray::number(entry) + "=H" + QByteArray::number(entry) + '=' + text.toLatin1() + "\r\n";
+        purchases.append(PurchaseFileLine(entry, "R", LastSecond, text.toLatin1(), text.toLatin1()));
+        ++entry;
+    }
+    WriteBytes(Window.AuctionsFile, auctions);
+    WritePurchases(purchases);
+
+    Window.show();
+    EXPECT_EQ(LabelsNotPlain(&Window), QStringList());
+    for (const QString& text : HostileTexts()) {
+        // "=" separates the auction list's fields, so such a name arrives cut there.
+        if (!text.contains(QLatin1Char('='))) {
+            EXPECT_TRUE(Items(Window.CmbAuction).contains(text)) << text.left(30).toStdString();
+        }
+        EXPECT_TRUE(Column(PurchaseColumn::Vessel).contains(text)) << text.left(30).toStdString();
+    }
+    EXPECT_FALSE(Window.grab().isNull());
 }
 
 } // namespace

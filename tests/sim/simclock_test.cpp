@@ -98,6 +98,8 @@ TEST_F(SimClockTest, ShowsTheLotThenStartsItWithACheckIdentityTheLotRecordCarrie
     EXPECT_EQ(sink.Said[1], "LD " + sink.LastCheckID + "|42|1000|10|T2|E|Whole|Hake|Vessel|500|200|2000");
     EXPECT_EQ(sink.Said[2], "cs " + sink.LastCheckID);
     EXPECT_FALSE(sink.LastCheckID.contains('|'));
+    // The next lot's weight is in tenths of a kilogram too: 5 boxes of 10.0 kg.
+    EXPECT_TRUE(c.LotDataText().endsWith("#Vessel|Sole|T1|E|Whole|5|500###")) << c.LotDataText().data();
     EXPECT_TRUE(c.Running());
     // Times reach the client divided by the speed factor.
     EXPECT_TRUE(c.StepTableText().startsWith("50|"));

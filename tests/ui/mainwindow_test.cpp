@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -135,9 +136,40 @@ TEST_F(MainWindow, TheSettingsWindowStoresOnlyWhatWasSaved)
     window->Toolbar()->SettingsButton()->click();
     EXPECT_TRUE(fake->Calls.contains(QStringLiteral("SetAmountKeys")));
     EXPECT_EQ(fake->Keys, (TAmountKeys{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 0, -1}));
+}
 
+TEST_F(MainWindow, TheWebcamButtonWithoutACurrentClockAsksForOneInTheLanguage)
+{
+    struct TCase
+    {
+        int Language;
+        const char* Hint;
+    };
+    const TCase cases[] = {
+        {LanguageIndex::Dutch, "Klik eerst op een klok"},
+        {LanguageIndex::English, "Click a clock first"},
+        {LanguageIndex::Portuguese, "Clique primeiro numa lota"},
+    };
+    QLabel* line = window->ClockSelector()->InfoLine();
+    fake->NotifyAll(NotifyCode::Message, QByteArray("Bem-vindo"));
+    for (const TCase& c : cases) {
+        fake->SetLanguage(c.Language);
+        fake->Calls.clear();
+        window->Toolbar()->WebcamButton()->click();
+        EXPECT_TRUE(fake->Calls.filter(QStringLiteral("StartWebcam")).isEmpty()) << c.Hint;
+        EXPECT_EQ(line->text(), QString::fromUtf8(c.Hint));
+        EXPECT_EQ(TextColour(line), QColor(Qt::yellow));
+        // The hint goes when its time is up, and the auction's message is back.
+        QMetaObject::invokeMethod(window->ClockSelector()->HintTimer(), "timeout");
+        EXPECT_EQ(line->text(), QStringLiteral("Bem-vindo"));
+        EXPECT_EQ(TextColour(line), QColor(Qt::white));
+    }
+
+    Show(window->Clock1(), 3);
+    QTest::mouseClick(window->Clock1()->Circle(), Qt::LeftButton);
     window->Toolbar()->WebcamButton()->click();
-    EXPECT_EQ(fake->Calls.last(), QStringLiteral("StartWebcam 0"));
+    EXPECT_EQ(fake->Calls.last(), QStringLiteral("StartWebcam 3"));
+    EXPECT_FALSE(window->ClockSelector()->IsHintShown());
 }
 
 TEST_F(MainWindow, ALanguageSwitchRecaptionsTheWholeWindow)

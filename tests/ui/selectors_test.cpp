@@ -103,7 +103,7 @@ protected:
         QStringList tiles;
         for (int n = 1; n <= TClockSelectorFrame::TileCount; ++n)
             if (!selector.Tile(n)->isHidden())
-                tiles << selector.Tile(n)->text() + QLatin1Char(':') + selector.Tile(n)->toolTip();
+                tiles << selector.Tile(n)->text() + QLatin1Char(':') + ShownToolTip(selector.Tile(n));
         return tiles;
     }
 
@@ -151,6 +151,8 @@ TEST_F(ClockSelector, ShowsTheAuctionsMessageAndItsTitleInTheLanguage)
 {
     engine.NotifyAll(NotifyCode::Message, QByteArray("Leil\xE3o termina \xE0s 12h"));
     EXPECT_EQ(selector.InfoLine()->text(), QStringLiteral("Leilão termina às 12h"));
+    // The auction's words are no error: not in red.
+    EXPECT_EQ(TextColour(selector.InfoLine()), QColor(Qt::white));
     EXPECT_EQ(selector.Title()->text(), QStringLiteral("Lotas Disponíveis"));
     engine.NotifyAll(NotifyCode::Language, LanguageIndex::Dutch);
     EXPECT_EQ(selector.Title()->text(), QStringLiteral("Beschikbare klokken"));

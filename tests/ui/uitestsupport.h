@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fakeclockengine.h"
+#include "hostiletext.h"
 #include "mainengine.h"
 #include "clocktile.h"
 #include "quaystyle.h"

@@ -1,3 +1,4 @@
+#include "hostiletext.h"
 #include "pageserver.h"
 #include "unwebcam.h"
 
@@ -134,6 +135,26 @@ TEST_F(WebcamWindow, ShowsTheDescriptionAndThePageOfTheClock)
     EXPECT_EQ(window->WebBrowser()->title(), QStringLiteral("Camera 3"));
     EXPECT_EQ(window->WebBrowser()->url(), mServer.Url("/clock3"));
     EXPECT_EQ(mServer.RequestedPaths(), QStringList{QStringLiteral("/clock3")});
+}
+
+TEST_F(WebcamWindow, AHallsDescriptionShowsAsTheCharactersItIs)
+{
+    for (const QString& text : HostileTexts()) {
+        auto window = MakeWindow({"5", "2", text});
+        window->show();
+        EXPECT_EQ(window->ClockDescription()->text(), text);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Quaylook - ") + text);
+        EXPECT_EQ(LabelsNotPlain(window.get()), QStringList());
+        EXPECT_FALSE(window->grab().isNull());
+    }
+}
+
+TEST_F(WebcamWindow, WithoutAHallTheTitleIsTheProgramsName)
+{
+    auto window = MakeWindow({"0", "2", ""});
+    window->show();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quaylook"));
+    EXPECT_TRUE(window->ClockDescription()->text().isEmpty());
 }
 
 TEST_F(WebcamWindow, LeavesTheBlackPageWhenThereIsNothingToShow)

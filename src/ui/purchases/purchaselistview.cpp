@@ -1,5 +1,7 @@
 #include "purchaselistview.h"
 
+#include "plaintext.h"
+
 #include <QHeaderView>
 #include <QHash>
 #include <QPainter>
@@ -153,7 +155,7 @@ TPurchaseHeadings::TPurchaseHeadings(TPurchaseListView& aList, QWidget* aParent)
     int left = aList.frameWidth();
     for (int column = 0; column < PurchaseColumn::Count; ++column) {
         const int width = PurchaseColumnWidths[static_cast<std::size_t>(column)];
-        auto* label = new QLabel(this);
+        auto* label = PlainText::NewLabel(this);
         label->setGeometry(left, 0, width, HeadingHeight);
         label->setAlignment(Qt::AlignVCenter
                             | (IsRightAlignedPurchaseColumn(column) ? Qt::AlignRight : Qt::AlignLeft));

@@ -38,4 +38,13 @@ QString Text(int aLanguage, const char* aContext, const char* aSource)
     return text.isEmpty() ? QString::fromUtf8(aSource) : text;
 }
 
+QLocale Locale(int aLanguage)
+{
+    switch (Normalised(aLanguage)) {
+    case LanguageIndex::Dutch: return QLocale(QLocale::Dutch, QLocale::Netherlands);
+    case LanguageIndex::English: return QLocale(QLocale::English, QLocale::UnitedKingdom);
+    default: return QLocale(QLocale::Portuguese, QLocale::Portugal);
+    }
+}
+
 } // namespace PurchasesLanguage

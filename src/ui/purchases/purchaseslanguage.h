@@ -4,6 +4,7 @@
 // whatever translator the application has installed.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 namespace PurchasesLanguage {
@@ -14,5 +15,9 @@ int Normalised(int aLanguage);
 // The text for aSource (marked with QT_TRANSLATE_NOOP in aContext) in aLanguage; aSource itself
 // when the table has none.
 QString Text(int aLanguage, const char* aContext, const char* aSource);
+
+// The locale of aLanguage, for what Qt's own widgets name by themselves (the calendar's months
+// and days).
+QLocale Locale(int aLanguage);
 
 } // namespace PurchasesLanguage

@@ -2,12 +2,15 @@
 
 #include "atomicfile.h"
 #include "datafolder.h"
+#include "plaintext.h"
 #include "purchasefile.h"
 #include "purchaseslanguage.h"
 #include "unQrepTransactions.h"
 #include "unclockengine.h"
 
 #include <QEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QFile>
 #include <QFileDialog>
 #include <QAbstractItemView>
@@ -17,6 +20,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -44,7 +48,7 @@ constexpr char ExportFilter[] = "CSV file (*.csv)";
 
 QLabel* FilterLabel(QWidget* aParent)
 {
-    auto* label = new QLabel(aParent);
+    auto* label = PlainText::NewLabel(aParent);
     label->setStyleSheet(QStringLiteral("color: white; font-size: 13px; font-weight: bold;"));
     return label;
 }
@@ -74,6 +78,8 @@ TfrmTransactionsOverview::TfrmTransactionsOverview(int aLanguage, QWidget* aPare
 {
     setObjectName(QStringLiteral("frmTransactionsOverview"));
     setFixedSize(945, 675);
+    // The calendars and the save dialog name months and days in the buyer's language.
+    setLocale(PurchasesLanguage::Locale(mLanguage));
     setStyleSheet(QStringLiteral("QDialog#frmTransactionsOverview { background-color: white; }"
                                  "QFrame#pnlInner { background-color: black; border: 2px solid yellow; }"
                                  "QComboBox, QDateEdit { background-color: white; color: black; font-size: 13px; }")
@@ -85,7 +91,7 @@ TfrmTransactionsOverview::TfrmTransactionsOverview(int aLanguage, QWidget* aPare
     outer->setContentsMargins(6, 6, 6, 6);
     outer->addWidget(inner);
 
-    lblTitle = new QLabel(inner);
+    lblTitle = PlainText::NewLabel(inner);
     lblTitle->setStyleSheet(QStringLiteral("color: yellow; font-size: 20px; font-weight: bold; border: none;"));
 
     pnlFilter = new QFrame(inner);
@@ -96,41 +102,53 @@ TfrmTransactionsOverview::TfrmTransactionsOverview(int aLanguage, QWidget* aPare
     for (QDateEdit* picker : {DteFrom, DteTil}) {
         picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         picker->setCalendarPopup(true);
+        picker->installEventFilter(this); // its pop-up opens where Qt thinks the window is
     }
     CmbAuction = new QComboBox(pnlFilter);
     CmbSpecie = new QComboBox(pnlFilter);
     cmbBoat = new QComboBox(pnlFilter);
     for (QComboBox* box : {CmbAuction, CmbSpecie, cmbBoat}) {
         box->setEditable(false); // only its own items
-        box->setFixedWidth(116);
+        // The choices share their row: a hall's or a vessel's full name stays readable.
+        box->setMinimumWidth(116);
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->view()->setMinimumWidth(220); // long names stay readable when the list opens
+        box->installEventFilter(this);
     }
     PnlSelect = new QPushButton(pnlFilter);
 
-    auto* filterLayout = new QHBoxLayout(pnlFilter);
+    // Two rows: the date range and the hall, then species, vessel and the button that applies
+    // them all.
+    auto* filterLayout = new QVBoxLayout(pnlFilter);
     filterLayout->setContentsMargins(0, 4, 0, 4);
-    filterLayout->setSpacing(4);
-    const std::array<std::pair<const char*, QWidget*>, 5> filters = {{
-        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "DATE"), DteFrom},
-        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "UNTIL"), DteTil},
-        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "AUCTION"), CmbAuction},
-        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "SPECIES"), CmbSpecie},
-        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "VESSEL"), cmbBoat},
+    filterLayout->setSpacing(6);
+    auto* dateRow = new QHBoxLayout;
+    auto* choiceRow = new QHBoxLayout;
+    for (QHBoxLayout* row : {dateRow, choiceRow}) {
+        row->setSpacing(4);
+        filterLayout->addLayout(row);
+    }
+    const std::array<std::tuple<const char*, QWidget*, QHBoxLayout*>, 5> filters = {{
+        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "DATE"), DteFrom, dateRow},
+        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "UNTIL"), DteTil, dateRow},
+        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "AUCTION"), CmbAuction, dateRow},
+        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "SPECIES"), CmbSpecie, choiceRow},
+        {QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "VESSEL"), cmbBoat, choiceRow},
     }};
-    for (const auto& [caption, control] : filters) {
+    for (const auto& [caption, control, row] : filters) {
         QLabel* label = FilterLabel(pnlFilter);
         label->setText(Text(caption));
-        filterLayout->addWidget(label);
-        filterLayout->addWidget(control);
-        filterLayout->addSpacing(4);
+        row->addWidget(label);
+        row->addWidget(control, control == DteFrom || control == DteTil ? 0 : 1);
+        row->addSpacing(4);
     }
-    filterLayout->addStretch();
-    filterLayout->addWidget(PnlSelect);
+    choiceRow->addWidget(PnlSelect);
 
     lvTransactions = new TPurchaseListView(inner);
     Headings = new TPurchaseHeadings(*lvTransactions, inner);
 
-    lblStatus = new QLabel(inner);
+    lblStatus = PlainText::NewLabel(inner);
     lblStatus->setStyleSheet(QStringLiteral("color: red; font-size: 13px; font-weight: bold; border: none;"));
     lblStatus->setWordWrap(true);
     PnlPrint = new QPushButton(inner);
@@ -205,13 +223,37 @@ void TfrmTransactionsOverview::showEvent(QShowEvent* aEvent)
     if (mShown)
         return;
     mShown = true;
-    if (QWidget* owner = parentWidget())
-        move(owner->window()->frameGeometry().center() - rect().center());
+    // QDialog has already centred the window over its owner. Moving a frameless window here,
+    // while it is being mapped, left Qt's idea of its place at the screen's corner under a window
+    // manager, and every pop-up (calendar, choice list) opened that far off its field.
     FormShow();
+}
+
+// Under a window manager Qt may keep a borderless window's place at the screen's corner after
+// mapping it, while the window stands where it was put; every pop-up (calendar, choice list)
+// then opened that far off its field. The window's own place, once it is active, and the
+// screen place a click reports are true: Qt's is set to them before a pop-up can open.
+void TfrmTransactionsOverview::KeepPlace(QPoint aScreenOrigin)
+{
+    QWindow* handle = windowHandle();
+    if (handle && handle->position() != aScreenOrigin)
+        handle->setPosition(aScreenOrigin);
+}
+
+bool TfrmTransactionsOverview::event(QEvent* aEvent)
+{
+    if (aEvent->type() == QEvent::WindowActivate)
+        KeepPlace(pos());
+    return QDialog::event(aEvent);
 }
 
 bool TfrmTransactionsOverview::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
+    if (aEvent->type() == QEvent::MouseButtonPress && aWatched->isWidgetType()) {
+        const auto* click = static_cast<QMouseEvent*>(aEvent);
+        const QPoint inWindow = static_cast<QWidget*>(aWatched)->mapTo(this, click->position().toPoint());
+        KeepPlace(click->globalPosition().toPoint() - inWindow);
+    }
     if (aWatched == pnlFilter && aEvent->type() == QEvent::MouseButtonRelease) {
         pnlSaveClick();
         return true;
@@ -321,9 +363,9 @@ void TfrmTransactionsOverview::PnlExportClick()
     try {
         ExportTo(path);
     } catch (const EFileError& error) {
-        QMessageBox::critical(this, lblTitle->text(),
-                              Text(QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "The export could not be written."))
-                                  + QLatin1Char('\n') + QString::fromLocal8Bit(error.what()));
+        PlainText::ShowMessage(QMessageBox::Critical, this, lblTitle->text(),
+                               Text(QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "The export could not be written."))
+                                   + QLatin1Char('\n') + QString::fromLocal8Bit(error.what()));
     }
 }
 

@@ -93,8 +93,11 @@ public:
 protected:
     void showEvent(QShowEvent* aEvent) override;
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+    bool event(QEvent* aEvent) override;
 
 private:
+    // Makes the place Qt keeps for the window the screen place aScreenOrigin of its top left.
+    void KeepPlace(QPoint aScreenOrigin);
     void ApplyLanguage();
     void ReadAuctions();
     void LoadList(bool aFillLists);

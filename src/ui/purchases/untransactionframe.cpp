@@ -1,5 +1,6 @@
 #include "untransactionframe.h"
 
+#include "plaintext.h"
 #include "purchaseslanguage.h"
 
 #include <QHBoxLayout>
@@ -18,9 +19,6 @@ constexpr std::array<const char*, PurchaseColumn::Count> HeadingTexts = {
     QT_TRANSLATE_NOOP("TTransactionFrame", "BOXES"),        QT_TRANSLATE_NOOP("TTransactionFrame", "KG"),
     QT_TRANSLATE_NOOP("TTransactionFrame", "PRICE/KG"),     QT_TRANSLATE_NOOP("TTransactionFrame", "TOTAL PRICE"),
 };
-
-// The credit is shown with this Portuguese caption in every language.
-constexpr char CreditCaption[] = "CRÉDITO DISPONÍVEL: ";
 
 const QColor Lime{0, 255, 0};
 
@@ -49,9 +47,9 @@ TTransactionFrame::TTransactionFrame(QWidget* aParent)
     setAutoFillBackground(true);
     resize(914, 162);
 
-    lblTitle = new QLabel(this);
+    lblTitle = PlainText::NewLabel(this);
     lblTitle->setStyleSheet(QStringLiteral("color: yellow; font-size: 14px; font-weight: bold;"));
-    LblCreditInfo = new QLabel(this);
+    LblCreditInfo = PlainText::NewLabel(this);
     LblCreditInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetTextColour(LblCreditInfo, Lime);
     PnlTransactionOverview = new QPushButton(this);
@@ -120,9 +118,23 @@ void TTransactionFrame::ShowCredit(const QVariant& aValue)
     const QString amount = separator < 0 ? value : value.left(separator);
     bool isNumber = false;
     const int colour = separator < 0 ? 0 : value.mid(separator + 1).trimmed().toInt(&isNumber);
-    LblCreditInfo->setText(QString::fromUtf8(CreditCaption) + amount);
+    mHasCredit = true;
+    mCreditAmount = amount;
     // Without a readable colour the label keeps its own lime rather than turning black on black.
-    SetTextColour(LblCreditInfo, isNumber ? CreditColour(colour) : Lime);
+    mCreditColour = isNumber ? CreditColour(colour) : Lime;
+    ShowCreditLine();
+}
+
+void TTransactionFrame::ShowCreditLine()
+{
+    const auto text = [this](const char* aSource) { return PurchasesLanguage::Text(mLanguage, Context, aSource); };
+    if (!mHasCredit) {
+        LblCreditInfo->setText(text(QT_TRANSLATE_NOOP("TTransactionFrame", "AVAILABLE CREDIT")));
+        SetTextColour(LblCreditInfo, Lime);
+        return;
+    }
+    LblCreditInfo->setText(text(QT_TRANSLATE_NOOP("TTransactionFrame", "AVAILABLE CREDIT: %1")).arg(mCreditAmount));
+    SetTextColour(LblCreditInfo, mCreditColour);
 }
 
 void TTransactionFrame::SetLanguage(int aLanguage)
@@ -133,7 +145,6 @@ void TTransactionFrame::SetLanguage(int aLanguage)
         Headings->Heading(column)->setText(text(HeadingTexts[static_cast<std::size_t>(column)]));
     lblTitle->setText(text(QT_TRANSLATE_NOOP("TTransactionFrame", "LATEST PURCHASES")));
     PnlTransactionOverview->setText(text(QT_TRANSLATE_NOOP("TTransactionFrame", "TRANSACTION OVERVIEW")));
-    // The caption comes back; the amount returns with the next credit notification.
-    LblCreditInfo->setText(text(QT_TRANSLATE_NOOP("TTransactionFrame", "AVAILABLE CREDIT")));
-    SetTextColour(LblCreditInfo, Lime);
+    // The credit stays in view, its caption in the new language.
+    ShowCreditLine();
 }

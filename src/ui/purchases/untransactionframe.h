@@ -7,6 +7,7 @@
 #include "purchaselistview.h"
 #include "unCommon.h"
 
+#include <QColor>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -49,8 +50,13 @@ private:
     void ShowPurchase(const QVariant& aLine);
     void ShowCredit(const QVariant& aValue);
     void SetLanguage(int aLanguage);
+    void ShowCreditLine();
 
     int mLanguage = LanguageIndex::Portuguese;
+    // The last credit notification's amount and colour; kept so a language switch shows it again.
+    bool mHasCredit = false;
+    QString mCreditAmount;
+    QColor mCreditColour;
 };
 
 // A colour code of notification 33 (blue in the high byte, red in the low) as a colour.

@@ -58,6 +58,10 @@
         <source>Available Clocks</source>
         <translation>Available Clocks</translation>
     </message>
+    <message>
+        <source>Click a clock first</source>
+        <translation>Click a clock first</translation>
+    </message>
 </context>
 <context>
     <name>TBuyerSelectionFrame</name>

@@ -58,6 +58,10 @@
         <source>Available Clocks</source>
         <translation>Beschikbare klokken</translation>
     </message>
+    <message>
+        <source>Click a clock first</source>
+        <translation>Klik eerst op een klok</translation>
+    </message>
 </context>
 <context>
     <name>TBuyerSelectionFrame</name>

@@ -58,6 +58,10 @@
         <source>Available Clocks</source>
         <translation>Lotas Disponíveis</translation>
     </message>
+    <message>
+        <source>Click a clock first</source>
+        <translation>Clique primeiro numa lota</translation>
+    </message>
 </context>
 <context>
     <name>TBuyerSelectionFrame</name>

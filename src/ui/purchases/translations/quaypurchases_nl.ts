@@ -55,6 +55,10 @@
         <source>AVAILABLE CREDIT</source>
         <translation>AVAILABLE CREDIT : </translation>
     </message>
+    <message>
+        <source>AVAILABLE CREDIT: %1</source>
+        <translation>AVAILABLE CREDIT: %1</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTransactionsOverview</name>

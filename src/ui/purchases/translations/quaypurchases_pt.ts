@@ -55,6 +55,10 @@
         <source>AVAILABLE CREDIT</source>
         <translation>CRÉDITO DISPONÍVEL</translation>
     </message>
+    <message>
+        <source>AVAILABLE CREDIT: %1</source>
+        <translation>CRÉDITO DISPONÍVEL: %1</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTransactionsOverview</name>
