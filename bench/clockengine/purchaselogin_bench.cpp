@@ -88,6 +88,7 @@ void BM_LoginWith400000Purchases(benchmark::State& aState)
     QLoggingCategory::setFilterRules(QStringLiteral("quay.*=false"));
     const TLargeFileFolder folder;
     std::vector<double> millis;
+    std::vector<double> backgroundMillis;
     for (auto _ : aState) {
         aState.PauseTiming();
         std::unique_ptr<TClockEngine> engine = MakeEngine(folder);
@@ -96,9 +97,16 @@ void BM_LoginWith400000Purchases(benchmark::State& aState)
         LogIn(*engine);
         millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         aState.PauseTiming();
-        engine.reset(); // finishes any work the login left running
+        // Until the credit is shown: the clean-up and the credit's reading of the file, which
+        // run beside the login on a thread of their own.
+        engine->FinishPurchaseFileWork();
+        backgroundMillis.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        engine.reset();
         aState.ResumeTiming();
     }
+    std::sort(backgroundMillis.begin(), backgroundMillis.end());
+    aState.counters["credit_shown_median_ms"] = backgroundMillis[backgroundMillis.size() / 2];
     Report(aState, std::move(millis));
 }
 
@@ -108,6 +116,7 @@ void BM_OnePurchaseAppendedTo400000(benchmark::State& aState)
     const TLargeFileFolder folder;
     std::unique_ptr<TClockEngine> engine = MakeEngine(folder);
     LogIn(*engine);
+    engine->FinishPurchaseFileWork();
     std::vector<double> millis;
     int number = 0;
     for (auto _ : aState) {

@@ -182,4 +182,33 @@ TEST_F(Toolbar, AMissingAnimationLeavesTheSquareEmptyAndWorking)
     EXPECT_EQ(bare.StatusLine()->text(), QStringLiteral(" A ligar...por favor aguarde."));
 }
 
+TEST_F(Toolbar, AnUnsavedPurchaseHoldsTheStatusLineInRedUntilItIsSaved)
+{
+    State(ConnectionState::ServerLoggedIn);
+    const QString problem = QStringLiteral("Cannot write the purchase to \"/data/TRANSACTIONS/B7/transactions.dat\": "
+                                           "No space left on device (errno 28)\n/home/b/Documents/<b>unsaved</b>.dat");
+    engine.NotifyAll(NotifyCode::PurchasesNotSaved, problem);
+
+    struct Case { int Language; const char* Opening; };
+    const Case cases[] = {{1, " AANKOOP NIET OPGESLAGEN: "}, {2, " PURCHASE NOT SAVED: "}, {3, " COMPRA NÃO GUARDADA: "}};
+    for (const Case& c : cases) {
+        engine.NotifyAll(NotifyCode::Language, c.Language);
+        EXPECT_TRUE(Status().startsWith(QString::fromUtf8(c.Opening))) << Status().toStdString();
+        EXPECT_TRUE(Status().contains(QStringLiteral("No space left on device (errno 28)")));
+        EXPECT_TRUE(Status().endsWith(QStringLiteral("/home/b/Documents/<b>unsaved</b>.dat")));
+        EXPECT_TRUE(StatusIsRed());
+    }
+    EXPECT_EQ(toolbar.StatusLine()->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(toolbar.StatusLine()->toolTip().contains(QStringLiteral("transactions.dat")));
+
+    // A connection change does not wipe it; it shows again once the purchases are saved.
+    State(ConnectionState::Reconnecting);
+    EXPECT_TRUE(Status().contains(QStringLiteral("errno 28")));
+    EXPECT_TRUE(StatusIsRed());
+    State(ConnectionState::ServerLoggedIn);
+    engine.NotifyAll(NotifyCode::PurchasesNotSaved, QString());
+    EXPECT_EQ(Status(), QStringLiteral(" Ligado"));
+    EXPECT_FALSE(StatusIsRed());
+}
+
 } // namespace

@@ -200,4 +200,11 @@
         <translation>CANCEL</translation>
     </message>
 </context>
+<context>
+    <name>TPurchaseSaveStatus</name>
+    <message>
+        <source>@PurchasesNotSaved</source>
+        <translation> PURCHASE NOT SAVED: %1. Kept and retried; if still unsaved at exit it goes to %2</translation>
+    </message>
+</context>
 </TS>

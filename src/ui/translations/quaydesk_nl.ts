@@ -200,4 +200,11 @@
         <translation>ANNULEREN</translation>
     </message>
 </context>
+<context>
+    <name>TPurchaseSaveStatus</name>
+    <message>
+        <source>@PurchasesNotSaved</source>
+        <translation> AANKOOP NIET OPGESLAGEN: %1. Bewaard en opnieuw geprobeerd; lukt het bij afsluiten nog niet, dan gaat hij naar %2</translation>
+    </message>
+</context>
 </TS>

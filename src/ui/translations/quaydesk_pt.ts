@@ -200,4 +200,11 @@
         <translation>CANCELAR</translation>
     </message>
 </context>
+<context>
+    <name>TPurchaseSaveStatus</name>
+    <message>
+        <source>@PurchasesNotSaved</source>
+        <translation> COMPRA NÃO GUARDADA: %1. Mantida e tentada de novo; se ainda não estiver guardada ao sair, vai para %2</translation>
+    </message>
+</context>
 </TS>
