@@ -27,8 +27,76 @@ constexpr std::array<const char*, 3> PurchaseTimeFormats = {"d/M/yyyy H:m:s", "d
 
 // Date and time as read, taken as UTC so that arithmetic on them is plain wall-clock arithmetic:
 // "90 days before" must not move by an hour across a daylight-saving change.
+// One or two digits at aAt; advances aAt.
+std::optional<int> SmallNumber(const QByteArray& aText, qsizetype& aAt, int aMaxDigits)
+{
+    int value = 0;
+    int digits = 0;
+    while (aAt < aText.size() && digits < aMaxDigits && aText[aAt] >= '0' && aText[aAt] <= '9') {
+        value = value * 10 + (aText[aAt] - '0');
+        ++aAt;
+        ++digits;
+    }
+    return digits == 0 ? std::nullopt : std::optional<int>(value);
+}
+
+bool Expect(const QByteArray& aText, qsizetype& aAt, char aChar)
+{
+    if (aAt >= aText.size() || aText[aAt] != aChar)
+        return false;
+    ++aAt;
+    return true;
+}
+
+// The forms the engine writes, read without the general date parser: a long file is read at
+// every login. nullopt sends anything else to the general parser.
+std::optional<QDateTime> ParseCommonWallTime(const QByteArray& aText)
+{
+    qsizetype at = 0;
+    const std::optional<int> day = SmallNumber(aText, at, 2);
+    if (!day || !Expect(aText, at, '/'))
+        return std::nullopt;
+    const std::optional<int> month = SmallNumber(aText, at, 2);
+    if (!month || !Expect(aText, at, '/'))
+        return std::nullopt;
+    const qsizetype yearStart = at;
+    const std::optional<int> year = SmallNumber(aText, at, 4);
+    if (!year || at - yearStart != 4)
+        return std::nullopt;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    if (at < aText.size()) {
+        if (!Expect(aText, at, ' '))
+            return std::nullopt;
+        const std::optional<int> h = SmallNumber(aText, at, 2);
+        if (!h || !Expect(aText, at, ':'))
+            return std::nullopt;
+        const std::optional<int> m = SmallNumber(aText, at, 2);
+        if (!m)
+            return std::nullopt;
+        hour = *h;
+        minute = *m;
+        if (at < aText.size()) {
+            if (!Expect(aText, at, ':'))
+                return std::nullopt;
+            const std::optional<int> s = SmallNumber(aText, at, 2);
+            if (!s || at != aText.size())
+                return std::nullopt;
+            second = *s;
+        }
+    }
+    const QDate date(*year, *month, *day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, QTimeZone::utc());
+}
+
 std::optional<QDateTime> ParseWallTime(const QByteArray& aText)
 {
+    if (std::optional<QDateTime> common = ParseCommonWallTime(aText.trimmed()))
+        return common;
     const QString text = QString::fromLatin1(aText.trimmed());
     for (const char* format : PurchaseTimeFormats) {
         QDateTime time = QDateTime::fromString(text, QLatin1String(format));
