@@ -179,7 +179,8 @@ TClockEngine::~TClockEngine()
     } catch (const EProfileError& error) {
         qCWarning(lcClockEngine) << "Settings not saved:" << error.what();
     }
-    // The clean-up of the login finishes first: its rename must not come after the last appends.
+    // The login's background work ends with the engine: a clean-up stops before its rename, or
+    // has renamed already with every line appended until then.
     mScan.reset();
     mRetryTimer->stop();
     WriteFallbackFiles();
