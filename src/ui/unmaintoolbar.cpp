@@ -283,7 +283,8 @@ void TMainToolbarFrame::ShowStatus()
     const QString text = UiLanguage::Text(mLanguage, PurchaseContext, QT_TRANSLATE_NOOP("TPurchaseSaveStatus", "@PurchasesNotSaved"));
     pnlMessage->setText(text.arg(cause, fallback));
     pnlMessage->setToolTip(reason + QLatin1Char('\n') + fallback);
-    QuayStyle::SetLook(pnlMessage, "error");
+    // Red and small enough for its two lines in the status line's height.
+    QuayStyle::SetLook(pnlMessage, "unsaved");
 }
 
 void TMainToolbarFrame::ShowBusy(bool aOn)

@@ -12,6 +12,11 @@
 #include <atomic>
 #include <functional>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray PurchaseLine(const QByteArray& aTime, const QByteArray& aReference = "T1")
@@ -179,6 +184,31 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "No space left on device"}),
     [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+TEST_F(PurchaseFile, AnAppendCutShortByTheDiskLeavesNothingHalfWritten)
+{
+    const QByteArray before = PurchaseLine("01/04/2024 14:00:00", "A") + "\r\n";
+    const TPurchaseFile file = Prepared("BUYER7", before);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for a few bytes more only: the write stops part-way, as on a disk that fills up.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(before.size() + 10), static_cast<rlim_t>(before.size() + 10)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            file.Append(PurchaseLine("01/04/2024 14:00:01", "B"));
+        } catch (const EFileError& error) {
+            _exit(QByteArray(error.what()).contains("File too large") ? 0 : 2);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the append did not fail, 2: its error did not name the cause";
+    EXPECT_EQ(OnDisk(file), before);
+}
 
 TEST_F(PurchaseFile, CleanUpCarriesOverLinesAppendedWhileItRuns)
 {

@@ -204,7 +204,7 @@
     <name>TPurchaseSaveStatus</name>
     <message>
         <source>@PurchasesNotSaved</source>
-        <translation> PURCHASE NOT SAVED: %1. Kept and retried; if still unsaved at exit it goes to %2</translation>
+        <translation> PURCHASE NOT SAVED: %1. Retrying; at exit it goes to %2</translation>
     </message>
 </context>
 </TS>

@@ -204,7 +204,7 @@
     <name>TPurchaseSaveStatus</name>
     <message>
         <source>@PurchasesNotSaved</source>
-        <translation> AANKOOP NIET OPGESLAGEN: %1. Bewaard en opnieuw geprobeerd; lukt het bij afsluiten nog niet, dan gaat hij naar %2</translation>
+        <translation> AANKOOP NIET OPGESLAGEN: %1. Opnieuw bezig; bij afsluiten naar %2</translation>
     </message>
 </context>
 </TS>

@@ -204,7 +204,7 @@
     <name>TPurchaseSaveStatus</name>
     <message>
         <source>@PurchasesNotSaved</source>
-        <translation> COMPRA NÃO GUARDADA: %1. Mantida e tentada de novo; se ainda não estiver guardada ao sair, vai para %2</translation>
+        <translation> COMPRA NÃO GUARDADA: %1. A tentar de novo; ao sair vai para %2</translation>
     </message>
 </context>
 </TS>
