@@ -1,5 +1,5 @@
-// Appending one purchase to a purchase file that already holds 10,000 lines: read, append,
-// rewrite through a temporary file, flush to disk and rename.
+// Appending one purchase to a purchase file that already holds 10,000 lines: one write at the
+// end of the file, flushed to disk.
 #include "purchasefile.h"
 
 #include <QTemporaryDir>
@@ -28,13 +28,12 @@ void BM_AppendPurchaseTo10000Lines(benchmark::State& aState)
     file.WriteLines(lines);
 
     std::vector<double> millis;
-    QList<QByteArray> working;
     int number = 10000;
     for (auto _ : aState) {
         const auto start = std::chrono::steady_clock::now();
-        file.Append(working, PurchaseLine(number++));
+        file.Append(PurchaseLine(number++));
         millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (working.size() > 10100) { // keep the file near 10,000 lines
+        if (number % 100 == 0) { // keep the file near 10,000 lines
             aState.PauseTiming();
             file.WriteLines(lines);
             aState.ResumeTiming();

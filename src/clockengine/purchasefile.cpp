@@ -5,9 +5,18 @@
 #include "windows1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include <array>
+#include <cerrno>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,8 +27,76 @@ constexpr std::array<const char*, 3> PurchaseTimeFormats = {"d/M/yyyy H:m:s", "d
 
 // Date and time as read, taken as UTC so that arithmetic on them is plain wall-clock arithmetic:
 // "90 days before" must not move by an hour across a daylight-saving change.
+// One or two digits at aAt; advances aAt.
+std::optional<int> SmallNumber(const QByteArray& aText, qsizetype& aAt, int aMaxDigits)
+{
+    int value = 0;
+    int digits = 0;
+    while (aAt < aText.size() && digits < aMaxDigits && aText[aAt] >= '0' && aText[aAt] <= '9') {
+        value = value * 10 + (aText[aAt] - '0');
+        ++aAt;
+        ++digits;
+    }
+    return digits == 0 ? std::nullopt : std::optional<int>(value);
+}
+
+bool Expect(const QByteArray& aText, qsizetype& aAt, char aChar)
+{
+    if (aAt >= aText.size() || aText[aAt] != aChar)
+        return false;
+    ++aAt;
+    return true;
+}
+
+// The forms the engine writes, read without the general date parser: a long file is read at
+// every login. nullopt sends anything else to the general parser.
+std::optional<QDateTime> ParseCommonWallTime(const QByteArray& aText)
+{
+    qsizetype at = 0;
+    const std::optional<int> day = SmallNumber(aText, at, 2);
+    if (!day || !Expect(aText, at, '/'))
+        return std::nullopt;
+    const std::optional<int> month = SmallNumber(aText, at, 2);
+    if (!month || !Expect(aText, at, '/'))
+        return std::nullopt;
+    const qsizetype yearStart = at;
+    const std::optional<int> year = SmallNumber(aText, at, 4);
+    if (!year || at - yearStart != 4)
+        return std::nullopt;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    if (at < aText.size()) {
+        if (!Expect(aText, at, ' '))
+            return std::nullopt;
+        const std::optional<int> h = SmallNumber(aText, at, 2);
+        if (!h || !Expect(aText, at, ':'))
+            return std::nullopt;
+        const std::optional<int> m = SmallNumber(aText, at, 2);
+        if (!m)
+            return std::nullopt;
+        hour = *h;
+        minute = *m;
+        if (at < aText.size()) {
+            if (!Expect(aText, at, ':'))
+                return std::nullopt;
+            const std::optional<int> s = SmallNumber(aText, at, 2);
+            if (!s || at != aText.size())
+                return std::nullopt;
+            second = *s;
+        }
+    }
+    const QDate date(*year, *month, *day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, QTimeZone::utc());
+}
+
 std::optional<QDateTime> ParseWallTime(const QByteArray& aText)
 {
+    if (std::optional<QDateTime> common = ParseCommonWallTime(aText.trimmed()))
+        return common;
     const QString text = QString::fromLatin1(aText.trimmed());
     for (const char* format : PurchaseTimeFormats) {
         QDateTime time = QDateTime::fromString(text, QLatin1String(format));
@@ -39,7 +116,99 @@ bool IsControl(QChar aChar)
     return aChar.unicode() < 0x20 || (aChar.unicode() >= 0x7F && aChar.unicode() <= 0x9F);
 }
 
+// Orders an append against the last step of a clean-up running in another thread: the lines
+// appended meanwhile are carried over and the rename happens between two appends.
+std::mutex PurchaseFileLock;
+
+constexpr qint64 ReadBackChunk = 4096;
+constexpr int CancelCheckLines = 4096;
+
+QString WriteWhat() { return QStringLiteral("Cannot write the purchase to"); }
+
+// The offset after the last '\n' before aSize in an open file; 0 when there is none.
+qint64 WholeLinesEndOf(int aFd, qint64 aSize, const QString& aPath)
+{
+    char buffer[ReadBackChunk];
+    qint64 end = aSize;
+    while (end > 0) {
+        const qint64 start = std::max<qint64>(0, end - ReadBackChunk);
+        const ssize_t got = ::pread(aFd, buffer, static_cast<size_t>(end - start), start);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowErrno(QStringLiteral("Cannot read"), aPath, errno);
+        }
+        if (got == 0)
+            break;
+        for (qint64 i = got - 1; i >= 0; --i) {
+            if (buffer[i] == '\n')
+                return start + i + 1;
+        }
+        end = start;
+    }
+    return 0;
+}
+
+// Bytes [aFrom, aTo) of an open file.
+QByteArray ReadRange(int aFd, qint64 aFrom, qint64 aTo, const QString& aPath)
+{
+    QByteArray bytes;
+    if (aTo <= aFrom)
+        return bytes;
+    bytes.resize(aTo - aFrom);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(aFd, bytes.data() + done, static_cast<size_t>(bytes.size() - done), aFrom + done);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowErrno(QStringLiteral("Cannot read"), aPath, errno);
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
+class TOpenFile
+{
+public:
+    TOpenFile(const QString& aPath, int aFlags, const QString& aWhat)
+        : mFd(::open(QFile::encodeName(aPath).constData(), aFlags | O_CLOEXEC, 0666))
+    {
+        if (mFd < 0)
+            ThrowErrno(aWhat, aPath, errno);
+    }
+    ~TOpenFile() { ::close(mFd); }
+    TOpenFile(const TOpenFile&) = delete;
+    TOpenFile& operator=(const TOpenFile&) = delete;
+    int Fd() const { return mFd; }
+    qint64 Size(const QString& aPath) const
+    {
+        struct stat info = {};
+        if (::fstat(mFd, &info) != 0)
+            ThrowErrno(QStringLiteral("Cannot read"), aPath, errno);
+        return info.st_size;
+    }
+
+private:
+    int mFd;
+};
+
 } // namespace
+
+QByteArray PurchaseFileLine(const QByteArray& aLine)
+{
+    QByteArray line = aLine;
+    for (char& c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            c = ' ';
+    }
+    return line;
+}
 
 QList<QByteArray> SplitPurchaseLine(const QByteArray& aLine)
 {
@@ -106,9 +275,10 @@ bool TPurchaseFile::Exists() const
 
 QList<QByteArray> TPurchaseFile::ReadLines() const
 {
-    QList<QByteArray> lines = ReadWholeFile(mFilePath).split('\n');
-    if (lines.last().isEmpty())
-        lines.removeLast(); // the line end of the last line, or an empty file
+    QByteArray text = ReadWholeFile(mFilePath);
+    text.truncate(text.lastIndexOf('\n') + 1); // a cut last line is no purchase
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast(); // what followed the last line end
     for (QByteArray& line : lines)
         if (line.endsWith('\r'))
             line.chop(1);
@@ -126,27 +296,101 @@ void TPurchaseFile::WriteLines(const QList<QByteArray>& aLines) const
         contents += line;
         contents += "\r\n";
     }
+    const std::lock_guard lock(PurchaseFileLock);
     WriteFileAtomically(mFilePath, contents);
 }
 
-void TPurchaseFile::Append(QList<QByteArray>& aWorkingLines, const QByteArray& aLine) const
+void TPurchaseFile::Append(const QByteArray& aLine) const
 {
-    if (Exists())
-        aWorkingLines = ReadLines();
-    QByteArray line = aLine;
-    line.replace('\r', ' ').replace('\n', ' ');
-    aWorkingLines.append(line);
-    WriteLines(aWorkingLines);
+    AppendPurchaseLine(mFilePath, aLine);
+}
+
+void AppendPurchaseLine(const QString& aPath, const QByteArray& aLine)
+{
+    const QByteArray text = PurchaseFileLine(aLine) + "\r\n";
+    const std::lock_guard lock(PurchaseFileLock);
+    const bool existed = QFile::exists(aPath);
+    const TOpenFile file(aPath, O_RDWR | O_CREAT | O_APPEND, WriteWhat());
+    qint64 size = file.Size(aPath);
+    const qint64 wholeEnd = WholeLinesEndOf(file.Fd(), size, aPath);
+    if (wholeEnd < size) {
+        qCWarning(lcClockEngine) << "Purchase file" << aPath << "ended in a cut line, removed before the next:"
+                                 << ReadRange(file.Fd(), wholeEnd, std::min(size, wholeEnd + 200), aPath);
+        if (::ftruncate(file.Fd(), wholeEnd) != 0)
+            ThrowErrno(WriteWhat(), aPath, errno);
+        size = wholeEnd;
+    }
+    qint64 written = 0;
+    const auto fail = [&](int aErrno) {
+        // Nothing half-written stays behind: the file ends with its last whole line again.
+        if (written > 0 && ::ftruncate(file.Fd(), size) == 0)
+            ::fsync(file.Fd());
+        ThrowErrno(WriteWhat(), aPath, aErrno);
+    };
+    while (written < text.size()) {
+        const ssize_t done = ::write(file.Fd(), text.constData() + written, static_cast<size_t>(text.size() - written));
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        written += done;
+    }
+    if (::fsync(file.Fd()) != 0)
+        fail(errno);
+    if (!existed)
+        SyncFolderEntries(QFileInfo(aPath).absolutePath());
+}
+
+qint64 TPurchaseFile::WholeLinesEnd() const
+{
+    if (!Exists())
+        return 0;
+    const TOpenFile file(mFilePath, O_RDONLY, QStringLiteral("Cannot read"));
+    return WholeLinesEndOf(file.Fd(), file.Size(mFilePath), mFilePath);
 }
 
 TCleanUpResult TPurchaseFile::CleanUp(const QDateTime& aNow) const
 {
+    TCleanUpRun run;
+    run.ScanEnd = WholeLinesEnd();
+    return CleanUp(aNow, run);
+}
+
+TCleanUpResult TPurchaseFile::CleanUp(const QDateTime& aNow, const TCleanUpRun& aRun) const
+{
     TCleanUpResult result;
-    if (!Exists())
+    if (!Exists()) {
+        if (aRun.Scanned)
+            aRun.Scanned();
         return result;
+    }
+    const auto cancelled = [&aRun] { return aRun.Cancelled != nullptr && aRun.Cancelled->load(); };
     const QDateTime oldestKept = WallTime(aNow).addDays(-PurchaseKeepDays);
-    QList<QByteArray> kept;
-    for (const QByteArray& line : ReadLines()) {
+
+    QByteArray text;
+    {
+        const TOpenFile file(mFilePath, O_RDONLY, QStringLiteral("Cannot read"));
+        text = ReadRange(file.Fd(), 0, aRun.ScanEnd, mFilePath);
+    }
+    text.truncate(text.lastIndexOf('\n') + 1);
+
+    // Where each kept line starts and ends (its line end included), so that a file with nothing
+    // to drop is left alone instead of rewritten.
+    std::vector<std::pair<qsizetype, qsizetype>> kept;
+    qsizetype at = 0;
+    int lineCount = 0;
+    while (at < text.size()) {
+        if (++lineCount % CancelCheckLines == 0 && cancelled()) {
+            result.Cancelled = true;
+            return result;
+        }
+        const qsizetype start = at;
+        const qsizetype end = text.indexOf('\n', at);
+        at = end + 1;
+        QByteArray line = text.mid(start, end - start);
+        if (line.endsWith('\r'))
+            line.chop(1);
         const std::optional<QDateTime> time = ParseWallTime(SplitPurchaseLine(line).value(PurchaseField::Time));
         if (!time) {
             ++result.Unreadable;
@@ -155,9 +399,37 @@ TCleanUpResult TPurchaseFile::CleanUp(const QDateTime& aNow) const
             ++result.Dropped;
             continue;
         }
-        kept.append(line);
+        ++result.Kept;
+        if (aRun.Kept)
+            aRun.Kept(line, time);
+        if (!kept.empty() && kept.back().second == start)
+            kept.back().second = at;
+        else
+            kept.emplace_back(start, at);
     }
-    result.Kept = kept.size();
-    WriteLines(kept);
+    if (aRun.Scanned)
+        aRun.Scanned();
+    if (result.Dropped == 0)
+        return result;
+
+    TAtomicRewrite rewrite(mFilePath);
+    for (const auto& [from, to] : kept)
+        rewrite.Write(text.constData() + from, to - from);
+    rewrite.Sync();
+    if (cancelled()) {
+        result.Cancelled = true;
+        return result;
+    }
+
+    // The lines appended since the scan began go over as they are, and no append can come
+    // between their copy and the rename.
+    const std::lock_guard lock(PurchaseFileLock);
+    {
+        const TOpenFile file(mFilePath, O_RDONLY, QStringLiteral("Cannot read"));
+        QByteArray appended = ReadRange(file.Fd(), aRun.ScanEnd, file.Size(mFilePath), mFilePath);
+        appended.truncate(appended.lastIndexOf('\n') + 1);
+        rewrite.Write(appended);
+    }
+    rewrite.Commit();
     return result;
 }

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <optional>
 
 namespace PurchaseField {
@@ -61,8 +63,19 @@ struct TCleanUpResult
     int Kept = 0;
     int Dropped = 0;
     int Unreadable = 0; // lines kept because their date could not be read
+    bool Cancelled = false; // given up before the rewrite: the file is as it was
 };
 
+// One purchase line as it goes into the file: every control character (NUL, ESC, DEL, a line
+// break...) becomes a blank, so one purchase stays one line and the file stays plain text.
+QByteArray PurchaseFileLine(const QByteArray& aLine);
+
+// Appends one line to the file at aPath as TPurchaseFile::Append does. Throws EFileError.
+void AppendPurchaseLine(const QString& aPath, const QByteArray& aLine);
+
+// A purchase file is appended to one whole line at a time and rewritten only by the clean-up.
+// Text after the last line end is a line whose write was cut (a crash, a power cut): the readers
+// leave it out, and the next append removes it before it writes, so a new line never joins it.
 class TPurchaseFile
 {
 public:
@@ -77,20 +90,38 @@ public:
     void CreateFolder() const;
     bool Exists() const;
 
-    // Every line without its line end; a missing file has none. Throws EFileError.
+    // Every whole line without its line end; a missing file has none. Throws EFileError.
     QList<QByteArray> ReadLines() const;
     // Replaces the file by aLines through a temporary file. Throws EFileError.
     void WriteLines(const QList<QByteArray>& aLines) const;
 
-    // Adds one purchase: when the file exists its lines replace aWorkingLines; aLine is appended
-    // and the whole list is written back. aWorkingLines keeps the new line when the write fails.
-    // Line breaks inside aLine become blanks: one purchase must stay one line.
-    void Append(QList<QByteArray>& aWorkingLines, const QByteArray& aLine) const;
+    // Adds one purchase at the end of the file (created when missing) with one write, flushed to
+    // the disk before it returns; PurchaseFileLine applies. The file is never rewritten for it.
+    // Throws EFileError naming the system's reason.
+    void Append(const QByteArray& aLine) const;
+
+    // The offset just after the last line end: where the whole lines stop. 0 without a file.
+    qint64 WholeLinesEnd() const;
 
     // Drops the purchases older than PurchaseKeepDays before aNow and writes the rest back, in
-    // order. A line whose date cannot be read is kept: a damaged line neither stops a login nor
-    // costs the other lines. Throws EFileError only when the file cannot be read or written.
+    // order, through a temporary file. A line whose date cannot be read is kept: a damaged line
+    // neither stops a login nor costs the other lines. Lines appended while it runs (Append, from
+    // any thread of this program) are carried into the new file. Throws EFileError only when the
+    // file cannot be read or written.
     TCleanUpResult CleanUp(const QDateTime& aNow) const;
+
+    // The clean-up in steps for a background thread: it reads the whole lines before aScanEnd
+    // (taken by the caller before any append it tracks itself), hands every kept line with its
+    // time to aKept, and gives up without a change when aCancelled turns true.
+    struct TCleanUpRun
+    {
+        qint64 ScanEnd = 0;
+        std::function<void(const QByteArray& aLine, const std::optional<QDateTime>& aWallTime)> Kept;
+        const std::atomic<bool>* Cancelled = nullptr;
+        // Called once every line before ScanEnd has gone through Kept, before any rewrite.
+        std::function<void()> Scanned;
+    };
+    TCleanUpResult CleanUp(const QDateTime& aNow, const TCleanUpRun& aRun) const;
 
 private:
     QString mFolderPath;

@@ -120,6 +120,9 @@ inline constexpr int LineQuality = 31;       // all: one of LineQuality below
 inline constexpr int LoginResult = 32;       // all: TLoginResult value after a refused login
 inline constexpr int Credit = 33;            // all: amount, '|', colour code
 inline constexpr int Message = 34;           // all: free text from the auction
+// all: own purchases the purchase file did not take. Two lines: the reason, then the fallback
+// file they go to if they are still unsaved when the program ends. An empty text: all saved.
+inline constexpr int PurchasesNotSaved = 35;
 } // namespace NotifyCode
 
 // States the communication module reports through ConnectionStateChanged.

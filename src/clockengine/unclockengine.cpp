@@ -9,10 +9,13 @@
 #include "delimitedtext.h"
 #include "profilefile.h"
 #include "purchasefile.h"
+#include "purchasescan.h"
 #include "windows1252.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
@@ -24,6 +27,7 @@ namespace {
 constexpr int DefaultTickDelayMs = 200;
 constexpr int DefaultAmountTimeoutMs = 5000;
 constexpr int LoginRetrySeconds = 5;
+constexpr std::chrono::milliseconds DefaultPurchaseRetryInterval{5000};
 
 // The delay switches of the command line, tested in this order and added up. "DELAY2000" also
 // contains "DELAY200", so it pauses 2200 ms.
@@ -66,12 +70,14 @@ QByteArray TrimBlanks(const QByteArray& aText)
 }
 
 // A server text placed into a purchase line: ';' and '|' would shift the line's fields, a line
-// break would split the purchase in two, in the file and in the purchases list.
+// break would split the purchase in two, in the file and in the purchases list, and other
+// control bytes (NUL, ESC, DEL...) do not belong in a text file.
 QByteArray LineSafe(const QByteArray& aText)
 {
     QByteArray text = aText;
     for (char& c : text) {
-        if (c == ';' || c == '|' || c == '\r' || c == '\n')
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == ';' || c == '|' || byte < 0x20 || byte == 0x7F)
             c = ' ';
     }
     return text;
@@ -129,6 +135,12 @@ TClockEngine::TClockEngine(TClockEngineEnvironment aEnvironment)
     mHotkeysEnabled = true;
     mLoggedIn = false;
 
+    mThreadContext = std::make_unique<QObject>();
+    mRetryTimer = std::make_unique<QTimer>();
+    mRetryTimer->setSingleShot(true);
+    mRetryTimer->setInterval(DefaultPurchaseRetryInterval);
+    mRetryTimer->callOnTimeout([this] { RetryUnsavedPurchases(); });
+
     mDataFolder = mEnvironment.DataFolder.isEmpty() ? DataFolderPath() : mEnvironment.DataFolder;
     if (!mDataFolder.endsWith(QLatin1Char('/')))
         mDataFolder += QLatin1Char('/');
@@ -167,14 +179,11 @@ TClockEngine::~TClockEngine()
     } catch (const EProfileError& error) {
         qCWarning(lcClockEngine) << "Settings not saved:" << error.what();
     }
-    for (const QByteArray& loginID : mUnsavedPurchases.keys()) {
-        try {
-            SavePurchases(loginID);
-        } catch (const EFileError& error) {
-            qCCritical(lcClockEngine) << "Purchases of" << loginID << "could not be saved:" << error.what()
-                                      << mUnsavedPurchases.value(loginID);
-        }
-    }
+    // The login's background work ends with the engine: a clean-up stops before its rename, or
+    // has renamed already with every line appended until then.
+    mScan.reset();
+    mRetryTimer->stop();
+    WriteFallbackFiles();
     for (std::unique_ptr<IClockTimer>& timer : mClockTimers) {
         timer->SetOnTimer(nullptr);
         timer->SetEnabled(false);
@@ -314,29 +323,93 @@ void TClockEngine::SetLoggedIn(bool aLoggedIn)
     mLoggedIn = aLoggedIn;
     NotifyAll(NotifyCode::LoggedIn, aLoggedIn);
     if (aLoggedIn) {
-        CleanUpPurchases();
+        // The clean-up and the credit's reading of the file run beside the login, not in its way.
+        StartPurchaseScan(true);
+        if (!mUnsavedPurchases.isEmpty())
+            SaveUnsavedPurchases();
     } else {
         ResetClocks();
         SetCurrentClock(0);
     }
 }
 
-void TClockEngine::CleanUpPurchases()
+void TClockEngine::StartPurchaseScan(bool aCleanUp)
 {
-    // The login stands whatever happens here: a purchase file that cannot be cleaned stays as it
-    // was (it is rewritten whole or not at all) and the buyer can still buy.
+    if (mScan && mScan->LoginID() == mLoginID)
+        return;
+    mScan.reset(); // another login's: stopped before its rename
     try {
-        const TPurchaseFile file(mDataFolder, mLoginID);
-        file.CreateFolder();
-        const TCleanUpResult result = file.CleanUp(mEnvironment.WallClock->Now());
-        if (result.Dropped > 0 || result.Unreadable > 0)
-            qCInfo(lcClockEngine) << "Purchase file cleaned:" << result.Dropped << "old purchases dropped,"
-                                  << result.Kept << "kept," << result.Unreadable << "with unreadable dates";
-        if (mUnsavedPurchases.contains(mLoginID))
-            SavePurchases(mLoginID);
+        TPurchaseFile file(mDataFolder, mLoginID);
+        if (aCleanUp)
+            file.CreateFolder();
+        const qint64 scanEnd = file.WholeLinesEnd();
+        // Whatever is not in the file up to scanEnd is counted beside the scan's ledger.
+        mLedgerSinceScan = TPurchaseLedger();
+        for (const QByteArray& line : mUnsavedPurchases.value(mLoginID))
+            mLedgerSinceScan.AddLine(line);
+        std::optional<QDateTime> cleanUpNow;
+        if (aCleanUp)
+            cleanUpNow = mEnvironment.WallClock->Now();
+        QObject* context = mThreadContext.get();
+        mScan = std::make_unique<TPurchaseFileScan>(std::move(file), mLoginID, scanEnd, cleanUpNow, [this, context] {
+            QMetaObject::invokeMethod(context, [this] { TakePurchaseScan(); }, Qt::QueuedConnection);
+        });
+    } catch (const EInvalidLoginID&) {
+        // No login identity, no purchase file: nothing but the unsaved purchases counts.
+        mLedger = TPurchaseLedger();
+        for (const QByteArray& line : mUnsavedPurchases.value(mLoginID))
+            mLedger->AddLine(line);
+        mLedgerLogin = mLoginID;
+        mLedgerError.clear();
     } catch (const EFileError& error) {
-        qCWarning(lcClockEngine) << "Purchase file not cleaned at login:" << error.what();
+        qCWarning(lcClockEngine) << "Purchase file not read at login:" << error.what();
+        mLedger.reset();
+        mLedgerLogin = mLoginID;
+        mLedgerError = QString::fromStdString(error.what());
     }
+}
+
+void TClockEngine::TakePurchaseScan()
+{
+    if (!mScan || !mScan->Finished())
+        return; // taken already, or replaced by a newer one whose call is still to come
+    const QByteArray loginID = mScan->LoginID();
+    TPurchaseScanResult result = mScan->TakeResult();
+    mScan.reset();
+
+    const TCleanUpResult& cleanUp = result.CleanUp;
+    if (result.CleanedUp && (cleanUp.Dropped > 0 || cleanUp.Unreadable > 0))
+        qCInfo(lcClockEngine) << "Purchase file cleaned:" << cleanUp.Dropped << "old purchases dropped," << cleanUp.Kept
+                              << "kept," << cleanUp.Unreadable << "with unreadable dates";
+    if (!result.Error.isEmpty())
+        qCWarning(lcClockEngine).noquote() << "Purchase file not cleaned or read:" << result.Error;
+    // A failed rewrite leaves the file whole, so the lines read still count; a file that could
+    // not be read leaves no credit to show.
+    if (!result.LedgerComplete) {
+        mLedger.reset();
+        mLedgerError = result.Error.isEmpty() ? QStringLiteral("the purchase file was not read to its end") : result.Error;
+    } else {
+        mLedger = std::move(result.Ledger);
+        mLedger->Append(mLedgerSinceScan);
+        mLedgerError.clear();
+    }
+    mLedgerLogin = loginID;
+    mLedgerSinceScan = TPurchaseLedger();
+
+    if (mCreditWaiting) {
+        if (loginID == mLoginID)
+            ShowCredit();
+        else
+            StartPurchaseScan(false);
+    }
+}
+
+void TClockEngine::FinishPurchaseFileWork()
+{
+    if (!mScan)
+        return;
+    mScan->Wait();
+    TakePurchaseScan();
 }
 
 void TClockEngine::LineQualityChanged(ICommLink*, int aQuality)
@@ -805,31 +878,103 @@ void TClockEngine::TransactionReceived(int aClockNr, const QByteArray& aData)
     NotifyAll(NotifyCode::Purchase, line);
     QByteArray fileLine = line;
     fileLine.replace('|', PurchaseFieldSeparator);
+    fileLine = PurchaseFileLine(fileLine);
     mUnsavedPurchases[mLoginID].append(fileLine);
-    SavePurchases(mLoginID);
+    AddToLedger(mLoginID, fileLine);
+    SaveUnsavedPurchases();
+}
+
+void TClockEngine::AddToLedger(const QByteArray& aLoginID, const QByteArray& aFileLine)
+{
+    if (mScan && mScan->LoginID() == aLoginID)
+        mLedgerSinceScan.AddLine(aFileLine);
+    if (mLedger && mLedgerLogin == aLoginID)
+        mLedger->AddLine(aFileLine);
 }
 
 void TClockEngine::SavePurchases(const QByteArray& aLoginID)
 {
-    const QList<QByteArray> unsaved = mUnsavedPurchases.value(aLoginID);
-    // Without a file the working copy's saved part stands for it, but only for its own login.
-    QList<QByteArray> lines;
-    if (mTransactionLinesLogin == aLoginID)
-        lines = mTransactionLines.first(mTransactionLines.size() - mWorkingCopyUnsaved);
-    mTransactionLinesLogin = aLoginID;
-    mTransactionLines = lines + unsaved;
-    mWorkingCopyUnsaved = unsaved.size();
-
+    QList<QByteArray>& unsaved = mUnsavedPurchases[aLoginID];
     const TPurchaseFile file(mDataFolder, aLoginID);
-    if (file.Exists()) {
-        lines = file.ReadLines();
-        mTransactionLines = lines + unsaved;
-    } else {
+    if (!unsaved.isEmpty() && !QFileInfo(file.FolderPath()).isDir())
         file.CreateFolder();
+    while (!unsaved.isEmpty()) {
+        file.Append(unsaved.first());
+        unsaved.removeFirst();
     }
-    file.WriteLines(mTransactionLines);
-    mWorkingCopyUnsaved = 0;
     mUnsavedPurchases.remove(aLoginID);
+}
+
+void TClockEngine::SaveUnsavedPurchases()
+{
+    QString problem;
+    for (const QByteArray& loginID : mUnsavedPurchases.keys()) {
+        try {
+            SavePurchases(loginID);
+        } catch (const EFileError& error) {
+            qCCritical(lcClockEngine) << "Purchases of" << loginID << "not saved, tried again later:" << error.what();
+            if (problem.isEmpty())
+                problem = QString::fromStdString(error.what()) + QLatin1Char('\n') + FallbackPurchaseFile(loginID);
+        }
+    }
+    if (mUnsavedPurchases.isEmpty())
+        mRetryTimer->stop();
+    else if (!mRetryTimer->isActive())
+        mRetryTimer->start();
+    if (problem != mSaveProblem) {
+        mSaveProblem = problem;
+        if (problem.isEmpty())
+            qCInfo(lcClockEngine) << "Every purchase is saved again";
+        NotifyAll(NotifyCode::PurchasesNotSaved, problem);
+    }
+}
+
+void TClockEngine::RetryUnsavedPurchases()
+{
+    SaveUnsavedPurchases();
+}
+
+void TClockEngine::SetPurchaseRetryInterval(std::chrono::milliseconds aInterval)
+{
+    mRetryTimer->setInterval(aInterval);
+}
+
+QString TClockEngine::FallbackPurchaseFile(const QByteArray& aLoginID) const
+{
+    QString folder = mEnvironment.FallbackFolder;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString name;
+    try {
+        name = LoginFolderName(aLoginID);
+    } catch (const EInvalidLoginID&) {
+        name = QStringLiteral("no-login");
+    }
+    return QDir(folder).filePath(QStringLiteral("quaydesk-unsaved-purchases-%1.dat").arg(name));
+}
+
+void TClockEngine::WriteFallbackFiles()
+{
+    // A destructor must not throw: what even the fallback file refuses is logged whole.
+    for (const QByteArray& loginID : mUnsavedPurchases.keys()) {
+        try {
+            SavePurchases(loginID);
+            continue;
+        } catch (const EFileError& error) {
+            qCCritical(lcClockEngine) << "Purchases of" << loginID << "not saved at the end:" << error.what();
+        }
+        const QString fallback = FallbackPurchaseFile(loginID);
+        try {
+            QDir().mkpath(QFileInfo(fallback).absolutePath());
+            for (const QByteArray& line : mUnsavedPurchases.value(loginID))
+                AppendPurchaseLine(fallback, line);
+            qCCritical(lcClockEngine).noquote() << "Unsaved purchases of" << loginID << "written to" << fallback;
+        } catch (const EFileError& error) {
+            qCCritical(lcClockEngine) << "Purchases of" << loginID << "lost, the fallback file refused them too:"
+                                      << error.what() << mUnsavedPurchases.value(loginID);
+        }
+    }
+    mUnsavedPurchases.clear();
 }
 
 void TClockEngine::BalanceInfoReceived(const QByteArray& aData, bool aUseStored)
@@ -838,36 +983,36 @@ void TClockEngine::BalanceInfoReceived(const QByteArray& aData, bool aUseStored)
         mCreditLimit = FieldToInt64(aData.mid(0, 14).trimmed()) / 100.0;
         mBalance = FieldToInt64(aData.mid(14, 14).trimmed()) / 100.0;
     }
-    double available = mBalance;
+    // Purchases after the last invoice of their auction are not in the balance yet; they come
+    // from the ledger, which a long purchase file fills in the background.
+    if (!LedgerReady()) {
+        mCreditWaiting = true;
+        StartPurchaseScan(false);
+        if (mScan)
+            return; // shown when the file has been read
+    }
+    ShowCredit();
+}
 
-    // Purchases after the last invoice of their auction are not in the balance yet.
-    QList<QByteArray> lines;
-    try {
-        const TPurchaseFile file(mDataFolder, mLoginID);
-        if (file.Exists())
-            lines = file.ReadLines();
-    } catch (const EInvalidLoginID&) {
-        // No login identity, no purchase file.
+bool TClockEngine::LedgerReady() const
+{
+    return mLedger && mLedgerLogin == mLoginID && !(mScan && mScan->LoginID() == mLoginID);
+}
+
+void TClockEngine::ShowCredit()
+{
+    mCreditWaiting = false;
+    if (!mLedger) {
+        qCWarning(lcClockEngine).noquote() << "Credit not updated, the purchase file cannot be read:" << mLedgerError;
+        return;
     }
-    lines += mUnsavedPurchases.value(mLoginID);
-    for (const QByteArray& line : lines) {
-        if (TrimBlanks(line).isEmpty())
-            continue;
-        const QList<QByteArray> fields = Fields(line, PurchaseField::Count, PurchaseFieldSeparator);
-        const std::optional<int> clockNr = DecimalValue(fields[PurchaseField::ClockNr].trimmed());
-        const std::optional<QDateTime> time = PurchaseWallTime(fields[PurchaseField::Time]);
-        if (!clockNr || !time) {
-            // Guessing at a damaged purchase could show more credit than there is.
-            qCWarning(lcClockEngine) << "Credit not updated, a purchase line cannot be read:" << line;
-            return;
-        }
-        const double price = ParsePurchaseNumber(fields[PurchaseField::Price]).value_or(0.0) / 100.0;
-        const double weight = ParsePurchaseNumber(fields[PurchaseField::TotalWeight]).value_or(0.0) / 10.0;
-        const bool hasInvoiceTime = *clockNr >= 1 && *clockNr <= AuctionEntryCount && mInvoiceTimes[*clockNr];
-        if (!hasInvoiceTime || *time > *mInvoiceTimes[*clockNr])
-            available -= price * weight;
+    if (mLedger->DamagedLines() > 0) {
+        // Guessing at a damaged purchase could show more credit than there is.
+        qCWarning(lcClockEngine) << "Credit not updated," << mLedger->DamagedLines()
+                                 << "purchase lines cannot be read, the first:" << mLedger->FirstDamagedLine();
+        return;
     }
-    UpdateCredit(available);
+    UpdateCredit(mBalance - static_cast<double>(mLedger->OpenThousandths(mInvoiceTimes)) / 1000.0);
 }
 
 void TClockEngine::InvoiceInfoReceived(const QByteArray& aData)

@@ -10,10 +10,13 @@
 #include "clocksource.h"
 #include "clocktimer.h"
 #include "enginesettings.h"
+#include "purchaseledger.h"
 #include "unCommon.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QObject>
+#include <QTimer>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -45,6 +48,9 @@ struct TClockEngineEnvironment
     std::function<void(std::chrono::milliseconds)> Pause;
     // Starts a program detached, with an argument list and no shell; false when it did not start.
     std::function<bool(const QString& aProgram, const QStringList& aArguments)> StartProgram;
+    // Where purchases that the purchase file would not take go when the engine ends. Empty: the
+    // user's documents folder.
+    QString FallbackFolder;
 };
 
 // The webcam viewer's file name, beside the running program.
@@ -56,7 +62,9 @@ public:
     // Creates the data folder's "TRANSACTIONS" folder (EFileError when it cannot), reads the
     // settings and the auction list. Listeners and links are registered afterwards.
     explicit TClockEngine(TClockEngineEnvironment aEnvironment = {});
-    // Writes the settings. Listeners and links are not called: their owners removed them.
+    // Writes the settings, waits for the purchase file's work of the login and makes a last try
+    // to save unsaved purchases; those the purchase file still refuses go to the fallback file.
+    // Listeners and links are not called: their owners removed them.
     ~TClockEngine() override;
 
     // --- Operations of the user interface ---
@@ -97,8 +105,8 @@ public:
     void ClockResult(int aClockNr, int aBuyerNr, int aPrice, const QByteArray& aBuyerType) override;
     void BuyIntentionReceived(int aClockNr, int aPrice) override;
     // aData: "reference|buyer nr|price|-|boxes|login ID|total weight in tenths". An own purchase
-    // is recorded; EFileError when the purchase file cannot be written (the purchase is kept and
-    // written with the next one, or when the engine is destroyed).
+    // is appended to the purchase file. When that fails the purchase is kept, every listener hears
+    // NotifyCode::PurchasesNotSaved, and it is tried again every PurchaseRetryInterval.
     void TransactionReceived(int aClockNr, const QByteArray& aData) override;
     // aData: "code@DDMMYYYYHHMM#code@DDMMYYYYHHMM...".
     void InvoiceInfoReceived(const QByteArray& aData) override;
@@ -146,8 +154,20 @@ public:
     double Balance() const { return mBalance; }
     double CreditLimit() const { return mCreditLimit; }
     double OpenCredit() const { return mOpenCredit; }
-    // The working copy of the purchase file, with purchases not yet written at its end.
-    const QList<QByteArray>& TransactionLines() const { return mTransactionLines; }
+    // The own purchases of the login that the purchase file has not taken yet, oldest first.
+    QList<QByteArray> UnsavedPurchases() const { return mUnsavedPurchases.value(mLoginID); }
+    // Where unsaved purchases of aLoginID go when the engine ends with them.
+    QString FallbackPurchaseFile(const QByteArray& aLoginID) const;
+
+    // Unsaved purchases are tried again this often (default 5 s); takes effect at the next try.
+    void SetPurchaseRetryInterval(std::chrono::milliseconds aInterval);
+    bool PurchaseRetryPending() const { return mRetryTimer->isActive(); }
+    // Tries to save every unsaved purchase now, and says how it went (the retry timer's work).
+    void RetryUnsavedPurchases();
+    // Waits for the purchase file's work started at login and takes its result at once (for the
+    // ones that cannot wait for the event loop: the end of the engine, tests, benchmarks).
+    void FinishPurchaseFileWork();
+    bool PurchaseFileWorkRunning() const { return mScan != nullptr; }
 
 private:
     ICommLink* Link() const { return mCommLinks.isEmpty() ? nullptr : mCommLinks.first(); }
@@ -164,7 +184,13 @@ private:
 
     void ResetClocks();
     void SetLoggedIn(bool aLoggedIn);
-    void CleanUpPurchases();
+    // Starts reading the login's purchase file in the background, with the 90-day clean-up when
+    // aCleanUp; a scan already on its way for the same login is kept.
+    void StartPurchaseScan(bool aCleanUp);
+    void TakePurchaseScan();
+    void AddToLedger(const QByteArray& aLoginID, const QByteArray& aFileLine);
+    bool LedgerReady() const;
+    void ShowCredit();
     void SetCurrentClock(int aClockNr);
     void ApplyLot(int aClockNr, const QByteArray& aLotRecord, const std::array<QByteArray, NextLotCount>& aNextLots);
     int StepSize(const TClockInfo& aClock) const;
@@ -177,8 +203,12 @@ private:
     int MillisecondsSinceLastTick(const TClockInfo& aClock) const;
 
     QByteArray PurchaseLine(int aClockNr, const QList<QByteArray>& aFields, const QByteArray& aTime) const;
-    // Writes the unsaved purchases of aLoginID after the lines on disk. Throws EFileError.
+    // Appends the unsaved purchases of aLoginID to its file, oldest first. Throws EFileError.
     void SavePurchases(const QByteArray& aLoginID);
+    // Saves what can be saved and tells the listeners when the state changes: the first reason,
+    // or an empty text once every purchase is saved.
+    void SaveUnsavedPurchases();
+    void WriteFallbackFiles();
     void UpdateCredit(double aOpenCredit);
 
     TClockEngineEnvironment mEnvironment;
@@ -204,12 +234,21 @@ private:
     bool mInternetBuyer = true;
     QByteArray mLoginID;
     bool mHotkeysEnabled = true;
-    QList<QByteArray> mTransactionLines;
-    // The login the working copy belongs to, so a login without a file never inherits another
-    // login's purchases.
-    QByteArray mTransactionLinesLogin;
-    // How many lines at the end of the working copy are not on disk.
-    qsizetype mWorkingCopyUnsaved = 0;
     // Own purchases whose write failed, per login ID; written before the next one.
     QHash<QByteArray, QList<QByteArray>> mUnsavedPurchases;
+    // The text last told to the listeners; empty while every purchase is saved.
+    QString mSaveProblem;
+    std::unique_ptr<QTimer> mRetryTimer;
+
+    // The credit's view of the purchase file of mLedgerLogin, with the unsaved purchases.
+    std::optional<TPurchaseLedger> mLedger;
+    QByteArray mLedgerLogin;
+    QString mLedgerError; // the file could not be read: no credit can be computed
+    // The background work on the purchase file and what happened to the file since it began.
+    std::unique_ptr<class TPurchaseFileScan> mScan;
+    TPurchaseLedger mLedgerSinceScan;
+    // A balance arrived while the ledger was not there: the credit is shown when it is.
+    bool mCreditWaiting = false;
+    // Receives the scan's "finished" on this thread; its queued calls die with it.
+    std::unique_ptr<QObject> mThreadContext;
 };

@@ -33,6 +33,7 @@ QLabel#pnlMessage {
     color: white; background-color: black; border: 1px solid yellow; font-size: 16px;
 }
 QLabel#pnlMessage[look="error"] { color: red; }
+QLabel#pnlMessage[look="unsaved"] { color: red; font-size: 10px; font-weight: bold; }
 QFrame#pnlConnection { background-color: black; border: 1px solid yellow; }
 QFrame#pnlConnection[look="quality1"] { background-color: rgb(141, 248, 78); }
 QFrame#pnlConnection[look="quality2"] { background-color: yellow; }

@@ -15,6 +15,7 @@
 
 namespace {
 constexpr char Context[] = "TMainToolbarFrame";
+constexpr char PurchaseContext[] = "TPurchaseSaveStatus";
 constexpr QSize DesignSize{913, 32};
 constexpr QSize LoginButtonSize{97, 27};
 constexpr QSize SquareSize{40, 27};
@@ -50,6 +51,7 @@ TMainToolbarFrame::TMainToolbarFrame(QWidget* aParent)
     pnlMessage->setObjectName(QStringLiteral("pnlMessage"));
     pnlMessage->setFixedHeight(LoginButtonSize.height());
     pnlMessage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pnlMessage->setWordWrap(true); // a purchase that is not saved needs two lines
 
     pnlWebcam = new QPushButton(this);
     pnlWebcam->setObjectName(QStringLiteral("pnlWebcam"));
@@ -113,6 +115,7 @@ void TMainToolbarFrame::Notify(int aCode, const QVariant& aValue)
     case NotifyCode::ConnectionState: ShowConnectionState(NotifyInt(aValue)); break;
     case NotifyCode::LineQuality: ShowLineQuality(NotifyInt(aValue)); break;
     case NotifyCode::LoginResult: ShowLoginResult(NotifyInt(aValue)); break;
+    case NotifyCode::PurchasesNotSaved: ShowPurchaseProblem(aValue.toString()); break;
     default: break;
     }
 }
@@ -244,15 +247,45 @@ void TMainToolbarFrame::SwitchLanguage(int aLanguage)
     pnlWebcam->setText(QStringLiteral("Webcam"));
     pnlSettings->setText(UiLanguage::Text(mLanguage, Context, "Settings"));
     SetLoginFace(mLoginFace);
-    if (mStatusKey)
-        pnlMessage->setText(Text(mStatusKey));
+    ShowStatus();
 }
 
 void TMainToolbarFrame::SetStatusMessage(const char* aKey, bool aError)
 {
     mStatusKey = aKey;
-    pnlMessage->setText(Text(aKey));
-    QuayStyle::SetLook(pnlMessage, aError ? "error" : "normal");
+    mStatusError = aError;
+    ShowStatus();
+}
+
+void TMainToolbarFrame::ShowPurchaseProblem(const QString& aProblem)
+{
+    mPurchaseProblem = aProblem;
+    ShowStatus();
+}
+
+void TMainToolbarFrame::ShowStatus()
+{
+    // The reason holds file names: shown as they are, never read as markup.
+    pnlMessage->setTextFormat(Qt::PlainText);
+    if (mPurchaseProblem.isEmpty()) {
+        if (mStatusKey)
+            pnlMessage->setText(Text(mStatusKey));
+        pnlMessage->setToolTip(QString());
+        QuayStyle::SetLook(pnlMessage, mStatusError ? "error" : "normal");
+        return;
+    }
+    // First line: the system's reason for the purchase file; second: the fallback file.
+    const qsizetype lineEnd = mPurchaseProblem.lastIndexOf(QLatin1Char('\n'));
+    const QString reason = lineEnd < 0 ? mPurchaseProblem : mPurchaseProblem.left(lineEnd);
+    const QString fallback = lineEnd < 0 ? QString() : mPurchaseProblem.mid(lineEnd + 1);
+    // The system's words come after the quoted path; the path is in the tool tip.
+    const qsizetype pathEnd = reason.lastIndexOf(QLatin1String("\": "));
+    const QString cause = pathEnd < 0 ? reason : reason.mid(pathEnd + 3);
+    const QString text = UiLanguage::Text(mLanguage, PurchaseContext, QT_TRANSLATE_NOOP("TPurchaseSaveStatus", "@PurchasesNotSaved"));
+    pnlMessage->setText(text.arg(cause, fallback));
+    pnlMessage->setToolTip(reason + QLatin1Char('\n') + fallback);
+    // Red and small enough for its two lines in the status line's height.
+    QuayStyle::SetLook(pnlMessage, "unsaved");
 }
 
 void TMainToolbarFrame::ShowBusy(bool aOn)

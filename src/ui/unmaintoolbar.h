@@ -53,6 +53,9 @@ public:
     QLabel* StatusLine() const { return pnlMessage; }
     QPushButton* WebcamButton() const { return pnlWebcam; }
     QPushButton* SettingsButton() const { return pnlSettings; }
+    // Own purchases the purchase file did not take: the system's reason and where they go if
+    // still unsaved at the end. Empty while every purchase is saved.
+    const QString& PurchaseProblem() const { return mPurchaseProblem; }
 
 protected:
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -73,6 +76,10 @@ private:
     void ShowLineQuality(int aQuality);
     void ShowLoginResult(int aResult);
     void ShowLoggedIn(bool aLoggedIn);
+    // The unsaved purchases take the status line, in red, until they are saved; the connection
+    // state shows again after that.
+    void ShowPurchaseProblem(const QString& aProblem);
+    void ShowStatus();
     QString Text(const char* aKey) const;
 
     TCallbackInterfaceObject* Engine = nullptr;
@@ -81,6 +88,8 @@ private:
     TLoginFace mLoginFace = TLoginFace::Login;
     int mLanguage = LanguageIndex::Portuguese;
     const char* mStatusKey = nullptr;
+    bool mStatusError = true;
+    QString mPurchaseProblem;
     QString mAnimationFile;
 
     QPushButton* pnlLogin = nullptr;

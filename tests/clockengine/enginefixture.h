@@ -59,6 +59,7 @@ protected:
     }
 
     QString DataFolder() const { return mHome.path() + QStringLiteral("/OrvoFarbidBrel/"); }
+    QString FallbackFolder() const { return mHome.path() + QStringLiteral("/Documents"); }
 
     void WriteDataFile(const QString& aRelativePath, const QByteArray& aText) const
     {
@@ -80,6 +81,7 @@ protected:
     {
         TClockEngineEnvironment environment;
         environment.ProgramFolder = QStringLiteral("/opt/quaydesk/bin");
+        environment.FallbackFolder = FallbackFolder();
         environment.CommandLine = CommandLine;
         environment.WallClock = Wall;
         environment.SteadyClock = Steady;

@@ -3,7 +3,13 @@
 #include "atomicfile.h"
 #include "enginefixture.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QTimeZone>
+
+#include <gmock/gmock.h>
+
+#include <functional>
 
 namespace {
 
@@ -56,6 +62,7 @@ TEST_F(EngineTest, OwnPurchasesInTheSameSecondAreTwoLines)
 {
     MakeEngine();
     LogIn();
+    Engine->FinishPurchaseFileWork();
     PrepareLot(1250, 100);
     Engine->BalanceInfoReceived(BalanceText(100000, 100000), false);
     ClearRecords();
@@ -117,6 +124,8 @@ TEST_F(EngineTest, BalanceThenInvoiceCountsOnlyPurchasesAfterEachInvoice)
     Engine->SetLoginID("BUYER7");
 
     Engine->BalanceInfoReceived(BalanceText(500000, 100000), false);
+    EXPECT_TRUE(AllListener.Values(NotifyCode::Credit).isEmpty()); // the file is read in the background
+    Engine->FinishPurchaseFileWork();
     EXPECT_EQ(AllListener.Values(NotifyCode::Credit).last(), "879.00|65535");
 
     // Peniche invoiced on 15/06 12:00, Nazare at the very time of C: only B and D are open.
@@ -133,27 +142,128 @@ TEST_F(EngineTest, BalanceThenInvoiceCountsOnlyPurchasesAfterEachInvoice)
     EXPECT_EQ(AllListener.Values(NotifyCode::Credit).size(), shown);
 }
 
-TEST_F(EngineTest, APurchaseThatCannotBeWrittenIsWrittenWithTheNext)
+// Ways to make the purchase file refuse a write that hold for root too.
+struct TUnwritableCase
+{
+    const char* Name;
+    std::function<void(const QString& aPath)> Break;
+    const char* Reason;
+};
+
+class UnsavedPurchase : public EngineTest, public testing::WithParamInterface<TUnwritableCase>
+{
+protected:
+    QList<QByteArray> Problems() const { return AllListener.Values(NotifyCode::PurchasesNotSaved); }
+};
+
+TEST_P(UnsavedPurchase, IsToldAtOnceRetriedAndSavedWhenTheFileTakesItAgain)
 {
     MakeEngine();
     LogIn();
+    Engine->FinishPurchaseFileWork();
     PrepareLot(1000, 100);
-    // A folder where the file should be: every write fails.
-    ASSERT_TRUE(QDir().mkpath(DataFolder() + PurchasePath));
+    GetParam().Break(DataFolder() + PurchasePath);
 
-    EXPECT_THROW(Engine->TransactionReceived(Clock, "T1|417|1000|x|1|BUYER7|10"), EFileError);
-    ASSERT_EQ(Engine->TransactionLines().size(), 1);
-    EXPECT_TRUE(Engine->TransactionLines().first().startsWith("3;T1;"));
-    ASSERT_TRUE(QDir(DataFolder() + PurchasePath).removeRecursively());
+    Engine->TransactionReceived(Clock, "T1|417|1000|x|1|BUYER7|10");
+    ASSERT_EQ(Problems().size(), 1);
+    const QList<QByteArray> problem = Problems().first().split('\n');
+    ASSERT_EQ(problem.size(), 2);
+    EXPECT_THAT(problem[0].constData(), testing::HasSubstr(GetParam().Reason));
+    EXPECT_THAT(problem[0].constData(), testing::HasSubstr("transactions.dat"));
+    EXPECT_EQ(problem[1], (FallbackFolder() + "/quaydesk-unsaved-purchases-BUYER7.dat").toUtf8());
+    ASSERT_EQ(Engine->UnsavedPurchases().size(), 1);
+    EXPECT_TRUE(Engine->UnsavedPurchases().first().startsWith("3;T1;"));
+    EXPECT_TRUE(Engine->PurchaseRetryPending());
+
+    // Still failing: nothing new to tell, the retry stays armed.
+    Engine->RetryUnsavedPurchases();
+    EXPECT_EQ(Problems().size(), 1);
+    EXPECT_TRUE(Engine->PurchaseRetryPending());
+
     // The unsaved purchase still counts against the credit.
     Engine->BalanceInfoReceived(BalanceText(0, 10000), false);
     EXPECT_EQ(AllListener.Values(NotifyCode::Credit).last(), "90.00|32768");
 
+    QFile::remove(DataFolder() + PurchasePath);
+    QDir(DataFolder() + PurchasePath).removeRecursively();
+    Engine->RetryUnsavedPurchases();
+    EXPECT_EQ(Problems().last(), "");
+    EXPECT_FALSE(Engine->PurchaseRetryPending());
+    EXPECT_TRUE(Engine->UnsavedPurchases().isEmpty());
+    EXPECT_TRUE(ReadDataFile(PurchasePath).startsWith("3;T1;"));
+
+    // Saved once: the next purchase goes after it and the credit counts both once.
     Engine->TransactionReceived(Clock, "T2|417|1000|x|1|BUYER7|10");
-    const QList<QByteArray> lines = ReadDataFile(PurchasePath).split('\n');
+    EXPECT_EQ(ReadDataFile(PurchasePath).count("\r\n"), 2);
+    Engine->BalanceInfoReceived(BalanceText(0, 10000), false);
+    EXPECT_EQ(AllListener.Values(NotifyCode::Credit).last(), "80.00|32768");
+}
+
+TEST_P(UnsavedPurchase, GoesToTheFallbackFileAtTheEnd)
+{
+    MakeEngine();
+    LogIn();
+    Engine->FinishPurchaseFileWork();
+    PrepareLot(1000, 100);
+    GetParam().Break(DataFolder() + PurchasePath);
+    Engine->TransactionReceived(Clock, "T1|417|1000|x|1|BUYER7|10");
+    Engine->TransactionReceived(Clock, "T2|417|1000|x|2|BUYER7|20");
+
+    DestroyEngine();
+    QFile fallback(FallbackFolder() + "/quaydesk-unsaved-purchases-BUYER7.dat");
+    ASSERT_TRUE(fallback.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = fallback.readAll().split('\n');
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[0].startsWith("3;T1;"));
+    EXPECT_TRUE(lines[0].startsWith("3;T1;417;1000;30/06/2024 14:00:00;1;"));
     EXPECT_TRUE(lines[1].startsWith("3;T2;"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnsavedPurchase,
+    testing::Values(TUnwritableCase{"FileIsAFolder", [](const QString& aPath) { QDir().mkpath(aPath); },
+                                    "Is a directory"},
+                    TUnwritableCase{"DiskFull",
+                                    [](const QString& aPath) { QFile::link(QStringLiteral("/dev/full"), aPath); },
+                                    "No space left on device"}),
+    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+TEST_F(EngineTest, ControlBytesOfATransactionReachThePurchaseFileAsBlanks)
+{
+    MakeEngine();
+    LogIn();
+    Engine->LotDataReceived(&Link, Clock, QByteArray("A17|42|1250|12|T\x1b" "3|E|INT\x7f" "EIRO|SAR\x0b" "DINHA|MAR\0AZUL|100|0|0", 63),
+                            {}, {}, {}, {});
+    Engine->TransactionReceived(Clock, QByteArray("T\0" "1|417|12\x01" "50|x|4|BUYER7|31\x1b" "2", 31));
+
+    const QByteArray file = ReadDataFile(PurchasePath);
+    EXPECT_EQ(file, "3;T 1;417;12 50;30/06/2024 14:00:00;4;MAR AZUL;SAR DINHA;T 3;E;INT EIRO;31 2\r\n");
+    EXPECT_EQ(AllListener.Values(NotifyCode::Purchase),
+              QList<QByteArray>{"3|T 1|417|12 50|30/06/2024 14:00:00|4|MAR AZUL|SAR DINHA|T 3|E|INT EIRO|31 2"});
+}
+
+TEST_F(EngineTest, TheCreditWaitsForTheBackgroundReadAndCountsAPurchaseMadeMeanwhileOnce)
+{
+    WriteDataFile("auctions.dat", "1=PEN=Peniche\r\n");
+    WriteDataFile(PurchasePath, "3;OLD;417;1000;31/03/2024 13:59:59;1;V;S;T3;E;I;10\r\n" // dropped at login
+                                "3;A;417;1000;01/04/2024 14:00:00;1;V;S;T3;E;I;100\r\n"  // 100.00
+                                "3;CUT;417;10");                                         // a crash cut it
+    MakeEngine();
+    LogIn();
+    PrepareLot(1000, 100);
+    Engine->BalanceInfoReceived(BalanceText(0, 100000), false);
+    Engine->TransactionReceived(Clock, "T1|417|1000|x|1|BUYER7|50"); // 50.00, while the file is read
+    // The scan's result arrives through the event loop, as in the program.
+    for (int i = 0; i < 1000 && Engine->PurchaseFileWorkRunning(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (Engine->PurchaseFileWorkRunning())
+            QThread::yieldCurrentThread();
+    }
+    if (Engine->PurchaseFileWorkRunning())
+        Engine->FinishPurchaseFileWork();
+
+    EXPECT_EQ(AllListener.Values(NotifyCode::Credit).last(), "850.00|32768");
+    EXPECT_EQ(ReadDataFile(PurchasePath), "3;A;417;1000;01/04/2024 14:00:00;1;V;S;T3;E;I;100\r\n"
+                                          "3;T1;417;1000;30/06/2024 14:00:00;1;MAR AZUL;SARDINHA;T3;E;INTEIRO;50\r\n");
 }
 
 TEST_F(EngineTest, ALoginWithoutAFileDoesNotInheritAnotherLoginsPurchases)
@@ -177,6 +287,7 @@ TEST_F(EngineTest, LoginCleansThePurchaseFileAndAFailingCleanUpDoesNotStopIt)
                                 "3;NEW;417;1000;01/04/2024 14:00:00;1;V;S;T3;E;I;10\r\n");
     MakeEngine();
     LogIn();
+    Engine->FinishPurchaseFileWork();
     EXPECT_EQ(ReadDataFile(PurchasePath), "3;NEW;417;1000;01/04/2024 14:00:00;1;V;S;T3;E;I;10\r\n");
 
     Engine->ConnectionStateChanged(&Link, ConnectionState::ServerClosed, QByteArray());

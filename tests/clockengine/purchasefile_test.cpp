@@ -2,10 +2,20 @@
 
 #include "clocksource.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,10 +91,8 @@ TEST_F(PurchaseFile, TwoLoginIdentitiesKeepSeparateFiles)
     TPurchaseFile second(DataFolder(), "BUYER8");
     first.CreateFolder();
     second.CreateFolder();
-    QList<QByteArray> working;
-    first.Append(working, PurchaseLine("01/04/2024 14:00:00", "A"));
-    working.clear();
-    second.Append(working, PurchaseLine("01/04/2024 14:00:00", "B"));
+    first.Append(PurchaseLine("01/04/2024 14:00:00", "A"));
+    second.Append(PurchaseLine("01/04/2024 14:00:00", "B"));
 
     EXPECT_EQ(first.FilePath(), DataFolder() + "TRANSACTIONS/BUYER7/transactions.dat");
     EXPECT_EQ(second.FilePath(), DataFolder() + "TRANSACTIONS/BUYER8/transactions.dat");
@@ -92,34 +100,147 @@ TEST_F(PurchaseFile, TwoLoginIdentitiesKeepSeparateFiles)
     EXPECT_EQ(second.ReadLines(), QList<QByteArray>{PurchaseLine("01/04/2024 14:00:00", "B")});
 }
 
-TEST_F(PurchaseFile, AppendReplacesTheWorkingLinesByTheFile)
+struct TAppendCase
 {
-    const TPurchaseFile file = Prepared("BUYER7", "one\r\ntwo\n");
-    QList<QByteArray> working{"stale"};
-    file.Append(working, "three");
-    EXPECT_EQ(working, (QList<QByteArray>{"one", "two", "three"}));
-    EXPECT_EQ(OnDisk(file), "one\r\ntwo\r\nthree\r\n");
+    const char* Name;
+    QByteArray Before; // nullptr-like "<none>": no file yet
+    QByteArray Line;
+    QByteArray After;
+};
 
-    // Two purchases in the same second stay two lines.
-    file.Append(working, "three");
-    EXPECT_EQ(file.ReadLines().size(), 4);
-}
+class PurchaseAppend : public PurchaseFile, public testing::WithParamInterface<TAppendCase>
+{
+};
 
-TEST_F(PurchaseFile, AppendWithoutAFileKeepsTheWorkingLines)
+TEST_P(PurchaseAppend, AddsOneWholeLineAndNeverJoinsACutOne)
 {
     TPurchaseFile file(DataFolder(), "BUYER7");
-    file.CreateFolder();
-    QList<QByteArray> working{"earlier"};
-    file.Append(working, "new\r\nline");
-    EXPECT_EQ(OnDisk(file), "earlier\r\nnew  line\r\n");
+    if (GetParam().Before == "<none>")
+        file.CreateFolder();
+    else
+        file = Prepared("BUYER7", GetParam().Before);
+    file.Append(GetParam().Line);
+    EXPECT_EQ(OnDisk(file), GetParam().After);
 }
 
-TEST_F(PurchaseFile, AFailedAppendRaisesAndKeepsTheNewLine)
+INSTANTIATE_TEST_SUITE_P(
+    Table, PurchaseAppend,
+    testing::Values(TAppendCase{"AfterWholeLines", "one\r\ntwo\n", "three", "one\r\ntwo\nthree\r\n"},
+                    TAppendCase{"NoFileYet", "<none>", "new", "new\r\n"},
+                    TAppendCase{"EmptyFile", "", "new", "new\r\n"},
+                    TAppendCase{"CutLineRemoved", "one\r\n3;T2;41", "three", "one\r\nthree\r\n"},
+                    TAppendCase{"OnlyACutLine", "3;T2;41", "three", "three\r\n"},
+                    TAppendCase{"CutAfterTheCarriageReturn", "one\r\ntwo\r", "three", "one\r\nthree\r\n"},
+                    TAppendCase{"LineBreaksBecomeBlanks", "<none>", "new\r\nline", "new  line\r\n"},
+                    TAppendCase{"ControlBytesBecomeBlanks", "<none>",
+                                QByteArray("a\0b\x01" "c\x1b" "d\x7f" "e\x0b" "f\x1f" "g\tz", 15),
+                                "a b c d e f g z\r\n"},
+                    TAppendCase{"Windows1252Kept", "<none>", "JO\xC3O \x80\x9F", "JO\xC3O \x80\x9F\r\n"}),
+    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+TEST_F(PurchaseFile, ReadersLeaveOutACutLastLine)
 {
-    TPurchaseFile file(DataFolder(), "BUYER7"); // its folder was never created
-    QList<QByteArray> working;
-    EXPECT_THROW(file.Append(working, "new"), EFileError);
-    EXPECT_EQ(working, QList<QByteArray>{"new"});
+    const TPurchaseFile file = Prepared("BUYER7", "one\r\ntwo\r\n3;T3;417;12");
+    EXPECT_EQ(file.ReadLines(), (QList<QByteArray>{"one", "two"}));
+    EXPECT_EQ(file.WholeLinesEnd(), 10);
+}
+
+struct TAppendFailure
+{
+    const char* Name;
+    // Makes the purchase file unwritable in a way that root cannot write through either.
+    std::function<void(const TPurchaseFile&)> Break;
+    const char* Reason; // the system's words that the error must carry
+};
+
+class PurchaseAppendFailure : public PurchaseFile, public testing::WithParamInterface<TAppendFailure>
+{
+};
+
+TEST_P(PurchaseAppendFailure, NamesTheRealCause)
+{
+    const TPurchaseFile file(DataFolder(), "BUYER7");
+    GetParam().Break(file);
+    try {
+        file.Append("3;T1;417;1000;01/04/2024 14:00:00;1;V;S;T3;E;I;10");
+        FAIL() << "the append did not fail";
+    } catch (const EFileError& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr(GetParam().Reason));
+        EXPECT_THAT(error.what(), testing::HasSubstr("errno"));
+        EXPECT_THAT(error.what(), testing::Not(testing::HasSubstr("Unknown error")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PurchaseAppendFailure,
+    testing::Values(
+        TAppendFailure{"FolderMissing", [](const TPurchaseFile&) {}, "No such file or directory"},
+        TAppendFailure{"FileIsAFolder", [](const TPurchaseFile& aFile) { QDir().mkpath(aFile.FilePath()); },
+                       "Is a directory"},
+        TAppendFailure{"DiskFull",
+                       [](const TPurchaseFile& aFile) {
+                           aFile.CreateFolder();
+                           QFile::link(QStringLiteral("/dev/full"), aFile.FilePath());
+                       },
+                       "No space left on device"}),
+    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+TEST_F(PurchaseFile, AnAppendCutShortByTheDiskLeavesNothingHalfWritten)
+{
+    const QByteArray before = PurchaseLine("01/04/2024 14:00:00", "A") + "\r\n";
+    const TPurchaseFile file = Prepared("BUYER7", before);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for a few bytes more only: the write stops part-way, as on a disk that fills up.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(before.size() + 10), static_cast<rlim_t>(before.size() + 10)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            file.Append(PurchaseLine("01/04/2024 14:00:01", "B"));
+        } catch (const EFileError& error) {
+            _exit(QByteArray(error.what()).contains("File too large") ? 0 : 2);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the append did not fail, 2: its error did not name the cause";
+    EXPECT_EQ(OnDisk(file), before);
+}
+
+TEST_F(PurchaseFile, CleanUpCarriesOverLinesAppendedWhileItRuns)
+{
+    const TPurchaseFile file = Prepared("BUYER7", PurchaseLine("31/03/2024 13:59:59", "OLD") + "\r\n"
+                                                      + PurchaseLine("01/04/2024 14:00:00", "NEW") + "\r\n");
+    TPurchaseFile::TCleanUpRun run;
+    run.ScanEnd = file.WholeLinesEnd();
+    QList<QByteArray> kept;
+    run.Kept = [&](const QByteArray& aLine, const std::optional<QDateTime>&) {
+        kept.append(aLine);
+        file.Append(PurchaseLine("30/06/2024 14:00:00", "DURING"));
+    };
+    const TCleanUpResult result = file.CleanUp(QDateTime(QDate(2024, 6, 30), QTime(14, 0, 0)), run);
+    EXPECT_EQ(result.Dropped, 1);
+    EXPECT_EQ(kept, QList<QByteArray>{PurchaseLine("01/04/2024 14:00:00", "NEW")});
+    EXPECT_EQ(OnDisk(file), PurchaseLine("01/04/2024 14:00:00", "NEW") + "\r\n"
+                                + PurchaseLine("30/06/2024 14:00:00", "DURING") + "\r\n");
+    EXPECT_EQ(QDir(file.FolderPath()).entryList(QDir::Files | QDir::Hidden), QStringList{"transactions.dat"});
+}
+
+TEST_F(PurchaseFile, ACancelledCleanUpLeavesTheFileAsItWas)
+{
+    const QByteArray text = PurchaseLine("31/03/2024 13:59:59", "OLD") + "\r\n" + PurchaseLine("01/04/2024 14:00:00", "NEW") + "\r\n";
+    const TPurchaseFile file = Prepared("BUYER7", text);
+    std::atomic<bool> cancelled{false};
+    TPurchaseFile::TCleanUpRun run;
+    run.ScanEnd = file.WholeLinesEnd();
+    run.Cancelled = &cancelled;
+    run.Kept = [&](const QByteArray&, const std::optional<QDateTime>&) { cancelled = true; };
+    EXPECT_TRUE(file.CleanUp(QDateTime(QDate(2024, 6, 30), QTime(14, 0, 0)), run).Cancelled);
+    EXPECT_EQ(OnDisk(file), text);
+    EXPECT_EQ(QDir(file.FolderPath()).entryList(QDir::Files | QDir::Hidden), QStringList{"transactions.dat"});
 }
 
 struct TLoginCase

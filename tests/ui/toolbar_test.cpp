@@ -182,4 +182,41 @@ TEST_F(Toolbar, AMissingAnimationLeavesTheSquareEmptyAndWorking)
     EXPECT_EQ(bare.StatusLine()->text(), QStringLiteral(" A ligar...por favor aguarde."));
 }
 
+TEST_F(Toolbar, AnUnsavedPurchaseHoldsTheStatusLineInRedUntilItIsSaved)
+{
+    State(ConnectionState::ServerLoggedIn);
+    const QString problem = QStringLiteral("Cannot write the purchase to \"/data/TRANSACTIONS/B7/transactions.dat\": "
+                                           "No space left on device (errno 28)\n"
+                                           "/home/buyer/Documents/<b>quaydesk-unsaved-purchases-BUYER7</b>.dat");
+    engine.NotifyAll(NotifyCode::PurchasesNotSaved, problem);
+
+    struct Case { int Language; const char* Opening; };
+    const Case cases[] = {{1, " AANKOOP NIET OPGESLAGEN: "}, {2, " PURCHASE NOT SAVED: "},
+                          {3, " COMPRA NÃO GUARDADA: "}};
+    for (const Case& c : cases) {
+        engine.NotifyAll(NotifyCode::Language, c.Language);
+        EXPECT_TRUE(Status().startsWith(QString::fromUtf8(c.Opening))) << Status().toStdString();
+        EXPECT_TRUE(Status().contains(QStringLiteral("No space left on device (errno 28)")));
+        EXPECT_TRUE(Status().endsWith(QStringLiteral("/home/buyer/Documents/<b>quaydesk-unsaved-purchases-BUYER7</b>.dat")));
+        EXPECT_TRUE(StatusIsRed());
+        // Read whole in the status line, not cut.
+        QLabel* line = toolbar.StatusLine();
+        const QRect room = line->contentsRect();
+        const QRect needed = line->fontMetrics().boundingRect(QRect(0, 0, room.width(), 1000), Qt::TextWordWrap, Status());
+        EXPECT_LE(needed.height(), room.height()) << c.Language;
+        EXPECT_LE(needed.width(), room.width()) << c.Language;
+    }
+    EXPECT_EQ(toolbar.StatusLine()->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(toolbar.StatusLine()->toolTip().contains(QStringLiteral("transactions.dat")));
+
+    // A connection change does not wipe it; it shows again once the purchases are saved.
+    State(ConnectionState::Reconnecting);
+    EXPECT_TRUE(Status().contains(QStringLiteral("errno 28")));
+    EXPECT_TRUE(StatusIsRed());
+    State(ConnectionState::ServerLoggedIn);
+    engine.NotifyAll(NotifyCode::PurchasesNotSaved, QString());
+    EXPECT_EQ(Status(), QStringLiteral(" Ligado"));
+    EXPECT_FALSE(StatusIsRed());
+}
+
 } // namespace

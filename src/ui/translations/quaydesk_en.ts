@@ -204,4 +204,11 @@
         <translation>CANCEL</translation>
     </message>
 </context>
+<context>
+    <name>TPurchaseSaveStatus</name>
+    <message>
+        <source>@PurchasesNotSaved</source>
+        <translation> PURCHASE NOT SAVED: %1. Retrying; at exit it goes to %2</translation>
+    </message>
+</context>
 </TS>

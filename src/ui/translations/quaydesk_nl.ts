@@ -204,4 +204,11 @@
         <translation>ANNULEREN</translation>
     </message>
 </context>
+<context>
+    <name>TPurchaseSaveStatus</name>
+    <message>
+        <source>@PurchasesNotSaved</source>
+        <translation> AANKOOP NIET OPGESLAGEN: %1. Opnieuw bezig; bij afsluiten naar %2</translation>
+    </message>
+</context>
 </TS>

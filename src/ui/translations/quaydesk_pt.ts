@@ -204,4 +204,11 @@
         <translation>CANCELAR</translation>
     </message>
 </context>
+<context>
+    <name>TPurchaseSaveStatus</name>
+    <message>
+        <source>@PurchasesNotSaved</source>
+        <translation> COMPRA NÃO GUARDADA: %1. A tentar de novo; ao sair vai para %2</translation>
+    </message>
+</context>
 </TS>
