@@ -26,7 +26,6 @@ namespace {
 
 constexpr char Context[] = "TClockFrame";
 constexpr char NoticeContext[] = "TClockFrameNotice";
-constexpr int NoticeHeight = 40;
 constexpr QSize DesignSize{459, 402};
 constexpr int CircleSide = 66;
 constexpr int ValueHeight = 28;
@@ -241,9 +240,8 @@ void TClockFrame::ShowNotice(const QString& aText, const char* aLook, int aMilli
 
 void TClockFrame::PlaceNotice()
 {
-    const QRect table = lvNextLots->geometry();
-    pnlNotice->setGeometry(table.left(), table.top() + (table.height() - NoticeHeight) / 2, table.width(),
-                           NoticeHeight);
+    // The whole table, so that no row shows half hidden beside the notice.
+    pnlNotice->setGeometry(lvNextLots->geometry());
 }
 
 void TClockFrame::resizeEvent(QResizeEvent* aEvent)
@@ -382,13 +380,15 @@ void TClockFrame::Notify(int aCode, const QVariant& aValue)
         ShowNotice(RefusalText(mLanguage, static_cast<TBuyRefusal>(NotifyInt(aValue))), "reason", ReasonNoticeMs);
         break;
     case NotifyCode::BuyUnconfirmed:
-        ShowNotice(UiLanguage::Text(mLanguage, NoticeContext, "Buy not confirmed - the price runs on"), "alarm",
-                   AlarmNoticeMs);
+        ShowNotice(UiLanguage::Text(mLanguage, NoticeContext, "Buy not confirmed") + QLatin1Char('\n')
+                       + UiLanguage::Text(mLanguage, NoticeContext, "The price follows the clock again"),
+                   "alarm", AlarmNoticeMs);
         break;
     case NotifyCode::NotBought:
         CancelTypedAmount();
-        ShowNotice(UiLanguage::Text(mLanguage, NoticeContext, "Not bought - the lot went on without you"), "alarm",
-                   AlarmNoticeMs);
+        ShowNotice(UiLanguage::Text(mLanguage, NoticeContext, "Not bought") + QLatin1Char('\n')
+                       + UiLanguage::Text(mLanguage, NoticeContext, "The lot went on without you"),
+                   "alarm", AlarmNoticeMs);
         break;
     case NotifyCode::DeskReset: ForgetDesk(); break;
     default: break;

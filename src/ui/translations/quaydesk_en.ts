@@ -97,12 +97,20 @@
         <translation>Clock not running</translation>
     </message>
     <message>
-        <source>Buy not confirmed - the price runs on</source>
-        <translation>Buy not confirmed - the price runs on</translation>
+        <source>Buy not confirmed</source>
+        <translation>Buy not confirmed</translation>
     </message>
     <message>
-        <source>Not bought - the lot went on without you</source>
-        <translation>Not bought - the lot went on without you</translation>
+        <source>The price follows the clock again</source>
+        <translation>The price follows the clock again</translation>
+    </message>
+    <message>
+        <source>Not bought</source>
+        <translation>Not bought</translation>
+    </message>
+    <message>
+        <source>The lot went on without you</source>
+        <translation>The lot went on without you</translation>
     </message>
 </context>
 <context>

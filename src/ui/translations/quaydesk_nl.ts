@@ -97,12 +97,20 @@
         <translation>De klok loopt niet</translation>
     </message>
     <message>
-        <source>Buy not confirmed - the price runs on</source>
-        <translation>Koop niet bevestigd - de prijs loopt door</translation>
+        <source>Buy not confirmed</source>
+        <translation>Koop niet bevestigd</translation>
     </message>
     <message>
-        <source>Not bought - the lot went on without you</source>
-        <translation>Niet gekocht - de partij ging verder zonder u</translation>
+        <source>The price follows the clock again</source>
+        <translation>De prijs volgt de klok weer</translation>
+    </message>
+    <message>
+        <source>Not bought</source>
+        <translation>Niet gekocht</translation>
+    </message>
+    <message>
+        <source>The lot went on without you</source>
+        <translation>De partij ging verder zonder u</translation>
     </message>
 </context>
 <context>

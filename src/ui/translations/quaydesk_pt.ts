@@ -97,12 +97,20 @@
         <translation>O relógio não está a correr</translation>
     </message>
     <message>
-        <source>Buy not confirmed - the price runs on</source>
-        <translation>Compra não confirmada - o preço continua</translation>
+        <source>Buy not confirmed</source>
+        <translation>Compra não confirmada</translation>
     </message>
     <message>
-        <source>Not bought - the lot went on without you</source>
-        <translation>Não comprado - o lote seguiu sem si</translation>
+        <source>The price follows the clock again</source>
+        <translation>O preço volta a seguir o relógio</translation>
+    </message>
+    <message>
+        <source>Not bought</source>
+        <translation>Não comprado</translation>
+    </message>
+    <message>
+        <source>The lot went on without you</source>
+        <translation>O lote seguiu sem si</translation>
     </message>
 </context>
 <context>
