@@ -299,6 +299,11 @@ void TClockFrame::AssignClock(int aClockNr)
     const bool wasCurrent = mIsCurrent;
     if (aClockNr > 0)
         mDeskClock = aClockNr;
+    // A notice speaks of the clock it came from, never of the next one.
+    if (aClockNr != ClockNr) {
+        mNoticeTimeOut->stop();
+        pnlNotice->hide();
+    }
     if (wasCurrent && aClockNr != ClockNr)
         SetCurrent(false);
     ClockNr = aClockNr;

@@ -140,7 +140,12 @@ TEST_F(FrameTrust, AnUnconfirmedBuyAndALostLotShowInRed)
     engine.SetLanguage(LanguageIndex::Portuguese);
     engine.NotifyClock(5, NotifyCode::NotBought, QByteArray());
     EXPECT_EQ(frame1.Notice()->text(), QStringLiteral("Não comprado\nO lote seguiu sem si"));
+
     Shoot(frame1, "clockframe-notbought.png");
+
+    // Another clock on the frame does not inherit the notice.
+    ASSERT_TRUE(DropClockTile(frame1, 7));
+    EXPECT_TRUE(frame1.Notice()->isHidden());
 }
 
 TEST_F(FrameTrust, EachFrameReportsItsOwnBuyerNumber)
