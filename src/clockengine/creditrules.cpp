@@ -4,6 +4,7 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -42,10 +43,27 @@ int CreditColourCode(double aCreditLimit, double aOpenCredit)
     return colour;
 }
 
+double ClampedCredit(double aAmount)
+{
+    if (std::isnan(aAmount))
+        return 0.0;
+    return std::clamp(aAmount, -MaxCreditMagnitude, MaxCreditMagnitude);
+}
+
+std::optional<double> PurchaseCost(std::int32_t aPrice, std::int32_t aWeightTenths, std::int32_t aBoxes)
+{
+    if (aPrice <= 0 || aWeightTenths <= 0 || aBoxes <= 0)
+        return std::nullopt;
+    // Two 32-bit factors always fit in 64 bits: thousandths of a currency unit, exact.
+    const std::int64_t thousandths = std::int64_t(aPrice) * std::int64_t(aWeightTenths);
+    return ClampedCredit(static_cast<double>(thousandths / 1000) + static_cast<double>(thousandths % 1000) / 1000.0);
+}
+
 QByteArray FormatCreditAmount(double aAmount)
 {
     if (!std::isfinite(aAmount))
         return "0.00";
+    aAmount = ClampedCredit(aAmount);
     const long long thousandths = std::llround(aAmount * 1000.0);
     const long long magnitude = std::llabs(thousandths);
     const long long cents = (magnitude + 5) / 10;

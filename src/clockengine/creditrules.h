@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 
+#include <cstdint>
 #include <optional>
 
 // Colour codes of notification 33: the colour values of green, yellow and red that the purchases
@@ -18,6 +19,18 @@ inline constexpr int Red = 255;
 // Green while at most 80 % of the limit is used, yellow up to 120 %, red beyond; green without a
 // limit; red whenever nothing is left to spend.
 int CreditColourCode(double aCreditLimit, double aOpenCredit);
+
+// The largest credit amount, either way, that the engine keeps: every cent of it is exact in a
+// double and a thousandfold of it fits in 64 bits, so no sum of purchases can overflow or round.
+inline constexpr double MaxCreditMagnitude = 9e12;
+
+// aAmount held within +-MaxCreditMagnitude; 0 for a value that is no number.
+double ClampedCredit(double aAmount);
+
+// What a purchase costs, in currency units: aPrice hundredths per kilogram times aWeight tenths
+// of a kilogram, computed exactly. nullopt when the price, the weight or the boxes are 0 or less:
+// such a transaction must not change the credit, least of all raise it.
+std::optional<double> PurchaseCost(std::int32_t aPrice, std::int32_t aWeightTenths, std::int32_t aBoxes);
 
 // "0.00" with '.' as the decimal separator, halves rounded away from zero. The credit is a sum of
 // cent amounts and cent-times-tenth-kilogram products, so it is first rounded to thousandths to

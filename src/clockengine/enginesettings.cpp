@@ -25,6 +25,16 @@ void AddAmountKeys(QList<TProfileEntry>& aEntries, const TAmountKeys& aKeys)
 
 } // namespace
 
+TAmountKeys ValidAmountKeys(const TAmountKeys& aKeys)
+{
+    TAmountKeys keys = DefaultAmountKeys;
+    for (std::size_t i = 0; i < EditableAmountKeys; ++i) {
+        if (aKeys[i] >= MinAmountKeyBoxes && aKeys[i] <= MaxAmountKeyBoxes)
+            keys[i] = aKeys[i];
+    }
+    return keys;
+}
+
 TSettingsFile::TSettingsFile(const QString& aDataFolder)
     : mFile(aDataFolder + QLatin1String(DataFile::Settings))
 {

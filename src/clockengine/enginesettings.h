@@ -19,6 +19,15 @@ inline constexpr char DefaultServerAddress[] = "127.0.0.1";
 inline constexpr char RetiredServerAddress[] = "192.0.2.10";
 
 inline constexpr TAmountKeys DefaultAmountKeys = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, -1};
+// F1..F10 may hold this many boxes; F11 (typed amount) and F12 (entire lot) are fixed.
+inline constexpr int EditableAmountKeys = 10;
+inline constexpr int MinAmountKeyBoxes = 1;
+inline constexpr int MaxAmountKeyBoxes = 9999;
+
+// aKeys with every F1..F10 value outside 1..9999 replaced by that key's default, and F11 and F12
+// set to their fixed meanings: a number a hand-edited file or an old window stored must never
+// reach the auction.
+TAmountKeys ValidAmountKeys(const TAmountKeys& aKeys);
 
 struct TEngineSettings
 {

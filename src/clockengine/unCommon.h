@@ -187,7 +187,8 @@ public:
                        const QByteArray& /*aPassword*/) {}
     // Slot 8 has no duty; it stays empty in every implementation.
     virtual void ReservedOperation() {}
-    virtual void SetSubnumber(IClockListener* /*aListener, not used*/, int /*aSubNr*/) {}
+    // The buyer number chosen on aListener's frame, for the clock it shows (null: the current clock).
+    virtual void SetSubnumber(IClockListener* /*aListener*/, int /*aSubNr*/) {}
     // Leaves aValue unchanged for an unknown name.
     virtual void GetSetting(const QByteArray& /*aName*/, QVariant& /*aValue*/) {}
     virtual void SetLanguage(int /*aIndex*/) {}

@@ -28,6 +28,10 @@ constexpr int DefaultTickDelayMs = 200;
 constexpr int DefaultAmountTimeoutMs = 5000;
 constexpr int LoginRetrySeconds = 5;
 constexpr std::chrono::milliseconds DefaultPurchaseRetryInterval{5000};
+// The round trip assumed for a typed amount before any was measured on its clock.
+constexpr int DefaultRoundTripMs = 200;
+// The most steps a price run catches up with at once after an unanswered buy.
+constexpr std::int64_t MaxCatchUpSteps = 1'000'000;
 
 // The delay switches of the command line, tested in this order and added up. "DELAY2000" also
 // contains "DELAY200", so it pauses 2200 ms.
@@ -123,6 +127,8 @@ TClockEngine::TClockEngine(TClockEngineEnvironment aEnvironment)
         mEnvironment.SteadyClock = std::make_shared<TSystemSteadyClock>();
     if (!mEnvironment.TimerFactory)
         mEnvironment.TimerFactory = MakeLumenClockTimer;
+    if (!mEnvironment.ConfirmTimerFactory)
+        mEnvironment.ConfirmTimerFactory = MakeLumenClockTimer;
     if (!mEnvironment.Pause)
         mEnvironment.Pause = [](std::chrono::milliseconds aTime) { QThread::msleep(static_cast<unsigned long>(aTime.count())); };
     if (!mEnvironment.StartProgram)
@@ -148,7 +154,7 @@ TClockEngine::TClockEngine(TClockEngineEnvironment aEnvironment)
 
     mSettingsFile = std::make_unique<TSettingsFile>(mDataFolder);
     const TEngineSettings settings = mSettingsFile->Read();
-    mAmountKeys = settings.AmountKeys;
+    mAmountKeys = ValidAmountKeys(settings.AmountKeys);
     mLanguage = settings.Language;
     mServerIP = settings.ServerIP;
     mInternetBuyer = settings.InternetBuyer;
@@ -161,6 +167,8 @@ TClockEngine::TClockEngine(TClockEngineEnvironment aEnvironment)
     for (int nr = 0; nr <= MaxClockNr; ++nr) {
         mClockTimers[nr] = mEnvironment.TimerFactory(nr);
         mClockTimers[nr]->SetOnTimer([this, nr] { PriceTick(nr); });
+        mConfirmTimers[nr] = mEnvironment.ConfirmTimerFactory(nr);
+        mConfirmTimers[nr]->SetOnTimer([this, nr] { ConfirmTimedOut(nr); });
     }
 
     mAuctionList = TAuctionList::ReadFile(mDataFolder + QLatin1String(DataFile::AuctionList));
@@ -184,10 +192,12 @@ TClockEngine::~TClockEngine()
     mScan.reset();
     mRetryTimer->stop();
     WriteFallbackFiles();
-    for (std::unique_ptr<IClockTimer>& timer : mClockTimers) {
-        timer->SetOnTimer(nullptr);
-        timer->SetEnabled(false);
-        timer.reset();
+    for (auto* timers : {&mClockTimers, &mConfirmTimers}) {
+        for (std::unique_ptr<IClockTimer>& timer : *timers) {
+            timer->SetOnTimer(nullptr);
+            timer->SetEnabled(false);
+            timer.reset();
+        }
     }
 }
 
@@ -321,6 +331,14 @@ void TClockEngine::ConnectionStateChanged(ICommLink*, int aState, const QVariant
 void TClockEngine::SetLoggedIn(bool aLoggedIn)
 {
     mLoggedIn = aLoggedIn;
+    if (aLoggedIn && mLoginID != mDeskLoginID) {
+        // The frames keep their clocks and buyer numbers across a reconnect of the same buyer
+        // only: another identity's numbers would buy for the wrong customer.
+        if (!mDeskLoginID.isEmpty())
+            NotifyAll(NotifyCode::DeskReset, QByteArray());
+        mChosenSubnumbers.fill(0);
+        mDeskLoginID = mLoginID;
+    }
     NotifyAll(NotifyCode::LoggedIn, aLoggedIn);
     if (aLoggedIn) {
         // The clean-up and the credit's reading of the file run beside the login, not in its way.
@@ -329,6 +347,8 @@ void TClockEngine::SetLoggedIn(bool aLoggedIn)
             SaveUnsavedPurchases();
     } else {
         ResetClocks();
+        for (int nr = 1; nr <= MaxClockNr; ++nr)
+            SettleBuy(nr);
         SetCurrentClock(0);
     }
 }
@@ -508,6 +528,7 @@ void TClockEngine::ClockStateChanged(ICommLink*, int aClockNr, const QByteArray&
     clock.Active = aActive;
     if (!aActive) {
         mClockTimers[aClockNr]->SetEnabled(false);
+        SettleBuy(aClockNr);
         ApplyLot(aClockNr, QByteArray(), {});
     }
     ForEachListener([&](IClockListener& aListener) {
@@ -594,13 +615,15 @@ void TClockEngine::StepTableReceived(int aClockNr, const QByteArray& aData)
     if (!IsClockNr(aClockNr))
         return;
     TClockInfo& clock = mClocks[aClockNr];
-    clock.TickDelayMs = delay;
+    // A delay of 0 or less would freeze the price on screen: it counts as the default.
+    clock.TickDelayMs = delay > 0 ? delay : DefaultTickDelayMs;
     for (int row = 0; row < StepTableRows && !rest.isEmpty(); ++row) {
         QByteArray item;
         Getitem(rest, ";", item);
         const QList<QByteArray> values = Fields(item, 2);
         clock.StepTable[row].Threshold = DecimalValue(values[0]).value_or(-1);
-        clock.StepTable[row].Step = DecimalValue(values[1]).value_or(1);
+        // A step of 0 would freeze the price and a negative one make it climb: at least 1.
+        clock.StepTable[row].Step = std::max(1, DecimalValue(values[1]).value_or(1));
     }
 }
 
@@ -609,7 +632,7 @@ int TClockEngine::StepSize(const TClockInfo& aClock) const
     // Row k's step applies above row k's threshold up to row k+1's.
     for (int row = 1; row < StepTableRows; ++row) {
         if (aClock.CurrentPrice <= aClock.StepTable[row].Threshold)
-            return aClock.StepTable[row - 1].Step;
+            return std::max(1, aClock.StepTable[row - 1].Step);
     }
     return 1;
 }
@@ -639,16 +662,24 @@ void TClockEngine::PriceTick(int aClockNr)
 {
     TClockInfo& clock = mClocks[aClockNr];
     clock.LastTick = CounterNow();
+    mRunMarks[aClockNr] = clock.LastTick;
     if (PriceStep(clock)) {
         NotifyClock(aClockNr, NotifyCode::Price, clock.CurrentPrice);
         ForEachEventListener([&](IClockEventListener& aListener) { aListener.PriceTicked(clock); });
         return;
     }
+    EndPriceRun(aClockNr);
+}
+
+void TClockEngine::EndPriceRun(int aClockNr)
+{
+    TClockInfo& clock = mClocks[aClockNr];
     mClockTimers[aClockNr]->SetEnabled(false);
     // Only the run of the clock the buyer follows answers the server that the buyer did not buy:
     // the link reports for its selected clock, and another clock's end must not lock this one.
+    // After a buy of this start the buyer did buy, as far as he knows: nothing is answered.
     ICommLink* link = Link();
-    if (aClockNr == mCurrentClock && mLoggedIn && link != nullptr) {
+    if (aClockNr == mCurrentClock && mLoggedIn && link != nullptr && !mBuys[aClockNr].Sent) {
         clock.BuyLocked = true;
         link->SendFloorReached();
     }
@@ -677,15 +708,21 @@ void TClockEngine::ClockStarted(int aClockNr, int, const QByteArray& aCheckID)
         return;
     TClockInfo& clock = mClocks[aClockNr];
     IClockTimer& timer = *mClockTimers[aClockNr];
+    // A buy of the previous start that brought no purchase did not get the lot.
+    if (mBuys[aClockNr].AwaitingSale)
+        ReportNotBought(aClockNr);
+    SettleBuy(aClockNr);
+    mBuys[aClockNr].Sent = false;
     clock.BuyLocked = false;
     clock.IntentionPrice = 0;
-    // A negative interval from the server gives no ticks, like 0, instead of one every 49 days.
-    timer.SetDelay(static_cast<std::uint32_t>(std::max(0, clock.TickDelayMs)));
+    // Without a usable interval the price would never move: the default interval then.
+    timer.SetDelay(static_cast<std::uint32_t>(clock.TickDelayMs > 0 ? clock.TickDelayMs : DefaultTickDelayMs));
     if (aCheckID == clock.LotCheckID) {
         timer.SetEnabled(false);
         timer.SetOnTimer([this, aClockNr] { PriceTick(aClockNr); });
         if (const std::chrono::milliseconds delay = StartDelay(); delay.count() > 0)
             mEnvironment.Pause(delay);
+        mRunMarks[aClockNr] = CounterNow();
         timer.SetEnabled(true);
     }
     clock.LotCheckID = aCheckID;
@@ -711,6 +748,12 @@ void TClockEngine::ClockStopped(int aClockNr, int aBuyerNr, int aPrice)
         return;
     mClockTimers[aClockNr]->SetEnabled(false);
     mClocks[aClockNr].BuyLocked = true;
+    TBuyWatch& buy = mBuys[aClockNr];
+    if (buy.AwaitingAnswer) {
+        const std::int64_t nanoseconds = CounterNow() - buy.SentAt;
+        buy.RoundTripMs = Clamped(std::max<std::int64_t>(0, nanoseconds / 1'000'000));
+    }
+    SettleBuy(aClockNr);
     ClockResult(aClockNr, aBuyerNr, aPrice, QByteArray());
 }
 
@@ -748,31 +791,118 @@ int TClockEngine::MillisecondsSinceLastTick(const TClockInfo& aClock) const
     return Clamped(ms);
 }
 
-void TClockEngine::BuyAtCurrentPrice(int aAmount)
+TBuyRefusal TClockEngine::Buy(int aClockNr, int aAmount, int aSubNr)
 {
     ICommLink* link = Link();
-    if (!mLoggedIn || mCurrentClock <= 0 || mSubnumber == 0 || link == nullptr)
-        return;
-    TClockInfo& clock = mClocks[mCurrentClock];
+    if (!mLoggedIn || link == nullptr)
+        return TBuyRefusal::NotLoggedIn;
+    if (!IsClockNr(aClockNr))
+        return TBuyRefusal::NoCurrentClock;
+    if (!mHotkeysEnabled)
+        return TBuyRefusal::LineUnusable;
+    if (!IsBuyAmount(aAmount))
+        return TBuyRefusal::InvalidAmount;
+    if (aSubNr <= 0)
+        return TBuyRefusal::NoBuyerNumber;
+    TClockInfo& clock = mClocks[aClockNr];
+    TBuyWatch& buy = mBuys[aClockNr];
+    if (buy.Sent)
+        return TBuyRefusal::AlreadyBought;
+    if (clock.BuyLocked || !mClockTimers[aClockNr]->Enabled())
+        return TBuyRefusal::ClockNotRunning;
+
     const int elapsedMs = MillisecondsSinceLastTick(clock);
-    const bool alreadyBought = clock.BuyLocked;
     // Locked before the link is called, so nothing the link does in return can buy twice.
     clock.BuyLocked = true;
-    if (alreadyBought)
-        return;
-    mClockTimers[mCurrentClock]->SetEnabled(false); // the price on screen stays where it is
-    link->SendBuyIntention(QByteArray::number(mSubnumber), clock.CurrentPrice, 0, 0, elapsedMs, aAmount,
+    buy.Sent = true;
+    buy.AwaitingAnswer = true;
+    buy.AwaitingSale = true;
+    buy.SentAt = CounterNow();
+    mClockTimers[aClockNr]->SetEnabled(false); // the price on screen stays where it is
+    IClockTimer& confirm = *mConfirmTimers[aClockNr];
+    confirm.SetEnabled(false);
+    confirm.SetDelay(static_cast<std::uint32_t>(std::max<std::int64_t>(1, mConfirmTimeout.count())));
+    confirm.SetEnabled(true);
+    link->SendBuyIntention(QByteArray::number(aSubNr), clock.CurrentPrice, 0, 0, elapsedMs, aAmount,
                            clock.LotNumber);
+    return TBuyRefusal::None;
+}
+
+TBuyRefusal TClockEngine::BuyAtCurrentPrice(int aAmount)
+{
+    const TBuyRefusal refusal = Buy(mCurrentClock, aAmount, ChosenSubnumber(mCurrentClock));
+    if (refusal == TBuyRefusal::None)
+        return refusal;
+    qCDebug(lcClockEngine) << "Buy key sent nothing, reason" << static_cast<int>(refusal);
+    if (IsClockNr(mCurrentClock) && IsClockShown(mCurrentClock))
+        NotifyClock(mCurrentClock, NotifyCode::BuyRefused, static_cast<int>(refusal));
+    else
+        NotifyAll(NotifyCode::BuyRefused, static_cast<int>(refusal));
+    return refusal;
+}
+
+int TClockEngine::ChosenSubnumber(int aClockNr) const
+{
+    return IsClockNr(aClockNr) ? mChosenSubnumbers[aClockNr] : 0;
+}
+
+int TClockEngine::MeasuredRoundTripMs(int aClockNr) const
+{
+    return IsClockNr(aClockNr) ? mBuys[aClockNr].RoundTripMs : -1;
+}
+
+void TClockEngine::SettleBuy(int aClockNr)
+{
+    mBuys[aClockNr].AwaitingAnswer = false;
+    mConfirmTimers[aClockNr]->SetEnabled(false);
+}
+
+void TClockEngine::ConfirmTimedOut(int aClockNr)
+{
+    mConfirmTimers[aClockNr]->SetEnabled(false);
+    TBuyWatch& buy = mBuys[aClockNr];
+    if (!buy.AwaitingAnswer)
+        return;
+    buy.AwaitingAnswer = false;
+    qCInfo(lcClockEngine) << "Buy on clock" << aClockNr << "not confirmed within" << mConfirmTimeout.count() << "ms";
+    NotifyClock(aClockNr, NotifyCode::BuyUnconfirmed, static_cast<int>(mConfirmTimeout.count()));
+
+    // The auction's clock ran on meanwhile: catch up with the steps it made, then follow it.
+    // Still one buy per start: the buy stays sent, and the run's end answers nothing.
+    TClockInfo& clock = mClocks[aClockNr];
+    const std::int64_t interval = std::int64_t(clock.TickDelayMs > 0 ? clock.TickDelayMs : DefaultTickDelayMs) * 1'000'000;
+    const std::int64_t now = CounterNow();
+    const std::int64_t missed = std::clamp<std::int64_t>((now - mRunMarks[aClockNr]) / interval, 0, MaxCatchUpSteps);
+    for (std::int64_t step = 0; step < missed; ++step) {
+        if (!PriceStep(clock)) {
+            clock.LastTick = now;
+            EndPriceRun(aClockNr);
+            return;
+        }
+    }
+    clock.LastTick = now;
+    mRunMarks[aClockNr] += missed * interval;
+    NotifyClock(aClockNr, NotifyCode::Price, clock.CurrentPrice);
+    ForEachEventListener([&](IClockEventListener& aListener) { aListener.PriceTicked(clock); });
+    mClockTimers[aClockNr]->SetEnabled(true);
+}
+
+void TClockEngine::ReportNotBought(int aClockNr)
+{
+    mBuys[aClockNr].AwaitingSale = false;
+    qCInfo(lcClockEngine) << "Buy on clock" << aClockNr << "brought no purchase";
+    NotifyClock(aClockNr, NotifyCode::NotBought, QByteArray());
 }
 
 bool TClockEngine::HandleShortcutKey(int aKey, Qt::KeyboardModifiers aModifiers)
 {
-    if (!mHotkeysEnabled || aModifiers.testAnyFlags(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+    if (aModifiers.testAnyFlags(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
         return false;
     if (aKey < Qt::Key_F1 || aKey > Qt::Key_F12)
         return false;
     BuyAtCurrentPrice(mAmountKeys[static_cast<std::size_t>(aKey - Qt::Key_F1)]);
-    return true;
+    // On an unusable line the key goes on to the windows, as it always has; the frame says why.
+    return mHotkeysEnabled;
 }
 
 void TClockEngine::AmountRequested(int aClockNr, const QByteArray& aData)
@@ -781,10 +911,16 @@ void TClockEngine::AmountRequested(int aClockNr, const QByteArray& aData)
     const int timeoutMs = DecimalValue(fields[2]).value_or(DefaultAmountTimeoutMs);
     if (!IsOwnLoginID(fields[3]) || !IsClockNr(aClockNr))
         return;
+    // The auction's time runs from when it asked: the request and the answer each travel part of
+    // the round trip, and the event loop adds its own delay. The entry closes that much earlier,
+    // though never before half the time the auction gave.
+    const int roundTripMs = mBuys[aClockNr].RoundTripMs >= 0 ? mBuys[aClockNr].RoundTripMs : DefaultRoundTripMs;
+    const std::int64_t inHand = std::int64_t(roundTripMs) + mAmountSafetyMargin.count();
+    const int entryMs = Clamped(std::max<std::int64_t>(timeoutMs / 2, std::int64_t(timeoutMs) - inHand));
     const int maxAmount = mClocks[aClockNr].BoxesToSell;
     ForEachListener([&](IClockListener& aListener) {
         if (aListener.GetClockNr() == aClockNr)
-            aListener.RequestAmount(timeoutMs, maxAmount);
+            aListener.RequestAmount(entryMs, maxAmount);
     });
 }
 
@@ -795,12 +931,17 @@ void TClockEngine::SubmitAmount(int aAmount)
     ICommLink* link = Link();
     if (!mLoggedIn || mCurrentClock <= 0 || link == nullptr)
         return;
-    link->SendAmount(mCurrentClock, clock.LotNumber, QByteArray::number(mSubnumber), amount, mLoginID);
+    link->SendAmount(mCurrentClock, clock.LotNumber, QByteArray::number(ChosenSubnumber(mCurrentClock)), amount,
+                     mLoginID);
 }
 
-void TClockEngine::SetSubnumber(IClockListener*, int aSubNr)
+void TClockEngine::SetSubnumber(IClockListener* aListener, int aSubNr)
 {
-    mSubnumber = aSubNr;
+    // The number belongs to the frame that chose it, so to the clock that frame shows; without
+    // a frame it is the current clock's.
+    const int clockNr = aListener != nullptr ? aListener->GetClockNr() : mCurrentClock;
+    if (IsClockNr(clockNr))
+        mChosenSubnumbers[clockNr] = std::max(0, aSubNr);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -854,8 +995,24 @@ void TClockEngine::TransactionReceived(int aClockNr, const QByteArray& aData)
     const QList<QByteArray> fields = Fields(aData, 7);
     const QByteArray time = FormatPurchaseTime(mEnvironment.WallClock->Now());
     const bool own = IsOwnLoginID(fields[5]);
-    if (own)
-        UpdateCredit(mOpenCredit - (FieldToInt(fields[2]) / 100.0) * (FieldToInt(fields[6]) / 10.0));
+    if (own) {
+        const std::optional<double> cost =
+            PurchaseCost(FieldToInt(fields[2]), FieldToInt(fields[6]), FieldToInt(fields[4]));
+        if (cost)
+            UpdateCredit(ClampedCredit(mOpenCredit - *cost));
+        else
+            qCWarning(lcClockEngine) << "Credit not changed: own transaction on clock" << aClockNr
+                                     << "with a price, weight or box count of 0 or less:" << aData;
+    }
+    if (IsClockNr(aClockNr)) {
+        // Any sale on the clock settles a waiting buy; another buyer's sale while this buyer's
+        // own is still due means he did not get the lot.
+        SettleBuy(aClockNr);
+        if (own)
+            mBuys[aClockNr].AwaitingSale = false;
+        else if (mBuys[aClockNr].AwaitingSale)
+            ReportNotBought(aClockNr);
+    }
 
     // A clock outside 1..20 has no listeners; its purchase is still recorded below.
     if (IsClockNr(aClockNr)) {
@@ -1047,9 +1204,9 @@ QDateTime TClockEngine::InvoiceTime(int aEntryNr) const
 
 void TClockEngine::UpdateCredit(double aOpenCredit)
 {
-    mOpenCredit = aOpenCredit;
-    const int colour = CreditColourCode(mCreditLimit, aOpenCredit);
-    NotifyAll(NotifyCode::Credit, FormatCreditAmount(aOpenCredit) + '|' + QByteArray::number(colour));
+    mOpenCredit = ClampedCredit(aOpenCredit);
+    const int colour = CreditColourCode(mCreditLimit, mOpenCredit);
+    NotifyAll(NotifyCode::Credit, FormatCreditAmount(mOpenCredit) + '|' + QByteArray::number(colour));
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -1092,7 +1249,7 @@ void TClockEngine::PageDown()
 
 void TClockEngine::SetAmountKeys(const TAmountKeys& aKeys)
 {
-    mAmountKeys = aKeys;
+    mAmountKeys = ValidAmountKeys(aKeys);
     mSettingsFile->WriteAmountKeys(mAmountKeys);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "auctionlist.h"
+#include "buyfeedback.h"
 #include "clockevents.h"
 #include "clocksource.h"
 #include "clocktimer.h"
@@ -44,6 +45,8 @@ struct TClockEngineEnvironment
     std::shared_ptr<const ISteadyClock> SteadyClock;
     // One timer per clock number for the price run.
     TClockTimerFactory TimerFactory;
+    // One timer per clock number that waits for the auction's answer to a buy.
+    TClockTimerFactory ConfirmTimerFactory;
     // Blocks the GUI thread for the delay switches of the command line.
     std::function<void(std::chrono::milliseconds)> Pause;
     // Starts a program detached, with an argument list and no shell; false when it did not start.
@@ -128,17 +131,36 @@ public:
 
     // The application-wide key filter asks this first with a Qt::Key value and the modifiers
     // held. F1..F12 without Shift, Ctrl and Alt buy (while the line allows it) and are consumed
-    // whether or not a buy was sent; true means no window may see the key.
+    // whether or not a buy was sent; true means no window may see the key. A key that sends
+    // nothing tells the frames why.
     bool HandleShortcutKey(int aKey, Qt::KeyboardModifiers aModifiers);
-    // Buys at the price on screen of the current clock: one buy per clock start.
-    void BuyAtCurrentPrice(int aAmount);
+    // Buys at the price on screen of the current clock with the buyer number chosen on its
+    // frame; a refusal is shown on that frame (on every frame when there is no current clock).
+    TBuyRefusal BuyAtCurrentPrice(int aAmount);
+    // The one buy path, for the keys and for automatic buyers alike: buys aAmount (1..9999
+    // boxes, 0 typed afterwards, -1 the entire lot) on clock aClockNr for sub-buyer aSubNr at the
+    // price on screen, once per clock start. Says why when it sent nothing, and shows nothing.
+    TBuyRefusal Buy(int aClockNr, int aAmount, int aSubNr);
+    // The buyer number chosen on the frame of aClockNr; 0 when none is chosen.
+    int ChosenSubnumber(int aClockNr) const;
+
+    // How long a sent buy waits for the auction's agreement, stop or new start before the frame
+    // says it was not confirmed and the price follows the clock again.
+    void SetConfirmTimeout(std::chrono::milliseconds aTimeout) { mConfirmTimeout = aTimeout; }
+    std::chrono::milliseconds ConfirmTimeout() const { return mConfirmTimeout; }
+    // Time kept in hand when the auction asks for a typed amount, on top of the measured round
+    // trip, so that the answer arrives before the auction stops waiting.
+    void SetAmountSafetyMargin(std::chrono::milliseconds aMargin) { mAmountSafetyMargin = aMargin; }
+    // The round trip measured from a buy to the auction's stop on aClockNr; -1 before the first.
+    int MeasuredRoundTripMs(int aClockNr) const;
 
     // --- State the main window and the frames read ---
     const TClockInfo& Clock(int aClockNr) const;
     int CurrentClock() const { return mCurrentClock; }
     const TAmountKeys& AmountKeys() const { return mAmountKeys; }
     int Language() const { return mLanguage; }
-    int Subnumber() const { return mSubnumber; }
+    // The buyer number chosen on the current clock's frame.
+    int Subnumber() const { return ChosenSubnumber(mCurrentClock); }
     bool HotkeysEnabled() const { return mHotkeysEnabled; }
     const QString& DataFolder() const { return mDataFolder; }
     QByteArray ServerIP() const { return mServerIP; }
@@ -197,6 +219,15 @@ private:
     // One step of the price run; false when the run ends.
     bool PriceStep(TClockInfo& aClock);
     void PriceTick(int aClockNr);
+    // Ends the run of aClockNr showing its last price; answers the auction that the buyer did
+    // not buy when it is the current clock and no buy was sent this start.
+    void EndPriceRun(int aClockNr);
+    // The auction did not answer a buy in time: say so and let the price follow the clock again.
+    void ConfirmTimedOut(int aClockNr);
+    // The auction answered, stopped or restarted aClockNr: a waiting buy is settled.
+    void SettleBuy(int aClockNr);
+    // This buyer's buy on aClockNr ended without a purchase: tell the frame.
+    void ReportNotBought(int aClockNr);
     std::chrono::milliseconds StartDelay() const;
     // The high-resolution counter in PerfFrequency ticks.
     std::int64_t CounterNow() const;
@@ -227,8 +258,27 @@ private:
     QList<IClockEventListener*> mEventListeners;
     std::array<TClockInfo, MaxClockNr + 1> mClocks;
     std::array<std::unique_ptr<IClockTimer>, MaxClockNr + 1> mClockTimers;
+    std::array<std::unique_ptr<IClockTimer>, MaxClockNr + 1> mConfirmTimers;
     std::unique_ptr<TSettingsFile> mSettingsFile;
-    int mSubnumber = 0;
+    // The buyer number chosen on the frame showing each clock; 0: none.
+    std::array<int, MaxClockNr + 1> mChosenSubnumbers{};
+
+    // What became of this start's buy on one clock.
+    struct TBuyWatch
+    {
+        bool Sent = false;            // a buy intention went out this start
+        bool AwaitingAnswer = false;  // no agreement, stop or new start since
+        bool AwaitingSale = false;    // no own transaction since
+        std::int64_t SentAt = 0;      // counter at the buy
+        int RoundTripMs = -1;         // buy to the auction's stop, the last time one was measured
+    };
+    std::array<TBuyWatch, MaxClockNr + 1> mBuys{};
+    // Counter at the start or the last step of each clock's run, for catching up after a buy.
+    std::array<std::int64_t, MaxClockNr + 1> mRunMarks{};
+    std::chrono::milliseconds mConfirmTimeout{1500};
+    std::chrono::milliseconds mAmountSafetyMargin{250};
+    // The identity whose desk the frames keep across reconnects.
+    QByteArray mDeskLoginID;
     int mLanguage = LanguageIndex::Portuguese;
     QByteArray mServerIP;
     bool mInternetBuyer = true;

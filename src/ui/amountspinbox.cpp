@@ -46,5 +46,11 @@ QValidator::State TAmountSpinBox::validate(QString& aText, int&) const
     if (digits.isEmpty())
         return QValidator::Intermediate;
     const int value = valueFromText(aText);
-    return value >= minimum() && value <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+    if (value >= minimum() && value <= maximum())
+        return QValidator::Acceptable;
+    // A keystroke that no further typing can bring into range is refused, so the edit never shows
+    // a number other than the one it holds.
+    if ((value > maximum() && value >= 0) || (value < 0 && minimum() >= 0))
+        return QValidator::Invalid;
+    return QValidator::Intermediate;
 }

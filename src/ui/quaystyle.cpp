@@ -83,6 +83,11 @@ QSpinBox#EdEnterAmount {
     background-color: yellow; color: black; font-size: 18px; font-weight: bold;
     border: 1px solid white;
 }
+TClockFrame QLabel#pnlNotice {
+    background-color: yellow; color: black; border: 2px solid white;
+    font-size: 17px; font-weight: bold; padding: 0 6px;
+}
+TClockFrame QLabel#pnlNotice[look="alarm"] { background-color: red; color: white; }
 QTableWidget {
     background-color: black; color: white; gridline-color: rgb(90, 90, 90);
     border: 1px solid rgb(162, 162, 0); font-size: 13px;

@@ -47,7 +47,7 @@ void TBuyerSelectionFrame::CreateButtons(int aCount, int aButtonWidth)
         button->setProperty("tag", i);
         QuayStyle::SetLook(button, "normal");
         button->hide();
-        connect(button, &QPushButton::clicked, this, [this, i] { SelectButton(i); });
+        connect(button, &QPushButton::clicked, this, [this, i] { SelectButton(i, true); });
         mButtons.append(button);
     }
 }
@@ -70,7 +70,27 @@ void TBuyerSelectionFrame::SetSubnumbers(const QString& aText)
     const QStringList items = aText.split(QLatin1Char('|'));
     for (int i = 1; i <= std::min<int>(static_cast<int>(items.size()), ButtonCount()); ++i)
         FillButton(i, items.at(i - 1));
-    SelectButton(items.size() < mSelectedButton ? 1 : mSelectedButton);
+    if (const int wanted = ButtonOf(mWantedNumber); wanted > 0 && wanted <= items.size())
+        SelectButton(wanted);
+    else
+        SelectButton(items.size() < mSelectedButton ? 1 : mSelectedButton);
+}
+
+int TBuyerSelectionFrame::ButtonOf(int aSubNr) const
+{
+    if (aSubNr <= 0)
+        return 0;
+    for (int i = 1; i <= ButtonCount(); ++i) {
+        if (!IsRefused(Button(i)) && TextToInt(Button(i)->text()) == aSubNr)
+            return i;
+    }
+    return 0;
+}
+
+void TBuyerSelectionFrame::Forget()
+{
+    mWantedNumber = 0;
+    SelectButton(0);
 }
 
 void TBuyerSelectionFrame::FillButton(int aNumber, const QString& aText)
@@ -90,20 +110,24 @@ void TBuyerSelectionFrame::FillButton(int aNumber, const QString& aText)
     mHighestButton = std::max(mHighestButton, aNumber);
 }
 
-void TBuyerSelectionFrame::SelectButton(int aNumber)
+void TBuyerSelectionFrame::SelectButton(int aNumber, bool aByBuyer)
 {
     if (mSelectedButton >= 1 && mSelectedButton <= ButtonCount())
         GiveNormalLook(Button(mSelectedButton));
     mSelectedButton = aNumber;
-    if (aNumber < 1 || aNumber > ButtonCount())
-        return;
-    QPushButton* button = Button(aNumber);
-    if (IsRefused(button))
-        return;
-    QuayStyle::SetLook(button, "selected");
-    button->setGeometry(button->x(), SelectedPlace.top(), button->width(), SelectedPlace.height());
+    // Nothing chosen is reported too: the engine must not go on buying for a number that is no
+    // longer chosen on screen.
+    int chosen = 0;
+    if (aNumber >= 1 && aNumber <= ButtonCount() && !IsRefused(Button(aNumber))) {
+        QPushButton* button = Button(aNumber);
+        QuayStyle::SetLook(button, "selected");
+        button->setGeometry(button->x(), SelectedPlace.top(), button->width(), SelectedPlace.height());
+        chosen = TextToInt(button->text());
+        if (aByBuyer && chosen > 0)
+            mWantedNumber = chosen;
+    }
     if (mOnSelect)
-        mOnSelect(this, TextToInt(button->text()));
+        mOnSelect(this, chosen);
 }
 
 void TBuyerSelectionFrame::GiveNormalLook(QPushButton* aButton)
@@ -142,7 +166,7 @@ void TBuyerSelectionFrame::SelectStepping(int aDirection)
         if (candidate < 1)
             candidate = highest;
         if (!Button(candidate)->text().startsWith(QLatin1Char('('))) {
-            SelectButton(candidate);
+            SelectButton(candidate, true);
             return;
         }
     }

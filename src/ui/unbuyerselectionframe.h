@@ -1,6 +1,8 @@
 // TBuyerSelectionFrame: the row of buttons inside a clock frame with the buyer's number and the
-// sub-buyers he may buy for. The chosen one is reported through OnSelect; a sub-buyer shown in
-// parentheses is not allowed and cannot be chosen.
+// sub-buyers he may buy for. The chosen one is reported through OnSelect, and so is 0 when none
+// is chosen any more; a sub-buyer shown in parentheses is not allowed and cannot be chosen. The
+// number the buyer chose himself is chosen again whenever a new list holds it, so a list that is
+// announced anew (after a reconnect, one number at a time) gets his choice back.
 #pragma once
 
 #include <QFrame>
@@ -30,6 +32,10 @@ public:
     void SetSubnumbers(const QString& aText);
     void SelectNext();
     void SelectPrevious();
+    // Chooses nothing and forgets the buyer's own choice (another buyer logged in).
+    void Forget();
+    // The number the buyer chose himself; 0 when he chose none.
+    int WantedNumber() const { return mWantedNumber; }
     void SetLanguage(int aLanguage);
 
     int ButtonCount() const { return static_cast<int>(mButtons.size()); }
@@ -40,7 +46,10 @@ public:
 
 private:
     void FillButton(int aNumber, const QString& aText);
-    void SelectButton(int aNumber);
+    // aByBuyer: the buyer chose it, so it is the number to come back to.
+    void SelectButton(int aNumber, bool aByBuyer = false);
+    // The button showing aSubNr that may be chosen; 0 when there is none.
+    int ButtonOf(int aSubNr) const;
     void GiveNormalLook(QPushButton* aButton);
     static bool IsRefused(const QPushButton* aButton);
     // Steps from the selection in aDirection (+1 or -1) to the next button that is not refused.
@@ -50,5 +59,6 @@ private:
     QList<QPushButton*> mButtons;
     int mHighestButton = 0;
     int mSelectedButton = 0;
+    int mWantedNumber = 0;
     TSelectCallback mOnSelect;
 };

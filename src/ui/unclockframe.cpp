@@ -11,6 +11,7 @@
 #include "windows1252.h"
 
 #include <QDragEnterEvent>
+#include <QResizeEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr char Context[] = "TClockFrame";
+constexpr char NoticeContext[] = "TClockFrameNotice";
 constexpr QSize DesignSize{459, 402};
 constexpr int CircleSide = 66;
 constexpr int ValueHeight = 28;
@@ -198,6 +200,65 @@ void TClockFrame::BuildControls()
     EnterAmountTimeOut = new QTimer(this);
     EnterAmountTimeOut->setObjectName(QStringLiteral("EnterAmountTimeOut"));
     connect(EnterAmountTimeOut, &QTimer::timeout, this, &TClockFrame::SubmitTypedAmount);
+
+    // The notice lies over the next lots, the part of the frame a buyer needs least at a buy.
+    // It takes no mouse and no focus: a buyer's next key press must still reach the engine.
+    pnlNotice = new QLabel(this);
+    pnlNotice->setObjectName(QStringLiteral("pnlNotice"));
+    pnlNotice->setAlignment(Qt::AlignCenter);
+    pnlNotice->setWordWrap(true);
+    pnlNotice->setTextFormat(Qt::PlainText);
+    pnlNotice->setFocusPolicy(Qt::NoFocus);
+    pnlNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pnlNotice->hide();
+    mNoticeTimeOut = new QTimer(this);
+    mNoticeTimeOut->setObjectName(QStringLiteral("NoticeTimeOut"));
+    mNoticeTimeOut->setSingleShot(true);
+    connect(mNoticeTimeOut, &QTimer::timeout, pnlNotice, &QLabel::hide);
+}
+
+QString TClockFrame::RefusalText(int aLanguage, TBuyRefusal aRefusal)
+{
+    const char* source = nullptr;
+    switch (aRefusal) {
+    case TBuyRefusal::None: return QString();
+    case TBuyRefusal::NotLoggedIn: source = QT_TRANSLATE_NOOP("TClockFrameNotice", "Not logged in"); break;
+    case TBuyRefusal::NoCurrentClock: source = QT_TRANSLATE_NOOP("TClockFrameNotice", "Click a clock first"); break;
+    case TBuyRefusal::LineUnusable: source = QT_TRANSLATE_NOOP("TClockFrameNotice", "Line too poor to buy"); break;
+    case TBuyRefusal::InvalidAmount:
+        source = QT_TRANSLATE_NOOP("TClockFrameNotice", "This key has no valid amount");
+        break;
+    case TBuyRefusal::NoBuyerNumber: source = QT_TRANSLATE_NOOP("TClockFrameNotice", "Choose a buyer number"); break;
+    case TBuyRefusal::AlreadyBought:
+        source = QT_TRANSLATE_NOOP("TClockFrameNotice", "Already bought on this start");
+        break;
+    case TBuyRefusal::ClockNotRunning: source = QT_TRANSLATE_NOOP("TClockFrameNotice", "Clock not running"); break;
+    }
+    return source ? UiLanguage::Text(UiLanguage::Normalised(aLanguage), NoticeContext, source) : QString();
+}
+
+void TClockFrame::ShowNotice(const QString& aText, const char* aLook, int aMilliseconds)
+{
+    if (aText.isEmpty())
+        return;
+    pnlNotice->setText(aText);
+    QuayStyle::SetLook(pnlNotice, aLook);
+    PlaceNotice();
+    pnlNotice->show();
+    pnlNotice->raise();
+    mNoticeTimeOut->start(aMilliseconds);
+}
+
+void TClockFrame::PlaceNotice()
+{
+    // The whole table, so that no row shows half hidden beside the notice.
+    pnlNotice->setGeometry(lvNextLots->geometry());
+}
+
+void TClockFrame::resizeEvent(QResizeEvent* aEvent)
+{
+    QFrame::resizeEvent(aEvent);
+    PlaceNotice();
 }
 
 void TClockFrame::AttachEngine(TCallbackInterfaceObject* aEngine)
@@ -248,6 +309,13 @@ void TClockFrame::ResetNextLots()
 void TClockFrame::AssignClock(int aClockNr)
 {
     const bool wasCurrent = mIsCurrent;
+    if (aClockNr > 0)
+        mDeskClock = aClockNr;
+    // A notice speaks of the clock it came from, never of the next one.
+    if (aClockNr != ClockNr) {
+        mNoticeTimeOut->stop();
+        pnlNotice->hide();
+    }
     if (wasCurrent && aClockNr != ClockNr)
         SetCurrent(false);
     ClockNr = aClockNr;
@@ -307,6 +375,9 @@ void TClockFrame::Notify(int aCode, const QVariant& aValue)
     case NotifyCode::CurrentClock: {
         const int current = NotifyInt(aValue);
         SetCurrent(current != 0 && current == ClockNr);
+        // No current clock at a logout: the frame keeps whether it was the current one.
+        if (current != 0)
+            mDeskCurrent = current == ClockNr;
         break;
     }
     case NotifyCode::Language: SwitchLanguage(NotifyInt(aValue)); break;
@@ -316,11 +387,27 @@ void TClockFrame::Notify(int aCode, const QVariant& aValue)
     case NotifyCode::LoggedIn:
         if (!aValue.toBool()) {
             // The circle keeps its look until the next highlight change.
+            CancelTypedAmount();
             ClockNr = 0;
             mIsCurrent = false;
             ClearDisplay();
         }
         break;
+    case NotifyCode::BuyRefused:
+        ShowNotice(RefusalText(mLanguage, static_cast<TBuyRefusal>(NotifyInt(aValue))), "reason", ReasonNoticeMs);
+        break;
+    case NotifyCode::BuyUnconfirmed:
+        ShowNotice(UiLanguage::Text(mLanguage, NoticeContext, "Buy not confirmed") + QLatin1Char('\n')
+                       + UiLanguage::Text(mLanguage, NoticeContext, "The price follows the clock again"),
+                   "alarm", AlarmNoticeMs);
+        break;
+    case NotifyCode::NotBought:
+        CancelTypedAmount();
+        ShowNotice(UiLanguage::Text(mLanguage, NoticeContext, "Not bought") + QLatin1Char('\n')
+                       + UiLanguage::Text(mLanguage, NoticeContext, "The lot went on without you"),
+                   "alarm", AlarmNoticeMs);
+        break;
+    case NotifyCode::DeskReset: ForgetDesk(); break;
     default: break;
     }
 }
@@ -390,8 +477,26 @@ void TClockFrame::SetCurrent(bool aOn)
 
 void TClockFrame::ClockStateChanged(int aClockNr, const QByteArray&, bool aActive)
 {
-    if (aClockNr == ClockNr && !aActive)
+    if (aClockNr == ClockNr && !aActive) {
         AssignClock(0);
+        return;
+    }
+    // The clock this frame showed is back (a reconnect, or a new login of the same buyer): show
+    // it again, current again if it was. The buyer number follows once it is announced again.
+    if (aActive && ClockNr == 0 && aClockNr == mDeskClock && Engine && Engine->IsLoggedIn()
+        && !Engine->IsClockShown(aClockNr)) {
+        const bool wasCurrent = mDeskCurrent;
+        AssignClock(aClockNr);
+        if (wasCurrent)
+            Engine->ActivateClock(aClockNr, this);
+    }
+}
+
+void TClockFrame::ForgetDesk()
+{
+    mDeskClock = 0;
+    mDeskCurrent = false;
+    BuyerSelection->Forget();
 }
 
 void TClockFrame::lblClockNrClick()
@@ -443,6 +548,12 @@ void TClockFrame::RequestAmount(int aTimeoutMs, int aMaxAmount)
     EdEnterAmount->setFocus();
     EdEnterAmount->selectAll();
     EnterAmountTimeOut->start();
+}
+
+void TClockFrame::CancelTypedAmount()
+{
+    EnterAmountTimeOut->stop();
+    EdEnterAmount->hide();
 }
 
 void TClockFrame::SubmitTypedAmount()

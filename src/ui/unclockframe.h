@@ -1,9 +1,13 @@
 // TClockFrame: one auction clock: the lot on offer and the next four, the price as the engine
 // runs it down, the result of the sale, the sub-buyer buttons and, when the auction asks for it,
 // a box for a typed amount. A clock tile dropped on the frame makes it show that clock; a click
-// on the clock number makes that clock the one the function keys buy at.
+// on the clock number makes that clock the one the function keys buy at. A notice across the
+// frame says for a few seconds why a buy key sent nothing, that a buy was not confirmed, or that
+// the lot went on without the buyer. The frame remembers its clock, whether it was current and
+// the chosen buyer number, and takes them up again when the same buyer is logged in again.
 #pragma once
 
+#include "buyfeedback.h"
 #include "unCommon.h"
 
 #include <QFrame>
@@ -26,6 +30,10 @@ public:
     // Shown in the price box instead of a price that does not fit it whole, even in its smallest
     // size: a price cut at the left would read as a lower one.
     static constexpr char PriceDoesNotFit[] = "######";
+    // How long a notice stays: a reason for a key that did nothing, and the news that a buy was
+    // not confirmed or not bought.
+    static constexpr int ReasonNoticeMs = 4000;
+    static constexpr int AlarmNoticeMs = 8000;
 
     explicit TClockFrame(QWidget* aParent = nullptr);
     ~TClockFrame() override;
@@ -65,11 +73,16 @@ public:
     TBuyerSelectionFrame* Buyers() const { return BuyerSelection; }
     QSpinBox* AmountEntry() const { return EdEnterAmount; }
     QTimer* AmountTimeOut() const { return EnterAmountTimeOut; }
+    QLabel* Notice() const { return pnlNotice; }
+    QTimer* NoticeTimeOut() const { return mNoticeTimeOut; }
+    // The buyer's text for a refusal in aLanguage.
+    static QString RefusalText(int aLanguage, TBuyRefusal aRefusal);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* aEvent) override;
     void dragMoveEvent(QDragMoveEvent* aEvent) override;
     void dropEvent(QDropEvent* aEvent) override;
+    void resizeEvent(QResizeEvent* aEvent) override;
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
@@ -86,9 +99,18 @@ private:
     void SwitchLanguage(int aLanguage);
     void lblClockNrClick();
     void SubmitTypedAmount();
+    // Closes the amount entry without sending: the auction no longer waits for it.
+    void CancelTypedAmount();
+    // aLook "reason" or "alarm".
+    void ShowNotice(const QString& aText, const char* aLook, int aMilliseconds);
+    void PlaceNotice();
+    void ForgetDesk();
 
     int ClockNr = 0;
     bool mIsCurrent = false;
+    // The clock the frame showed and whether it was current, kept through a logout.
+    int mDeskClock = 0;
+    bool mDeskCurrent = false;
     TCallbackInterfaceObject* Engine = nullptr;
     int mLanguage = LanguageIndex::Portuguese;
     QString mPriceText;
@@ -125,4 +147,6 @@ private:
     TBuyerSelectionFrame* BuyerSelection = nullptr;
     QSpinBox* EdEnterAmount = nullptr;
     QTimer* EnterAmountTimeOut = nullptr;
+    QLabel* pnlNotice = nullptr;
+    QTimer* mNoticeTimeOut = nullptr;
 };

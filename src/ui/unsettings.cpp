@@ -71,6 +71,9 @@ void TfrmSettings::BuildControls()
         auto* edit = new TAmountSpinBox(inner);
         edit->setObjectName(QStringLiteral("rneF%1").arg(key));
         edit->SetTag(key);
+        // A key buys a number of boxes: less than one box would be refused by the auction or
+        // read as one of the fixed meanings of F11 and F12.
+        edit->setRange(MinAmountKeyBoxes, MaxAmountKeyBoxes);
         edit->setFixedHeight(RowHeight);
         mEdits[static_cast<std::size_t>(key - 1)] = edit;
         keys->addWidget(KeyName(inner, key), row, side * 3);
@@ -121,7 +124,8 @@ void TfrmSettings::showEvent(QShowEvent* aEvent)
 
 void TfrmSettings::LoadAmountKeys(const TAmountKeys& aKeys)
 {
-    mAmountKeys = aKeys;
+    // A stored value out of range shows, and is saved, as that key's default.
+    mAmountKeys = ValidAmountKeys(aKeys);
     for (TAmountSpinBox* edit : mEdits)
         edit->setValue(mAmountKeys[static_cast<std::size_t>(edit->Tag() - 1)]);
 }
@@ -132,6 +136,7 @@ void TfrmSettings::pnlSaveClick()
         edit->interpretText();
         mAmountKeys[static_cast<std::size_t>(edit->Tag() - 1)] = edit->value();
     }
+    mAmountKeys = ValidAmountKeys(mAmountKeys);
     accept();
 }
 

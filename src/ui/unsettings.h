@@ -1,5 +1,5 @@
-// TfrmSettings: edits how many boxes each amount key F1..F10 buys. F11 (typed amount) and F12
-// (the entire lot) have fixed meanings and are only shown.
+// TfrmSettings: edits how many boxes each amount key F1..F10 buys, 1 to 9999. F11 (typed amount)
+// and F12 (the entire lot) have fixed meanings and are only shown.
 #pragma once
 
 #include "enginesettings.h"

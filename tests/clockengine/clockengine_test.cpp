@@ -146,20 +146,22 @@ TEST_F(EngineTest, StepTableSetsDelayAndRowsAndSizesTheSteps)
     EXPECT_EQ(Engine->Clock(Clock).StepTable[0].Step, 1);
 }
 
-TEST_F(EngineTest, StartBeforeAnyStepTableShowsNoStepsAndAZeroTableStepsByOne)
+TEST_F(EngineTest, StartBeforeAnyStepTableRunsAtTheDefaultDelayAndAZeroTableStepsByOne)
 {
     MakeEngine();
     Engine->LotDataReceived(&Link, Clock, "A17|42|125|12||||||100||", {}, {}, {}, {});
     Engine->ClockStarted(Clock, 0, "A17");
     EXPECT_TRUE(Timers[Clock].Enabled());
-    EXPECT_FALSE(Timers[Clock].Fire()); // TickDelayMs 0: the timer never ticks
-    EXPECT_TRUE(ClockListener.Values(NotifyCode::Price).isEmpty());
+    EXPECT_EQ(Timers[Clock].RunningDelay(), 200u); // no interval known: the default, not a frozen price
+    ASSERT_TRUE(Timers[Clock].Fire());
+    EXPECT_EQ(ClockListener.Values(NotifyCode::Price), Bytes({"124"}));
+    ClockListener.Clear();
 
     Engine->StepTableReceived(Clock, "40|0|0"); // every row 0
     Engine->ClockStarted(Clock, 0, "A17");
     ASSERT_TRUE(Timers[Clock].Fire());
     ASSERT_TRUE(Timers[Clock].Fire());
-    EXPECT_EQ(ClockListener.Values(NotifyCode::Price), Bytes({"124", "123"}));
+    EXPECT_EQ(ClockListener.Values(NotifyCode::Price), Bytes({"123", "122"}));
 }
 
 TEST_F(EngineTest, MillisecondTimerRunsThePriceDownOnTheEventLoop)
@@ -316,9 +318,10 @@ TEST_F(EngineTest, AmountRequestReachesTheClockOnlyForThisBuyer)
     Engine->AmountRequested(25, "x|y|8000|BUYER7");
 
     ASSERT_EQ(ClockListener.AmountRequests.size(), 2);
-    EXPECT_EQ(ClockListener.AmountRequests[0].TimeoutMs, 8000);
+    // The entry closes early by the assumed round trip (200 ms) and the margin (250 ms).
+    EXPECT_EQ(ClockListener.AmountRequests[0].TimeoutMs, 8000 - 450);
     EXPECT_EQ(ClockListener.AmountRequests[0].MaxAmount, 12);
-    EXPECT_EQ(ClockListener.AmountRequests[1].TimeoutMs, 5000);
+    EXPECT_EQ(ClockListener.AmountRequests[1].TimeoutMs, 5000 - 450);
     EXPECT_TRUE(AllListener.AmountRequests.isEmpty());
 }
 

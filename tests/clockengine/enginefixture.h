@@ -86,6 +86,8 @@ protected:
         environment.WallClock = Wall;
         environment.SteadyClock = Steady;
         environment.TimerFactory = UseRealTimers ? TClockTimerFactory(MakeLumenClockTimer) : Timers.Factory();
+        environment.ConfirmTimerFactory =
+            UseRealTimers ? TClockTimerFactory(MakeLumenClockTimer) : ConfirmTimers.Factory();
         environment.Pause = [this](std::chrono::milliseconds aTime) { Pauses.append(int(aTime.count())); };
         environment.StartProgram = [this](const QString& aProgram, const QStringList& aArguments) {
             Started.append(QStringList{aProgram} + aArguments);
@@ -129,6 +131,8 @@ protected:
     QStringList CommandLine;
     bool UseRealTimers = false;
     TManualClockTimers Timers;
+    // The timers that wait for the auction's answer to a buy.
+    TManualClockTimers ConfirmTimers;
     QList<int> Pauses;
     QList<QStringList> Started;
     TRecordingClockListener ClockListener{Clock};

@@ -131,10 +131,10 @@ TEST_F(LoginWindow, EnterInThePasswordConnectsWithTheChosenLanguageAndConnection
 TEST(SettingsWindow, ReturnsTheValuesItWasGivenUnlessEdited)
 {
     TfrmSettings settings;
-    const TAmountKeys keys = {5, 10, 15, 20, 25, 30, 35, 40, 1000, -5, 0, -1};
+    const TAmountKeys keys = {5, 10, 15, 20, 25, 30, 35, 40, 1000, 9999, 0, -1};
     settings.LoadAmountKeys(keys);
     EXPECT_EQ(settings.KeyEdit(9)->text(), QStringLiteral("1,000"));
-    EXPECT_EQ(settings.KeyEdit(10)->text(), QStringLiteral("(5)"));
+    EXPECT_EQ(settings.KeyEdit(10)->text(), QStringLiteral("9,999"));
     settings.SaveButton()->click();
     EXPECT_EQ(settings.result(), QDialog::Accepted);
     EXPECT_EQ(settings.AmountKeys(), keys);
@@ -154,6 +154,36 @@ TEST(SettingsWindow, ReturnsTheValuesItWasGivenUnlessEdited)
     EXPECT_TRUE(cancelled.CancelButton()->hasFocus());
     cancelled.CancelButton()->click();
     EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+}
+
+TEST(SettingsWindow, KeepsEveryAmountKeyWithinOneToNineThousandNineHundredNinetyNine)
+{
+    // Stored values out of range show and save as the key's default; F11 and F12 stay fixed.
+    TfrmSettings stored;
+    stored.LoadAmountKeys({-3, 0, 10000, 4, 5, 6, 7, 8, 9, 10, 3, 5});
+    EXPECT_EQ(stored.KeyEdit(1)->text(), QStringLiteral("1"));
+    EXPECT_EQ(stored.KeyEdit(2)->text(), QStringLiteral("2"));
+    EXPECT_EQ(stored.KeyEdit(3)->text(), QStringLiteral("3"));
+    stored.SaveButton()->click();
+    EXPECT_EQ(stored.AmountKeys(), DefaultAmountKeys);
+
+    // Typed text out of range does not stick: a fifth digit or a minus is refused as it is typed,
+    // and a 0 left in the edit gives way to its last valid value.
+    struct TTyped { const char* Text; int Saved; const char* Shown; };
+    const TTyped typed[] = {{"-3", 4, "4"},       {"0", 4, "4"},     {"10000", 1000, "1,000"},
+                            {"9999", 9999, "9,999"}, {"1", 1, "1"}, {"250", 250, "250"}};
+    for (const TTyped& t : typed) {
+        TfrmSettings window;
+        window.LoadAmountKeys(DefaultAmountKeys);
+        window.show();
+        QSpinBox* edit = window.KeyEdit(4);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(t.Text));
+        window.SaveButton()->click();
+        EXPECT_EQ(window.AmountKeys()[3], t.Saved) << t.Text;
+        EXPECT_EQ(edit->text(), QString::fromLatin1(t.Shown)) << t.Text;
+    }
 }
 
 TEST(NewsletterWindow, ReloadsWheneverItBecomesActive)

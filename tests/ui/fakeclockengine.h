@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 
 class FakeClockEngine : public TCallbackInterfaceObject
 {
@@ -71,9 +72,10 @@ public:
                           QString::fromLatin1(aPassword))
                      .arg(InternetBuyer);
     }
-    void SetSubnumber(IClockListener*, int aSubNr) override
+    void SetSubnumber(IClockListener* aListener, int aSubNr) override
     {
         Subnumber = aSubNr;
+        SubnumberByClock[aListener ? aListener->GetClockNr() : Current] = aSubNr;
         Calls << QStringLiteral("SetSubnumber %1").arg(aSubNr);
     }
     void GetSetting(const QByteArray& aName, QVariant& aValue) override
@@ -170,6 +172,8 @@ public:
     QByteArray StoredLoginID = "buyer7"; // the login identity in the settings
     bool InternetBuyer = true;
     int Subnumber = 0;
+    // The last number each clock's frame reported.
+    std::map<int, int> SubnumberByClock;
     TAmountKeys Keys = DefaultAmountKeys;
     QString DataFolder = QStringLiteral("/tmp/quaydesk-test/");
 };

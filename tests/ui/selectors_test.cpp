@@ -46,7 +46,8 @@ TEST_F(BuyerSelection, PageUpSkipsARefusedSubBuyer)
     EXPECT_EQ(frame.SelectedButton(), 4);
     EXPECT_EQ(QuayStyle::Look(frame.Button(4)), QStringLiteral("selected"));
     EXPECT_EQ(QuayStyle::Look(frame.Button(2)), QStringLiteral("normal"));
-    EXPECT_EQ(reported, (QList<int>{1, 3}));
+    // Nothing chosen on the first list is reported as well.
+    EXPECT_EQ(reported, (QList<int>{0, 1, 3}));
 
     // Past the highest button the selection wraps to the first.
     frame.SelectNext();

@@ -71,6 +71,53 @@
     </message>
 </context>
 <context>
+    <name>TClockFrameNotice</name>
+    <message>
+        <source>Not logged in</source>
+        <translation>Not logged in</translation>
+    </message>
+    <message>
+        <source>Click a clock first</source>
+        <translation>Click a clock first</translation>
+    </message>
+    <message>
+        <source>Line too poor to buy</source>
+        <translation>Line too poor to buy</translation>
+    </message>
+    <message>
+        <source>This key has no valid amount</source>
+        <translation>This key has no valid amount</translation>
+    </message>
+    <message>
+        <source>Choose a buyer number</source>
+        <translation>Choose a buyer number</translation>
+    </message>
+    <message>
+        <source>Already bought on this start</source>
+        <translation>Already bought on this start</translation>
+    </message>
+    <message>
+        <source>Clock not running</source>
+        <translation>Clock not running</translation>
+    </message>
+    <message>
+        <source>Buy not confirmed</source>
+        <translation>Buy not confirmed</translation>
+    </message>
+    <message>
+        <source>The price follows the clock again</source>
+        <translation>The price follows the clock again</translation>
+    </message>
+    <message>
+        <source>Not bought</source>
+        <translation>Not bought</translation>
+    </message>
+    <message>
+        <source>The lot went on without you</source>
+        <translation>The lot went on without you</translation>
+    </message>
+</context>
+<context>
     <name>TClockFrame</name>
     <message>
         <source>BUYER</source>

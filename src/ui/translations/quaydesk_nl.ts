@@ -71,6 +71,53 @@
     </message>
 </context>
 <context>
+    <name>TClockFrameNotice</name>
+    <message>
+        <source>Not logged in</source>
+        <translation>Niet aangemeld</translation>
+    </message>
+    <message>
+        <source>Click a clock first</source>
+        <translation>Klik eerst op een klok</translation>
+    </message>
+    <message>
+        <source>Line too poor to buy</source>
+        <translation>Verbinding te slecht om te kopen</translation>
+    </message>
+    <message>
+        <source>This key has no valid amount</source>
+        <translation>Deze toets heeft geen geldig aantal</translation>
+    </message>
+    <message>
+        <source>Choose a buyer number</source>
+        <translation>Kies een kopersnummer</translation>
+    </message>
+    <message>
+        <source>Already bought on this start</source>
+        <translation>Al gekocht in deze ronde</translation>
+    </message>
+    <message>
+        <source>Clock not running</source>
+        <translation>De klok loopt niet</translation>
+    </message>
+    <message>
+        <source>Buy not confirmed</source>
+        <translation>Koop niet bevestigd</translation>
+    </message>
+    <message>
+        <source>The price follows the clock again</source>
+        <translation>De prijs volgt de klok weer</translation>
+    </message>
+    <message>
+        <source>Not bought</source>
+        <translation>Niet gekocht</translation>
+    </message>
+    <message>
+        <source>The lot went on without you</source>
+        <translation>De partij ging verder zonder u</translation>
+    </message>
+</context>
+<context>
     <name>TClockFrame</name>
     <message>
         <source>BUYER</source>

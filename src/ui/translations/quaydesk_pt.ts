@@ -71,6 +71,53 @@
     </message>
 </context>
 <context>
+    <name>TClockFrameNotice</name>
+    <message>
+        <source>Not logged in</source>
+        <translation>Sessão não iniciada</translation>
+    </message>
+    <message>
+        <source>Click a clock first</source>
+        <translation>Clique primeiro num relógio</translation>
+    </message>
+    <message>
+        <source>Line too poor to buy</source>
+        <translation>Ligação fraca demais para comprar</translation>
+    </message>
+    <message>
+        <source>This key has no valid amount</source>
+        <translation>Esta tecla não tem quantidade válida</translation>
+    </message>
+    <message>
+        <source>Choose a buyer number</source>
+        <translation>Escolha um número de comprador</translation>
+    </message>
+    <message>
+        <source>Already bought on this start</source>
+        <translation>Já comprou nesta volta</translation>
+    </message>
+    <message>
+        <source>Clock not running</source>
+        <translation>O relógio não está a correr</translation>
+    </message>
+    <message>
+        <source>Buy not confirmed</source>
+        <translation>Compra não confirmada</translation>
+    </message>
+    <message>
+        <source>The price follows the clock again</source>
+        <translation>O preço volta a seguir o relógio</translation>
+    </message>
+    <message>
+        <source>Not bought</source>
+        <translation>Não comprado</translation>
+    </message>
+    <message>
+        <source>The lot went on without you</source>
+        <translation>O lote seguiu sem si</translation>
+    </message>
+</context>
+<context>
     <name>TClockFrame</name>
     <message>
         <source>BUYER</source>
