@@ -494,6 +494,7 @@ TEST_P(AbsurdOwnSale, IsRecordedButLeavesTheCredit)
 {
     MakeDesk();
     LogIn();
+    Engine->FinishPurchaseFileWork(); // the credit waits for the login's reading of the purchase file
     Engine->BalanceInfoReceived("0000000010000000000000050000", false); // limit 100000.00, 500.00 left
     AllListener.Clear();
 
@@ -519,6 +520,7 @@ TEST_F(BuyerTrust, HugeOwnSalesLowerTheCreditWithoutOverflow)
 {
     MakeDesk();
     LogIn();
+    Engine->FinishPurchaseFileWork(); // the credit waits for the login's reading of the purchase file
     Engine->BalanceInfoReceived("0000000010000000000000050000", false);
     AllListener.Clear();
     // 21474836.47 per kg times 214748364.7 kg: 4611686014132420.61, past what the credit keeps.
