@@ -39,6 +39,8 @@ public:
     static constexpr int kAwaitGateway = 2;
     static constexpr int kDefaultReconnectInterval = 6000; // ms
     static constexpr int kDefaultLoginInterval = 3000;     // ms, until the first login sets it
+    // A logged-in line whose heartbeats get no answer for this long counts as lost.
+    static constexpr int kDefaultSilenceLimit = 20000;     // ms
 
     // Loads the communication engine from the program's default places.
     explicit TdmCommunication(QObject* aParent = nullptr);
@@ -70,6 +72,8 @@ public:
     TOrvo_CheckAliveClient_V300& CheckAliveGateway() { return *mCheckAliveGateway; }
     const TWindowTimer& tmrLogin() const { return mTmrLogin; }
     const TWindowTimer& tmrReconnect() const { return mTmrReconnect; }
+    const TWindowTimer& tmrServerSilence() const { return mTmrServerSilence; }
+    const TWindowTimer& tmrGatewaySilence() const { return mTmrGatewaySilence; }
 
     // --- settings ----------------------------------------------------------------------------
     // Length in ms of one second of the login time-out (RetrySeconds of Login); tests shorten it.
@@ -78,6 +82,11 @@ public:
     // Interval of tmrReconnect in ms.
     int ReconnectInterval() const { return mTmrReconnect.Interval(); }
     void SetReconnectInterval(int aMilliseconds) { mTmrReconnect.SetInterval(aMilliseconds); }
+    // How long a logged-in line may go without a heartbeat answer before it counts as lost, in ms.
+    int SilenceLimit() const { return mTmrServerSilence.Interval(); }
+    void SetSilenceLimit(int aMilliseconds);
+    // Length in ms of one second of the heartbeat intervals of both lines; tests shorten it.
+    void SetHeartbeatSecondMs(int aMilliseconds);
     // The program's parameters without its own path, where Initialise looks for the logging
     // switch. Unset: the application's.
     void SetCommandLine(const QStringList& aParameters) { mCommandLine = aParameters; }
@@ -102,11 +111,16 @@ public:
     QByteArray CheckID(int aClockNr) const;
     QByteArray LastStartCheckID() const { return mLastStartCheckID; }
     bool KeepDisconnected() const { return mKeepDisconnected; }
+    // The line quality last given to the engine: the worse of the two lines that run heartbeats,
+    // 0 while neither has been measured.
+    int CurrentLineQuality() const;
     const std::shared_ptr<TZentarFileLog>& ProtocolLog() const { return mProtocolLog; }
 
     // --- timer handlers, public so that tests can run them without waiting --------------------
     void tmrLoginTimer();
     void tmrReconnectTimer();
+    void tmrServerSilenceTimer();
+    void tmrGatewaySilenceTimer();
 
 private:
     void Construct();
@@ -126,6 +140,12 @@ private:
                                          int aAverageStatus);
     void CheckAliveMarrNewAverageTime();
     void CheckAliveGatewayNewAverageTime();
+    // Heartbeats and the silence watch of one line start at its login and stop when it ends.
+    void WatchServerLine(bool aActive);
+    void WatchGatewayLine(bool aActive);
+    // A request of an active line went unanswered in time: the engine sees an unusable line.
+    void HeartbeatMissed(const TOrvo_CheckAliveClient_V300& aClient, int& aQuality);
+    void ReportLineQuality();
 
     // --- clock traffic ---
     void ZentarClockInfo(const QByteArray& aSenderID, const ZentarDEF::TClockInfo& aMessage);
@@ -161,6 +181,8 @@ private:
     std::unique_ptr<TOrvo_CheckAliveClient_V300> mCheckAliveGateway;
     TWindowTimer mTmrLogin;
     TWindowTimer mTmrReconnect;
+    TWindowTimer mTmrServerSilence;
+    TWindowTimer mTmrGatewaySilence;
 
     TCallbackInterfaceObject* mEngine = nullptr; // not owned
     QByteArray mOwnNetworkID;
@@ -179,6 +201,10 @@ private:
     QByteArray mLastStartCheckID;
     std::array<QByteArray, kCheckIDSlots> mCheckIDs;
     bool mKeepDisconnected = false;
+    // Each line's quality class as last measured (0: not yet); the heartbeat client clears its
+    // own statistics at a miss, so the module keeps what it reported.
+    int mServerQuality = 0;
+    int mGatewayQuality = 0;
     // The login of the peer's current connection went out: the peer's handshake confirmation
     // reports the same connection once more and must not log in a second time.
     bool mServerLoginSent = false;
