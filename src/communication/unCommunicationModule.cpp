@@ -188,6 +188,7 @@ void TdmCommunication::CreateProtocolLog()
     log->SetName(mZentar->MasterNetworkID());
     log->SetAutoCleanEnabled(true);
     log->SetAutoCleanDays(7);
+    log->SetDailyLimit(mProtocolLogDailyLimit);
     log->SetLogFolder(mProtocolLogFolder.isEmpty() ? OrvoProtocolLogFolder() : mProtocolLogFolder);
     mProtocolLog = log;
     mZentar->SetLoggingForm(std::move(log));

@@ -92,6 +92,8 @@ public:
     void SetCommandLine(const QStringList& aParameters) { mCommandLine = aParameters; }
     // Where the protocol log of the logging switch goes. Empty: OrvoProtocolLogFolder().
     void SetProtocolLogFolder(const QString& aFolder) { mProtocolLogFolder = aFolder; }
+    // The most bytes a day's protocol log file may grow to; 0: no limit.
+    void SetProtocolLogDailyLimit(qint64 aBytes) { mProtocolLogDailyLimit = aBytes; }
 
     // --- state, for the main window, diagnostics and tests ------------------------------------
     TCallbackInterfaceObject* Engine() const { return mEngine; }
@@ -214,4 +216,5 @@ private:
     int mLoginSecondMs = 1000;
     std::optional<QStringList> mCommandLine;
     QString mProtocolLogFolder;
+    qint64 mProtocolLogDailyLimit = TZentarFileLog::kDefaultDailyLimit;
 };
