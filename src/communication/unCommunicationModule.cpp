@@ -2,6 +2,7 @@
 
 #include "OrvoUtil.h"
 #include "clockmessagetext.h"
+#include "datafolder.h"
 
 #include <QCoreApplication>
 
@@ -35,6 +36,7 @@ TdmCommunication::TdmCommunication(QObject* aParent)
       mTmrGatewaySilence(this, "tmrGatewaySilence", kDefaultSilenceLimit, [this] { tmrGatewaySilenceTimer(); })
 {
     Construct();
+    ReadLineSettings(TProfileFile(DataFolderPath() + QLatin1String(DataFile::Settings)));
 }
 
 TdmCommunication::TdmCommunication(const QStringList& aEngineCandidates, QObject* aParent)
@@ -484,6 +486,13 @@ void TdmCommunication::SetSilenceLimit(int aMilliseconds)
 {
     mTmrServerSilence.SetInterval(aMilliseconds);
     mTmrGatewaySilence.SetInterval(aMilliseconds);
+}
+
+void TdmCommunication::ReadLineSettings(const TProfileFile& aProfile)
+{
+    const int silenceLimit = aProfile.ReadInteger("LINE", "SILENCELIMIT", 0);
+    if (silenceLimit > 0)
+        SetSilenceLimit(silenceLimit);
 }
 
 void TdmCommunication::SetHeartbeatSecondMs(int aMilliseconds)

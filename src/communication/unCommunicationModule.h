@@ -11,6 +11,7 @@
 #include "unCommon.h"
 #include "unZentarFileLog.h"
 #include "orvowindowtimer.h"
+#include "profilefile.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>
@@ -42,7 +43,8 @@ public:
     // A logged-in line whose heartbeats get no answer for this long counts as lost.
     static constexpr int kDefaultSilenceLimit = 20000;     // ms
 
-    // Loads the communication engine from the program's default places.
+    // Loads the communication engine from the program's default places, and reads the line
+    // settings from the settings file in the data folder.
     explicit TdmCommunication(QObject* aParent = nullptr);
     // Loads it from the first usable of aEngineCandidates (full paths).
     explicit TdmCommunication(const QStringList& aEngineCandidates, QObject* aParent = nullptr);
@@ -87,6 +89,9 @@ public:
     void SetSilenceLimit(int aMilliseconds);
     // Length in ms of one second of the heartbeat intervals of both lines; tests shorten it.
     void SetHeartbeatSecondMs(int aMilliseconds);
+    // Section "LINE", key "SILENCELIMIT": the silence limit in ms. A missing key, a value that
+    // is not a number, or one of 0 or less keeps the current limit.
+    void ReadLineSettings(const TProfileFile& aProfile);
     // The program's parameters without its own path, where Initialise looks for the logging
     // switch. Unset: the application's.
     void SetCommandLine(const QStringList& aParameters) { mCommandLine = aParameters; }

@@ -4,6 +4,9 @@
 // datagrams from the peers' addresses name no peer.
 #include "commfixture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace commtest;
 
 namespace {
@@ -103,6 +106,37 @@ TEST_F(CommFixture, ARefusedLoginStartsNoSilenceWatch)
     ServerSends("lr", {"", "1"});
     EXPECT_FALSE(comm.tmrServerSilence().Enabled());
 }
+
+struct TLimitCase
+{
+    QByteArray Profile;
+    int Limit;
+};
+
+class SilenceLimitSetting : public CommFixture, public ::testing::WithParamInterface<TLimitCase>
+{
+};
+
+TEST_P(SilenceLimitSetting, IsReadFromTheLineSection)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath(QStringLiteral("farbid.ini")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().Profile);
+    file.close();
+    comm.ReadLineSettings(TProfileFile(file.fileName()));
+    EXPECT_EQ(comm.SilenceLimit(), GetParam().Limit);
+    EXPECT_EQ(comm.tmrGatewaySilence().Interval(), GetParam().Limit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SilenceLimitSetting,
+                         ::testing::Values(TLimitCase{"[LINE]\r\nSILENCELIMIT=5000\r\n", 5000},
+                                           TLimitCase{"[line]\nsilencelimit=750\n", 750},
+                                           TLimitCase{"", TdmCommunication::kDefaultSilenceLimit},
+                                           TLimitCase{"[LINE]\nSILENCELIMIT=soon\n", TdmCommunication::kDefaultSilenceLimit},
+                                           TLimitCase{"[LINE]\nSILENCELIMIT=-1\n", TdmCommunication::kDefaultSilenceLimit},
+                                           TLimitCase{"[SETTINGS]\nSILENCELIMIT=5000\n", TdmCommunication::kDefaultSilenceLimit}));
 
 struct TSilenceCase
 {
