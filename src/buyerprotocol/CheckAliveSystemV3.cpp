@@ -17,11 +17,6 @@ int ClampToInt(std::int64_t aValue)
     return static_cast<int>(std::clamp<std::int64_t>(aValue, INT_MIN, INT_MAX));
 }
 
-int SecondsToMilliseconds(int aSeconds)
-{
-    return ClampToInt(std::int64_t{aSeconds} * 1000);
-}
-
 // Truncated to whole milliseconds; a clock that went back counts as no time.
 int ElapsedMilliseconds(TCheckAliveTime aSince, TCheckAliveTime aNow)
 {
@@ -70,6 +65,17 @@ void TOrvo_CheckAliveClient_V300::SetCheckAliveIntervalBadQuality(int aSeconds)
     // one instead of stopping the requests (and with them any way back to normal mode).
     if (mMode == TCheckAliveMode::cmBad)
         mIntervalTimer.SetInterval(std::max(ModeInterval(TCheckAliveMode::cmBad), 0));
+}
+
+void TOrvo_CheckAliveClient_V300::SetSecondLength(int aMilliseconds)
+{
+    mSecondLength = aMilliseconds;
+    mIntervalTimer.SetInterval(std::max(ModeInterval(mMode), 0));
+}
+
+int TOrvo_CheckAliveClient_V300::SecondsToMilliseconds(int aSeconds) const
+{
+    return ClampToInt(std::int64_t{aSeconds} * mSecondLength);
 }
 
 void TOrvo_CheckAliveClient_V300::SetBadQualityTime(int aMilliseconds)

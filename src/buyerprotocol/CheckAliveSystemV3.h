@@ -69,6 +69,9 @@ public:
     void SetGoodQualityTime(int aMilliseconds) { mGoodQualityTime = aMilliseconds; }
     int AverageQualityTime() const { return mAverageQualityTime; }
     void SetAverageQualityTime(int aMilliseconds) { mAverageQualityTime = aMilliseconds; }
+    // Length in ms of one second of the intervals; tests shorten it to run heartbeats quickly.
+    int SecondLength() const { return mSecondLength; }
+    void SetSecondLength(int aMilliseconds);
     int MaximumMissed() const { return mMaximumMissed; }
     void SetMaximumMissed(int aCount) { mMaximumMissed = aCount; }
 
@@ -118,6 +121,7 @@ private:
     void Recompute();
     void ChangeMode(TCheckAliveMode aMode);
     int ModeInterval(TCheckAliveMode aMode) const;
+    int SecondsToMilliseconds(int aSeconds) const;
     // The newest request has no answer yet: count it as missed and record the time it has taken.
     void CloseUnansweredRequest(TCheckAliveTime aNow);
     bool NewestRequestUnanswered() const;
@@ -132,6 +136,7 @@ private:
     int mGoodQualityTime = 0;
     int mAverageQualityTime = 0;
     int mMaximumMissed = 0;
+    int mSecondLength = 1000;
 
     TCheckAliveMode mMode = TCheckAliveMode::cmNormal;
     std::array<THistoryEntry, HistorySize> mHistory{}; // oldest first, the current request last

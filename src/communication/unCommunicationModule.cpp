@@ -2,8 +2,11 @@
 
 #include "OrvoUtil.h"
 #include "clockmessagetext.h"
+#include "datafolder.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcCommunication, "quay.communication")
 
@@ -28,15 +31,20 @@ bool HasCheckIDSlot(int aClockNr)
 TdmCommunication::TdmCommunication(QObject* aParent)
     : QObject(aParent), mZentar(std::make_unique<TZentarDEFBuyer>()),
       mTmrLogin(this, "tmrLogin", kDefaultLoginInterval, [this] { tmrLoginTimer(); }),
-      mTmrReconnect(this, "tmrReconnect", kDefaultReconnectInterval, [this] { tmrReconnectTimer(); })
+      mTmrReconnect(this, "tmrReconnect", kDefaultReconnectInterval, [this] { tmrReconnectTimer(); }),
+      mTmrServerSilence(this, "tmrServerSilence", kDefaultSilenceLimit, [this] { tmrServerSilenceTimer(); }),
+      mTmrGatewaySilence(this, "tmrGatewaySilence", kDefaultSilenceLimit, [this] { tmrGatewaySilenceTimer(); })
 {
     Construct();
+    ReadLineSettings(TProfileFile(DataFolderPath() + QLatin1String(DataFile::Settings)));
 }
 
 TdmCommunication::TdmCommunication(const QStringList& aEngineCandidates, QObject* aParent)
     : QObject(aParent), mZentar(std::make_unique<TZentarDEFBuyer>(aEngineCandidates)),
       mTmrLogin(this, "tmrLogin", kDefaultLoginInterval, [this] { tmrLoginTimer(); }),
-      mTmrReconnect(this, "tmrReconnect", kDefaultReconnectInterval, [this] { tmrReconnectTimer(); })
+      mTmrReconnect(this, "tmrReconnect", kDefaultReconnectInterval, [this] { tmrReconnectTimer(); }),
+      mTmrServerSilence(this, "tmrServerSilence", kDefaultSilenceLimit, [this] { tmrServerSilenceTimer(); }),
+      mTmrGatewaySilence(this, "tmrGatewaySilence", kDefaultSilenceLimit, [this] { tmrGatewaySilenceTimer(); })
 {
     Construct();
 }
@@ -44,7 +52,9 @@ TdmCommunication::TdmCommunication(const QStringList& aEngineCandidates, QObject
 TdmCommunication::TdmCommunication(TOrvoCommEngine& aEngine, QObject* aParent)
     : QObject(aParent), mZentar(std::make_unique<TZentarDEFBuyer>(aEngine)),
       mTmrLogin(this, "tmrLogin", kDefaultLoginInterval, [this] { tmrLoginTimer(); }),
-      mTmrReconnect(this, "tmrReconnect", kDefaultReconnectInterval, [this] { tmrReconnectTimer(); })
+      mTmrReconnect(this, "tmrReconnect", kDefaultReconnectInterval, [this] { tmrReconnectTimer(); }),
+      mTmrServerSilence(this, "tmrServerSilence", kDefaultSilenceLimit, [this] { tmrServerSilenceTimer(); }),
+      mTmrGatewaySilence(this, "tmrGatewaySilence", kDefaultSilenceLimit, [this] { tmrGatewaySilenceTimer(); })
 {
     Construct();
 }
@@ -123,6 +133,12 @@ void TdmCommunication::AssignEvents()
     mCheckAliveGateway->OnNewAverageTime = [this](TOrvo_CheckAliveClient_V300&) {
         CheckAliveGatewayNewAverageTime();
     };
+    mCheckAliveMarr->OnRequestMissed = [this](TOrvo_CheckAliveClient_V300& aClient, int, int, int) {
+        HeartbeatMissed(aClient, mServerQuality);
+    };
+    mCheckAliveGateway->OnRequestMissed = [this](TOrvo_CheckAliveClient_V300& aClient, int, int, int) {
+        HeartbeatMissed(aClient, mGatewayQuality);
+    };
 }
 
 // --- ICommLink -----------------------------------------------------------------------------
@@ -174,6 +190,7 @@ void TdmCommunication::CreateProtocolLog()
     log->SetName(mZentar->MasterNetworkID());
     log->SetAutoCleanEnabled(true);
     log->SetAutoCleanDays(7);
+    log->SetDailyLimit(mProtocolLogDailyLimit);
     log->SetLogFolder(mProtocolLogFolder.isEmpty() ? OrvoProtocolLogFolder() : mProtocolLogFolder);
     mProtocolLog = log;
     mZentar->SetLoggingForm(std::move(log));
@@ -208,8 +225,8 @@ void TdmCommunication::Logout(bool aKeepDisconnected)
     mKeepDisconnected = aKeepDisconnected;
     StopLoginTimer();
     mTmrReconnect.SetEnabled(false);
-    mCheckAliveMarr->SetActive(false);
-    mCheckAliveGateway->SetActive(false);
+    WatchServerLine(false);
+    WatchGatewayLine(false);
     if (!mGatewayID.isEmpty()) {
         // The route table has no logout to a gateway: the component reports it as not routed.
         mZentar->SendLogout(mGatewayID, mOwnNetworkID, kApplicatieType);
@@ -331,7 +348,7 @@ void TdmCommunication::ZentarLoginResponse(const QByteArray& aSenderID, const Ze
     mTmrReconnect.SetEnabled(false);
 
     if (IsServer(aSenderID)) {
-        mCheckAliveMarr->SetActive(result == 0);
+        WatchServerLine(result == 0);
         if (result == 0) {
             ReportState(ConnectionState::ServerLoggedIn, mServerID);
         } else {
@@ -344,7 +361,7 @@ void TdmCommunication::ZentarLoginResponse(const QByteArray& aSenderID, const Ze
         }
     }
     if (IsGateway(aSenderID)) {
-        mCheckAliveGateway->SetActive(result == 0);
+        WatchGatewayLine(result == 0);
         if (result == 0) {
             StopLoginTimer();
             mTmrReconnect.SetEnabled(false);
@@ -419,6 +436,9 @@ void TdmCommunication::ZentarSocketDisconnected(const QByteArray& aNetworkID, co
             StartReconnect();
         mKeepDisconnected = false;
     } else if (matches(mGatewayID, mGatewayIP, mGatewayPort)) {
+        // The login has ended: its heartbeats would only time out on a line that is gone.
+        WatchServerLine(false);
+        WatchGatewayLine(false);
         ReportState(ConnectionState::GatewayLost, mGatewayID);
         mGatewayID.clear();
         mGatewayIP.clear();
@@ -434,7 +454,92 @@ void TdmCommunication::ZentarSocketDisconnected(const QByteArray& aNetworkID, co
     }
 }
 
+void TdmCommunication::tmrServerSilenceTimer()
+{
+    mTmrServerSilence.SetEnabled(false);
+    if (mServerID.isEmpty())
+        return;
+    // A peer that stopped answering while its socket stays open is as gone as a closed one; the
+    // logout closes the socket, which the engine then does not report.
+    qCInfo(lcCommunication).noquote() << "Server" << mServerID << "answered no heartbeat for"
+                                      << mTmrServerSilence.Interval() << "ms: line lost";
+    ZentarSocketDisconnected(mServerID, {}, 0);
+}
+
+void TdmCommunication::tmrGatewaySilenceTimer()
+{
+    mTmrGatewaySilence.SetEnabled(false);
+    if (mGatewayID.isEmpty())
+        return;
+    qCInfo(lcCommunication).noquote() << "Gateway" << mGatewayID << "answered no heartbeat for"
+                                      << mTmrGatewaySilence.Interval() << "ms: line lost";
+    const QByteArray gatewayID = mGatewayID;
+    // The loss path keeps a lost gateway's socket until the reconnect; a silent one is closed
+    // now, so that nothing it sends later still counts.
+    mZentar->DisconnectGateway(gatewayID);
+    ZentarSocketDisconnected(gatewayID, {}, 0);
+}
+
 // --- heartbeats ----------------------------------------------------------------------------
+
+void TdmCommunication::SetSilenceLimit(int aMilliseconds)
+{
+    mTmrServerSilence.SetInterval(aMilliseconds);
+    mTmrGatewaySilence.SetInterval(aMilliseconds);
+}
+
+void TdmCommunication::ReadLineSettings(const TProfileFile& aProfile)
+{
+    const int silenceLimit = aProfile.ReadInteger("LINE", "SILENCELIMIT", 0);
+    if (silenceLimit > 0)
+        SetSilenceLimit(silenceLimit);
+}
+
+void TdmCommunication::SetHeartbeatSecondMs(int aMilliseconds)
+{
+    mCheckAliveMarr->SetSecondLength(aMilliseconds);
+    mCheckAliveGateway->SetSecondLength(aMilliseconds);
+}
+
+void TdmCommunication::WatchServerLine(bool aActive)
+{
+    mCheckAliveMarr->SetActive(aActive);
+    mServerQuality = 0;
+    mTmrServerSilence.SetEnabled(false);
+    mTmrServerSilence.SetEnabled(aActive);
+}
+
+void TdmCommunication::WatchGatewayLine(bool aActive)
+{
+    mCheckAliveGateway->SetActive(aActive);
+    mGatewayQuality = 0;
+    mTmrGatewaySilence.SetEnabled(false);
+    mTmrGatewaySilence.SetEnabled(aActive);
+}
+
+int TdmCommunication::CurrentLineQuality() const
+{
+    int quality = 0;
+    if (mCheckAliveMarr->Active())
+        quality = std::max(quality, mServerQuality);
+    if (mCheckAliveGateway->Active())
+        quality = std::max(quality, mGatewayQuality);
+    return quality;
+}
+
+void TdmCommunication::ReportLineQuality()
+{
+    if (mEngine)
+        mEngine->LineQualityChanged(this, CurrentLineQuality());
+}
+
+void TdmCommunication::HeartbeatMissed(const TOrvo_CheckAliveClient_V300& aClient, int& aQuality)
+{
+    if (!aClient.Active())
+        return;
+    aQuality = LineQuality::Unusable;
+    ReportLineQuality();
+}
 
 void TdmCommunication::CheckAliveMarrSendCheckAlive(int aRequestID, int aLastTime, int aAverageTime,
                                                     int aLastStatus, int aAverageStatus)
@@ -476,15 +581,28 @@ void TdmCommunication::CheckAliveGatewayNewAverageTime()
 void TdmCommunication::ZentarRoundTripAnswer(const QByteArray& aSenderID, const ZentarDEF::TRoundTripAnswer& aMessage)
 {
     TOrvo_CheckAliveClient_V300* client = nullptr;
-    if (IsServer(aSenderID))
+    TWindowTimer* silence = nullptr;
+    int* quality = nullptr;
+    if (IsServer(aSenderID)) {
         client = mCheckAliveMarr.get();
-    else if (IsGateway(aSenderID))
+        silence = &mTmrServerSilence;
+        quality = &mServerQuality;
+    } else if (IsGateway(aSenderID)) {
         client = mCheckAliveGateway.get();
+        silence = &mTmrGatewaySilence;
+        quality = &mGatewayQuality;
+    }
     if (!client)
         return;
+    // Any answer, late or not, shows that the line still carries traffic.
+    if (silence->Enabled())
+        silence->Restart();
     client->AnswerReceived(aMessage.AanvraagID, true);
-    if (mEngine)
-        mEngine->LineQualityChanged(this, client->LastStatus());
+    // After a miss the client has cleared its statistics (0): the miss stays what counts until
+    // an answer is timed again.
+    if (client->LastStatus() > 0)
+        *quality = client->LastStatus();
+    ReportLineQuality();
 }
 
 void TdmCommunication::ZentarClockSettings(const QByteArray& aSenderID, const ZentarDEF::TClockSettings& aMessage)

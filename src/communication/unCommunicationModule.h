@@ -11,6 +11,7 @@
 #include "unCommon.h"
 #include "unZentarFileLog.h"
 #include "orvowindowtimer.h"
+#include "profilefile.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>
@@ -39,8 +40,11 @@ public:
     static constexpr int kAwaitGateway = 2;
     static constexpr int kDefaultReconnectInterval = 6000; // ms
     static constexpr int kDefaultLoginInterval = 3000;     // ms, until the first login sets it
+    // A logged-in line whose heartbeats get no answer for this long counts as lost.
+    static constexpr int kDefaultSilenceLimit = 20000;     // ms
 
-    // Loads the communication engine from the program's default places.
+    // Loads the communication engine from the program's default places, and reads the line
+    // settings from the settings file in the data folder.
     explicit TdmCommunication(QObject* aParent = nullptr);
     // Loads it from the first usable of aEngineCandidates (full paths).
     explicit TdmCommunication(const QStringList& aEngineCandidates, QObject* aParent = nullptr);
@@ -70,6 +74,8 @@ public:
     TOrvo_CheckAliveClient_V300& CheckAliveGateway() { return *mCheckAliveGateway; }
     const TWindowTimer& tmrLogin() const { return mTmrLogin; }
     const TWindowTimer& tmrReconnect() const { return mTmrReconnect; }
+    const TWindowTimer& tmrServerSilence() const { return mTmrServerSilence; }
+    const TWindowTimer& tmrGatewaySilence() const { return mTmrGatewaySilence; }
 
     // --- settings ----------------------------------------------------------------------------
     // Length in ms of one second of the login time-out (RetrySeconds of Login); tests shorten it.
@@ -78,11 +84,21 @@ public:
     // Interval of tmrReconnect in ms.
     int ReconnectInterval() const { return mTmrReconnect.Interval(); }
     void SetReconnectInterval(int aMilliseconds) { mTmrReconnect.SetInterval(aMilliseconds); }
+    // How long a logged-in line may go without a heartbeat answer before it counts as lost, in ms.
+    int SilenceLimit() const { return mTmrServerSilence.Interval(); }
+    void SetSilenceLimit(int aMilliseconds);
+    // Length in ms of one second of the heartbeat intervals of both lines; tests shorten it.
+    void SetHeartbeatSecondMs(int aMilliseconds);
+    // Section "LINE", key "SILENCELIMIT": the silence limit in ms. A missing key, a value that
+    // is not a number, or one of 0 or less keeps the current limit.
+    void ReadLineSettings(const TProfileFile& aProfile);
     // The program's parameters without its own path, where Initialise looks for the logging
     // switch. Unset: the application's.
     void SetCommandLine(const QStringList& aParameters) { mCommandLine = aParameters; }
     // Where the protocol log of the logging switch goes. Empty: OrvoProtocolLogFolder().
     void SetProtocolLogFolder(const QString& aFolder) { mProtocolLogFolder = aFolder; }
+    // The most bytes a day's protocol log file may grow to; 0: no limit.
+    void SetProtocolLogDailyLimit(qint64 aBytes) { mProtocolLogDailyLimit = aBytes; }
 
     // --- state, for the main window, diagnostics and tests ------------------------------------
     TCallbackInterfaceObject* Engine() const { return mEngine; }
@@ -102,11 +118,16 @@ public:
     QByteArray CheckID(int aClockNr) const;
     QByteArray LastStartCheckID() const { return mLastStartCheckID; }
     bool KeepDisconnected() const { return mKeepDisconnected; }
+    // The line quality last given to the engine: the worse of the two lines that run heartbeats,
+    // 0 while neither has been measured.
+    int CurrentLineQuality() const;
     const std::shared_ptr<TZentarFileLog>& ProtocolLog() const { return mProtocolLog; }
 
     // --- timer handlers, public so that tests can run them without waiting --------------------
     void tmrLoginTimer();
     void tmrReconnectTimer();
+    void tmrServerSilenceTimer();
+    void tmrGatewaySilenceTimer();
 
 private:
     void Construct();
@@ -126,6 +147,12 @@ private:
                                          int aAverageStatus);
     void CheckAliveMarrNewAverageTime();
     void CheckAliveGatewayNewAverageTime();
+    // Heartbeats and the silence watch of one line start at its login and stop when it ends.
+    void WatchServerLine(bool aActive);
+    void WatchGatewayLine(bool aActive);
+    // A request of an active line went unanswered in time: the engine sees an unusable line.
+    void HeartbeatMissed(const TOrvo_CheckAliveClient_V300& aClient, int& aQuality);
+    void ReportLineQuality();
 
     // --- clock traffic ---
     void ZentarClockInfo(const QByteArray& aSenderID, const ZentarDEF::TClockInfo& aMessage);
@@ -161,6 +188,8 @@ private:
     std::unique_ptr<TOrvo_CheckAliveClient_V300> mCheckAliveGateway;
     TWindowTimer mTmrLogin;
     TWindowTimer mTmrReconnect;
+    TWindowTimer mTmrServerSilence;
+    TWindowTimer mTmrGatewaySilence;
 
     TCallbackInterfaceObject* mEngine = nullptr; // not owned
     QByteArray mOwnNetworkID;
@@ -179,6 +208,10 @@ private:
     QByteArray mLastStartCheckID;
     std::array<QByteArray, kCheckIDSlots> mCheckIDs;
     bool mKeepDisconnected = false;
+    // Each line's quality class as last measured (0: not yet); the heartbeat client clears its
+    // own statistics at a miss, so the module keeps what it reported.
+    int mServerQuality = 0;
+    int mGatewayQuality = 0;
     // The login of the peer's current connection went out: the peer's handshake confirmation
     // reports the same connection once more and must not log in a second time.
     bool mServerLoginSent = false;
@@ -188,4 +221,5 @@ private:
     int mLoginSecondMs = 1000;
     std::optional<QStringList> mCommandLine;
     QString mProtocolLogFolder;
+    qint64 mProtocolLogDailyLimit = TZentarFileLog::kDefaultDailyLimit;
 };

@@ -137,7 +137,9 @@ void TOrvo_BasicLogger::WriteLineAt(const QByteArray& aText, const QDateTime& aN
     if (m_LogName.isEmpty())
         return;
     const QString name = FileNameFor(aNow);
-    AppendLine(name, aText);
+    if (name == m_FullFile)
+        return;
+    AppendLine(name, aText, aNow);
 
     // The header follows the first line that this run writes into a file, written or not.
     if (name != m_HeaderFile) {
@@ -147,7 +149,7 @@ void TOrvo_BasicLogger::WriteLineAt(const QByteArray& aText, const QDateTime& aN
     }
 }
 
-void TOrvo_BasicLogger::AppendLine(const QString& aFileName, const QByteArray& aText)
+void TOrvo_BasicLogger::AppendLine(const QString& aFileName, const QByteArray& aText, const QDateTime& aNow)
 {
     QFile file(aFileName);
     m_CurrentFile = aFileName;
@@ -156,7 +158,14 @@ void TOrvo_BasicLogger::AppendLine(const QString& aFileName, const QByteArray& a
                || file.open(QIODevice::WriteOnly | QIODevice::Append, PrivateFile);
     if (m_IsOpen) {
         // A lost line is not worth more than the next line's attempt.
-        file.write(aText + "\r\n");
+        if (m_DailyLimit > 0 && file.size() + aText.size() + 2 > m_DailyLimit) {
+            m_FullFile = aFileName;
+            file.write(aNow.toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1()
+                       + " Logging stopped for today: this file reached its limit of "
+                       + QByteArray::number(m_DailyLimit) + " bytes\r\n");
+        } else {
+            file.write(aText + "\r\n");
+        }
         file.close();
     }
     m_IsOpen = false;

@@ -51,6 +51,12 @@ public:
     void Log(const QByteArray& aText);
     void WriteLine(const QByteArray& aText);
 
+    // The most bytes one day's file may grow to; 0 (the default): no limit. The line that would
+    // pass it is replaced by one line saying that logging stopped for the day, and nothing more
+    // goes into that file in this run; the next day's file starts afresh.
+    qint64 DailyLimit() const { return m_DailyLimit; }
+    void SetDailyLimit(qint64 aBytes) { m_DailyLimit = aBytes; }
+
     void SetAutoCleanEnabled(bool aEnabled);
     bool AutoCleanEnabled() const;
     int AutoCleanDays() const { return m_AutoCleanDays; }
@@ -78,7 +84,7 @@ public:
 private:
     void LogAt(const QByteArray& aText, const QDateTime& aNow);
     void WriteLineAt(const QByteArray& aText, const QDateTime& aNow);
-    void AppendLine(const QString& aFileName, const QByteArray& aText);
+    void AppendLine(const QString& aFileName, const QByteArray& aText, const QDateTime& aNow);
     QByteArray HeaderLine();
 
     TOrvoClock m_Clock;
@@ -88,6 +94,9 @@ private:
     QString m_CurrentFile;
     bool m_IsOpen = false;
     QString m_HeaderFile;
+    qint64 m_DailyLimit = 0;
+    // The file that reached the limit in this run; it gets no more lines.
+    QString m_FullFile;
     int m_AutoCleanDays = 14;
     bool m_AutoCleanLogging = true;
     QString m_ApplicationFile;

@@ -118,9 +118,46 @@ QByteArray MaskFrameSecrets(const QByteArray& aFrame)
     return head + tokens.join(DefaultDelimiter) + ETX + '*';
 }
 
+QByteArray EscapeControlCharacters(const QByteArray& aText)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    qsizetype plain = 0;
+    while (plain < aText.size()) {
+        const auto c = static_cast<unsigned char>(aText[plain]);
+        if (c < 0x20 || c == 0x7F || c == '\\')
+            break;
+        ++plain;
+    }
+    if (plain == aText.size())
+        return aText;
+
+    QByteArray out = aText.left(plain);
+    out.reserve(aText.size() + 16);
+    for (qsizetype i = plain; i < aText.size(); ++i) {
+        const auto c = static_cast<unsigned char>(aText[i]);
+        switch (c) {
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\\': out += "\\\\"; break;
+        default:
+            if (c < 0x20 || c == 0x7F) {
+                out += "\\x";
+                out += Hex[c >> 4];
+                out += Hex[c & 0x0F];
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    return out;
+}
+
 TZentarFileLog::TZentarFileLog(bool aPersonalFolder, TOrvoClock aClock, std::unique_ptr<IOrvoCleanTimer> aCleanTimer)
     : m_Logger(std::make_unique<TOrvo_BasicLogger>(aPersonalFolder, std::move(aClock), std::move(aCleanTimer)))
 {
+    // Received frames are the peers' to choose: without a limit they could fill the disk.
+    m_Logger->SetDailyLimit(kDefaultDailyLimit);
 }
 
 TZentarFileLog::~TZentarFileLog()
@@ -145,8 +182,9 @@ QByteArray TZentarFileLog::FormatMessageLine(int aConnectionID, int aKind, const
 
 void TZentarFileLog::WriteLog(int /*Kind*/, const QByteArray& Text)
 {
+    // A CR LF inside a received field must not start a line of its own that looks like ours.
     if (m_Active)
-        m_Logger->Log("| " + Text);
+        m_Logger->Log("| " + EscapeControlCharacters(Text));
 }
 
 void TZentarFileLog::LogMessage(int ConnectionID, int /*ClientConnectionID*/, int Kind, const QByteArray& NetworkID,
@@ -208,4 +246,9 @@ void TZentarFileLog::SetAutoCleanEnabled(bool aEnabled)
 void TZentarFileLog::SetAutoCleanDays(int aDays)
 {
     m_Logger->SetAutoCleanDays(aDays);
+}
+
+void TZentarFileLog::SetDailyLimit(qint64 aBytes)
+{
+    m_Logger->SetDailyLimit(aBytes);
 }

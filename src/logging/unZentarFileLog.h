@@ -20,6 +20,11 @@ QString OrvoProtocolLogFolder();
 // control bytes, no closing ETX and checksum) keeps only its trigger. Other frames are unchanged.
 QByteArray MaskFrameSecrets(const QByteArray& aFrame);
 
+// aText on one line that cannot be mistaken for another: CR, LF and TAB as \r, \n and \t, every
+// other control byte (0x00 to 0x1F and 0x7F) as \xNN, and the backslash itself as \\. Other
+// bytes, Windows-1252 letters included, stay as they are.
+QByteArray EscapeControlCharacters(const QByteArray& aText);
+
 class TZentarFileLog final : public IOrvoBaseZentarLogging
 {
 public:
@@ -30,6 +35,9 @@ public:
     // Fits aText to aWidth bytes: padded with blanks on the right or cut.
     static QByteArray Fit(const QByteArray& aText, int aWidth);
     // The line of LogMessage before the "| " and the time stamp; text passed as given.
+    // A day's file grows to at most this many bytes (100 MiB) unless set otherwise.
+    static constexpr qint64 kDefaultDailyLimit = 100LL * 1024 * 1024;
+
     static QByteArray FormatMessageLine(int aConnectionID, int aKind, const QByteArray& aNetworkID,
                                         const QByteArray& aHost, int aPort, const QByteArray& aText);
 
@@ -48,6 +56,8 @@ public:
     void SetLogFolder(const QString& aPath);
     void SetAutoCleanEnabled(bool aEnabled);
     void SetAutoCleanDays(int aDays);
+    // 0: no limit.
+    void SetDailyLimit(qint64 aBytes);
 
     TOrvo_BasicLogger& Logger() { return *m_Logger; }
 

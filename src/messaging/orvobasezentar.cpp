@@ -324,7 +324,7 @@ void TOrvoBaseZentar::ReceiveText(int ConnectionID, int aClientConnectionID, con
     ConnectionInfo(ConnectionID, info);
 
     QByteArray networkID;
-    LookupNetworkID(SourceAddress, SourcePort, networkID, info.ConnectionType == TOrvoConnectionType::ctMultiCast);
+    LookupNetworkID(ConnectionID, SourceAddress, SourcePort, networkID, info.ConnectionType == TOrvoConnectionType::ctMultiCast);
     if (!info.UseUCI && networkID.isEmpty()) {
         // A peer that never introduces itself is known by where it sends from.
         networkID = SourceAddress + "_" + Number(SourcePort);

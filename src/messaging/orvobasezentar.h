@@ -155,7 +155,10 @@ public:
     void ConnectUser(const QByteArray& aNetworkID, const QByteArray& aIPAddress, int aConnectionID, int aIPPort);
     void DisconnectUser(const QByteArray& aNetworkID, int aConnectionID);
     QByteArray GetUserIPAddress(const QByteArray& aNetworkID);
-    void LookupNetworkID(const QByteArray& aIPAddress, int aPort, QByteArray& aNetworkID, bool aIPOnly);
+    // The peer that a message arriving on aConnectionID from aIPAddress:aPort comes from: one
+    // with an entry on that connection (aIPOnly, for multicast: any port on it); empty if none.
+    void LookupNetworkID(int aConnectionID, const QByteArray& aIPAddress, int aPort, QByteArray& aNetworkID,
+                         bool aIPOnly);
     bool LookupUserAddress(int aConnectionID, const QByteArray& aNetworkID, QByteArray& aIPAddress, int& aPort);
     void SendToUser(int aConnectionID, const QByteArray& aNetworkID, const QByteArray& aText);
     void LeaveMulticast(const QByteArray& aNetworkID, int aConnectionID, const QByteArray& aGroup);

@@ -236,11 +236,14 @@ QByteArray TOrvoBaseZentar::GetUserIPAddress(const QByteArray& aNetworkID)
     return user ? user->IPAddress : QByteArray();
 }
 
-void TOrvoBaseZentar::LookupNetworkID(const QByteArray& aIPAddress, int aPort, QByteArray& aNetworkID, bool aIPOnly)
+void TOrvoBaseZentar::LookupNetworkID(int aConnectionID, const QByteArray& aIPAddress, int aPort,
+                                      QByteArray& aNetworkID, bool aIPOnly)
 {
-    const TOrvoConnectedUserItem* user = m_Users.FindUserByAddress(aIPAddress, aPort, false);
+    // Only the connection a peer was connected on names it: anyone can send a datagram from the
+    // address of a peer that is connected over TCP.
+    const TOrvoConnectedUserItem* user = m_Users.FindUserOnConnection(aConnectionID, aIPAddress, aPort, false);
     if (!user && aIPOnly)
-        user = m_Users.FindUserByIP(aIPAddress);
+        user = m_Users.FindUserOnConnection(aConnectionID, aIPAddress, aPort, true);
     aNetworkID = user ? user->NetworkID : QByteArray();
 }
 

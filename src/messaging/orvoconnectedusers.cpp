@@ -69,6 +69,21 @@ TOrvoConnectedUserItem* TOrvoConnectedUsersCollection::FindUserByAddress(const Q
     return nullptr;
 }
 
+TOrvoConnectedUserItem* TOrvoConnectedUsersCollection::FindUserOnConnection(int aConnectionID,
+                                                                            const QByteArray& aIPAddress, int aPort,
+                                                                            bool aAnyPortOnConnection)
+{
+    for (auto it = m_Users.rbegin(); it != m_Users.rend(); ++it) {
+        TOrvoConnectedUserItem& user = **it;
+        if (user.IPAddress != aIPAddress)
+            continue;
+        for (const TOrvoUserConnectionItem& entry : user.Connections)
+            if (entry.ConnID == aConnectionID && (aAnyPortOnConnection || entry.Port == aPort))
+                return &user;
+    }
+    return nullptr;
+}
+
 int TOrvoConnectedUsersCollection::RegisterUser(const QByteArray& aNetworkID, const QByteArray& aIPAddress,
                                                 int aApplicationType)
 {

@@ -73,6 +73,11 @@ public:
     // Searching from the last user: one with that address and an entry on aPort (or, with
     // aAnyPort, an entry on the default port -1).
     TOrvoConnectedUserItem* FindUserByAddress(const QByteArray& aIPAddress, int aPort, bool aAnyPort);
+    // Searching from the last user: one with that address and an entry on the connection
+    // aConnectionID with aPort (with aAnyPortOnConnection, any entry on that connection). A peer
+    // counts only on the connection it was connected on: a datagram from its address is not it.
+    TOrvoConnectedUserItem* FindUserOnConnection(int aConnectionID, const QByteArray& aIPAddress, int aPort,
+                                                 bool aAnyPortOnConnection);
 
     // Index of the user; an existing user is returned unchanged.
     int RegisterUser(const QByteArray& aNetworkID, const QByteArray& aIPAddress, int aApplicationType);

@@ -279,6 +279,26 @@ TEST_F(CheckAliveClient, IntervalChangesInBadModeWaitForTheReturnToNormalMode)
     EXPECT_EQ(client.IntervalTimerState(), (TState{true, 7000}));
 }
 
+// A shortened second scales every interval of both modes and the time an older answer counts.
+TEST_F(CheckAliveClient, TheSecondLengthScalesTheIntervals)
+{
+    client.SetActive(true);
+    client.SetCheckAliveIntervalBadQuality(2);
+    client.SetSecondLength(20);
+    EXPECT_EQ(client.IntervalTimerState(), (TState{true, 100}));
+    client.IntervalTick(now);
+    client.AnswerTimeoutTick(now + 600ms);
+    ASSERT_EQ(client.Mode(), TCheckAliveMode::cmBad);
+    EXPECT_EQ(client.IntervalTimerState(), (TState{true, 40}));
+
+    now += 1s;
+    Exchange(40ms);
+    client.IntervalTick(now);
+    TakeLog();
+    client.AnswerReceived(client.LastRequestID() - 1, true, now + 10ms);
+    EXPECT_EQ(client.LastTime(), 100);
+}
+
 // The real timers run the tick algorithms with the injected clock.
 TEST_F(CheckAliveClient, TimersDriveTheTicksWithTheInjectedClock)
 {

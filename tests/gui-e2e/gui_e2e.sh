@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The buyer's whole path through the real windows, on a virtual X display with a window manager:
 # quaysim on a private loopback pair, Quaydesk on a fresh data folder; log in with key presses,
-# drag a clock tile onto a clock frame, click its number, buy with F3 while the price runs, and
+# drag a clock tile onto a clock frame, click its number, buy with F3 while the price runs, pause
+# quaysim (SIGSTOP) until the line shows bad and is lost, resume it and see a new login, and
 # close the program, which logs out. Checks the simulator's log, the purchase file and the
 # client's protocol log.
 #
@@ -109,7 +110,8 @@ mkdir -p "$data"
 printf '1=MAT=Lota de Matosinhos\r\n2=PEN=Lota de Peniche\r\n' >"$data/auctions.dat"
 printf '[cameras]\r\nclock1=http://%s:%s/webcam/MAT\r\nclock2=http://%s:%s/webcam/PEN\r\n' \
   "$server" "$http_port" "$server" "$http_port" >"$data/cameras.ini"
-printf '[LOGIN]\r\nMARRIP=%s\r\n[SETTINGS]\r\nNEWSLETTER=http://%s:%s/newsletter\r\n' \
+# A line silent for 8 s counts as lost (20 s unless set), to keep the pause below short.
+printf '[LOGIN]\r\nMARRIP=%s\r\n[SETTINGS]\r\nNEWSLETTER=http://%s:%s/newsletter\r\n[LINE]\r\nSILENCELIMIT=8000\r\n' \
   "$server" "$server" "$http_port" >"$data/farbid.ini"
 
 # ---- Quaydesk
@@ -233,14 +235,38 @@ xdotool mousemove --sync --window "$history" 874 644 click 1
 history_gone() { alive "$desk_pid" quaydesk; ! xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null | grep -qx "$history"; }
 wait_for 20 "history to close" history_gone
 
+# ---- a paused auction keeps its sockets open but answers nothing: within the heartbeat interval
+# (5 s) and its answer time-out (0.6 s) the engine sees an unusable line (the toolbar shows it
+# and the function keys stop buying); after the silence limit the line is lost and the desk
+# reconnects; once the auction runs again, it logs in again and measures the line afresh.
+step "quaysim paused: a bad line, then a lost one; resumed: a new login"
+mark=$(wc -l <"$desk_log")
+desk_says_since_mark() { alive "$desk_pid" quaydesk; tail -n +"$((mark + 1))" "$desk_log" | grep -q -- "$1"; }
+logins() { grep -c 'DEMO login result 0' "$sim_log" || true; }
+logins_before=$(logins)
+kill -STOP "$sim_pid"
+wait_for 10 "bad line while quaysim is paused" desk_says_since_mark 'LineQuality4'
+shot 6-bad-line
+wait_for 15 "lost line while quaysim is paused" desk_says_since_mark 'answered no heartbeat for'
+kill -CONT "$sim_pid"
+logged_in_again() { alive "$sim_pid" quaysim; [ "$(logins)" -gt "$logins_before" ]; }
+wait_for 40 "new login after the pause" logged_in_again
+mark=$(wc -l <"$desk_log")
+wait_for 20 "a measured line after the new login" desk_says_since_mark 'LineQuality[123]'
+shot 7-line-back
+
 # ---- close the program as the buyer does: it logs out
 step "close Quaydesk"
+# The logout of the lost line reached quaysim when it ran again: count the one of this close.
+logouts() { grep -c 'DEMO logged out' "$sim_log" || true; }
+logouts_before=$(logouts)
 xdotool windowfocus --sync "$main" key --clearmodifiers alt+F4
 wait_for 30 "Quaydesk to end" gone "$desk_pid"
 desk_status=0
 wait "$desk_pid" || desk_status=$?
 [ "$desk_status" -eq 0 ] || fail "Quaydesk ended with status $desk_status"
-wait_for 10 "logout at the server" sim_says 'DEMO logged out'
+logged_out_again() { [ "$(logouts)" -gt "$logouts_before" ]; }
+wait_for 10 "logout at the server" logged_out_again
 
 # The client's own protocol log saw the sale's result come in.
 grep -rqs 'TR' "$XDG_STATE_HOME/orvo" || fail "no protocol log with the transaction in $XDG_STATE_HOME/orvo"

@@ -226,4 +226,75 @@ TEST_F(ZentarFileLogTest, FramesInAndOutAreMaskedOtherKindsPassAsGiven)
     EXPECT_TRUE(file.contains("| li registered\r\n"));
 }
 
+// --- escaping: a received text cannot start a line of its own ---------------------------------
+
+struct EscapeCase
+{
+    QByteArray Text;
+    QByteArray Logged;
+};
+
+class EscapeTest : public ::testing::TestWithParam<EscapeCase>
+{
+};
+
+TEST_P(EscapeTest, ControlBytesAndTheBackslashAreWrittenAsEscapes)
+{
+    EXPECT_EQ(EscapeControlCharacters(GetParam().Text), GetParam().Logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EscapeTest,
+    ::testing::Values(EscapeCase{"plain text; 12|3", "plain text; 12|3"},
+                      EscapeCase{"a\r\nb", "a\\r\\nb"},
+                      EscapeCase{"\tx", "\\tx"},
+                      EscapeCase{"\x01li\x02", "\\x01li\\x02"},
+                      EscapeCase{QByteArray("\x00\x0B\x1B\x1F\x7F", 5), "\\x00\\x0B\\x1B\\x1F\\x7F"},
+                      EscapeCase{"C:\\orvo\\n", "C:\\\\orvo\\\\n"},
+                      EscapeCase{"caf\xE9 \x80\xFF", "caf\xE9 \x80\xFF"},
+                      EscapeCase{"", ""}));
+
+TEST_F(ZentarFileLogTest, ACrLfInAReceivedFieldStaysInsideItsLine)
+{
+    const QByteArray forged = "\r\n10:00:00.000 | 4  | 4467YR62             | <-- | 127.0.0.1      :8003  | TR";
+    log.LogMessage(4, 7, 0, "4467YR62", "127.0.0.1", 8003, Frame("dm", {"1", "MESSAGE", forged}));
+    log.LogMessage(4, 7, 0, "4467YR62", "127.0.0.1", 8003, Frame("li", {"17", "0", "BUYER1", "Ge\r\nheim", "3"}));
+    const QList<QByteArray> lines = Lines();
+    ASSERT_EQ(lines.size(), 3); // two messages and the header after the first
+    EXPECT_TRUE(lines[0].startsWith("10:00:00.000 | 4  | 4467YR62             | <-- | 127.0.0.1      :8003  | \\x01dm\\x02"));
+    EXPECT_TRUE(lines[0].contains(";\\r\\n10:00:00.000 | 4  | "));
+    EXPECT_TRUE(lines[2].contains("*****;BUYER1;")) << lines[2].constData();
+    EXPECT_FALSE(lines[2].contains("heim"));
+}
+
+// --- a day's file has a limit ------------------------------------------------------------------
+
+TEST_F(ZentarFileLogTest, ADaysFileStopsAtItsLimitWithOneLineSayingSo)
+{
+    EXPECT_EQ(log.Logger().DailyLimit(), TZentarFileLog::kDefaultDailyLimit);
+    constexpr qint64 limit = 2000;
+    log.SetDailyLimit(limit);
+    const QByteArray text(100, 'x');
+    for (int i = 0; i < 100; ++i)
+        log.LogMessage(4, 7, 0, "4467YR62", "127.0.0.1", 8003, text);
+    const QString today = log.Logger().FileNameFor(clock.now);
+    const qint64 size = QFileInfo(today).size();
+    EXPECT_LE(size, limit + 100);
+    QList<QByteArray> lines = Lines();
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_EQ(lines.last(), "10:00:00.000 Logging stopped for today: this file reached its limit of 2000 bytes");
+    EXPECT_EQ(lines.count(lines.last()), 1);
+    for (const QByteArray& line : lines.first(lines.size() - 1))
+        EXPECT_FALSE(line.contains("Logging stopped"));
+
+    // The rest of the day writes nothing; the next day has a file of its own.
+    log.LogMessage(-1, -1, 5, "", "CONUSER", 0, "later");
+    EXPECT_EQ(QFileInfo(today).size(), size);
+    clock.now = clock.now.addDays(1);
+    log.LogMessage(-1, -1, 5, "", "CONUSER", 0, "next day");
+    lines = Lines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].endsWith("| next day"));
+}
+
 } // namespace

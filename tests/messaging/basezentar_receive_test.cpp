@@ -93,6 +93,32 @@ TEST_F(Receive, UnknownTriggerReachesOnUnknownMessageOnceWithTheResolvedNetworkI
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// A peer is known on the connection it was connected on: the same address and port on another
+// connection (a datagram anyone can send from that address) names no peer, a goodbye included.
+TEST_F(Receive, APeersAddressOnAnotherConnectionNamesNoPeer)
+{
+    ConnectPeer(kServerID, 0, kServerIP, 4, 8003);
+    QList<QByteArray> disconnected;
+    zentar->OnDisconnected = [&](int, int, const QByteArray& aNetworkID, const QByteArray&, int) {
+        disconnected.append(aNetworkID);
+    };
+    struct TCase
+    {
+        int ConnectionID;
+        int Port;
+        QByteArray Expected;
+    };
+    for (const TCase& c : {TCase{4, 8003, kServerID}, TCase{2, 8003, {}}, TCase{2, 8001, {}}, TCase{0, 8003, {}},
+                           TCase{0, 8002, {}}}) {
+        unknown.clear();
+        engine.InjectDataIn(c.ConnectionID, -1, Frame("zz", {"a"}, c.ConnectionID, 2), kServerIP, c.Port);
+        engine.InjectDataIn(c.ConnectionID, -1, ControlFrame("_UCO", "4467YR62\x03"), kServerIP, c.Port);
+        ASSERT_EQ(unknown.size(), 1) << c.ConnectionID << ":" << c.Port;
+        EXPECT_EQ(unknown[0].NetworkID, c.Expected) << c.ConnectionID << ":" << c.Port;
+    }
+    EXPECT_EQ(disconnected, QList<QByteArray>{kServerID});
+}
+
 TEST_F(Receive, MalformedTextsAreDroppedSilently)
 {
     ConnectPeer(kServerID, 0, kServerIP, 4, 8003);

@@ -78,7 +78,7 @@ void TScriptedPeer::Handle(TClient& aClient, const QByteArray& aFrame)
         // Handshake frames have no serial prefix and no field escaping: keep the body.
         received.Trigger = trigger;
         received.Fields = {aFrame.mid(stx + 1, aFrame.size() - stx - 3)};
-        if (trigger == "_UCI" && AnswerHandshake) {
+        if (trigger == "_UCI" && AnswerHandshake && !Silent) {
             const QByteArray body = QByteArray::number(mAccepted) + ';'
                                     + aClient.Socket->peerAddress().toString().toLatin1() + ';' + mNetworkID + ETX;
             QByteArray frame;
@@ -99,12 +99,17 @@ void TScriptedPeer::Handle(TClient& aClient, const QByteArray& aFrame)
     if (auto it = mReplies.find(received.Trigger); it != mReplies.end())
         for (const TFrame& reply : it->second)
             Write(aClient, reply.Trigger, reply.Fields);
+    // ClusterID, AanvraagID and TimeStamp of the request go back.
+    if (AnswerHeartbeats && received.Trigger == "rtr" && received.Fields.size() >= 4)
+        Write(aClient, "rta", {received.Fields[0], received.Fields[2], received.Fields[3]});
     if (OnMessage)
         OnMessage(*this, received);
 }
 
 void TScriptedPeer::Write(TClient& aClient, const QByteArray& aTrigger, const TVariantArray& aFields)
 {
+    if (Silent)
+        return;
     TOrvoOutgoingFacts facts;
     facts.connectionType = TOrvoConnectionType::ctTCP;
     facts.useSerialNumbers = true;

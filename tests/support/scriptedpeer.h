@@ -48,6 +48,11 @@ public:
     std::function<void(TScriptedPeer&, const TReceived&)> OnMessage;
     // False: "_UCI" gets no "_UCC" (a peer that does not confirm).
     bool AnswerHandshake = true;
+    // True: every "rtr" heartbeat request is answered with its "rta", as the real peers do.
+    bool AnswerHeartbeats = false;
+    // True: reads and records everything but sends nothing, not even the handshake answer or a
+    // scripted reply; the sockets stay open (a peer that hangs without closing its line).
+    bool Silent = false;
 
     // To the most recent client; nothing when there is none.
     void Send(const QByteArray& aTrigger, const TVariantArray& aFields);
