@@ -62,6 +62,7 @@ int main(int argc, char** argv)
     TMainWindowOptions options;
     options.CommLink = &communication;
     options.NewsletterAddress = TFrmNewsLetter::ConfiguredAddress(DataFolderPath());
+    options.RecordMarket = true;
     options.CreateEngine = [] {
         return std::make_unique<TMainEngineOf<TClockEngine>>(std::make_unique<TClockEngine>());
     };

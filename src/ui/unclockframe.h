@@ -42,6 +42,8 @@ public:
     bool IsCurrent() const { return mIsCurrent; }
     // Whether a drag carrying this data may be dropped here.
     bool AcceptsDrop(const QMimeData* aData) const;
+    // The going-price line under the price: what the lot's kind of fish fetched today (empty: none).
+    void SetMarketLine(const QString& aLine);
 
     // The parts a test or the main window looks at.
     TClockCircle* Circle() const { return jvCircle; }
@@ -62,6 +64,7 @@ public:
     TBuyerSelectionFrame* Buyers() const { return BuyerSelection; }
     QSpinBox* AmountEntry() const { return EdEnterAmount; }
     QTimer* AmountTimeOut() const { return EnterAmountTimeOut; }
+    QLabel* MarketLine() const { return lblMarketLine; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* aEvent) override;
@@ -117,4 +120,5 @@ private:
     TBuyerSelectionFrame* BuyerSelection = nullptr;
     QSpinBox* EdEnterAmount = nullptr;
     QTimer* EnterAmountTimeOut = nullptr;
+    QLabel* lblMarketLine = nullptr;
 };

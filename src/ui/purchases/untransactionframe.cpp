@@ -58,6 +58,10 @@ TTransactionFrame::TTransactionFrame(QWidget* aParent)
     PnlTransactionOverview->setStyleSheet(PurchasesLook::ButtonSheet());
     PnlTransactionOverview->setFocusPolicy(Qt::NoFocus); // the function keys belong to the clocks
     connect(PnlTransactionOverview, &QPushButton::clicked, this, &TTransactionFrame::TransactionOverviewClicked);
+    PnlMarket = new QPushButton(this);
+    PnlMarket->setStyleSheet(PurchasesLook::ButtonSheet());
+    PnlMarket->setFocusPolicy(Qt::NoFocus);
+    connect(PnlMarket, &QPushButton::clicked, this, &TTransactionFrame::MarketClicked);
 
     lvTransactions = new TPurchaseListView(this);
     Headings = new TPurchaseHeadings(*lvTransactions, this);
@@ -68,6 +72,7 @@ TTransactionFrame::TTransactionFrame(QWidget* aParent)
     top->addStretch();
     top->addWidget(LblCreditInfo);
     top->addSpacing(12);
+    top->addWidget(PnlMarket);
     top->addWidget(PnlTransactionOverview);
 
     auto* layout = new QVBoxLayout(this);
@@ -133,6 +138,8 @@ void TTransactionFrame::SetLanguage(int aLanguage)
         Headings->Heading(column)->setText(text(HeadingTexts[static_cast<std::size_t>(column)]));
     lblTitle->setText(text(QT_TRANSLATE_NOOP("TTransactionFrame", "LATEST PURCHASES")));
     PnlTransactionOverview->setText(text(QT_TRANSLATE_NOOP("TTransactionFrame", "TRANSACTION OVERVIEW")));
+    PnlMarket->setText(PurchasesLanguage::Text(mLanguage, "TTransactionFrameMarket",
+                                               QT_TRANSLATE_NOOP("TTransactionFrameMarket", "MARKET")));
     // The caption comes back; the amount returns with the next credit notification.
     LblCreditInfo->setText(text(QT_TRANSLATE_NOOP("TTransactionFrame", "AVAILABLE CREDIT")));
     SetTextColour(LblCreditInfo, Lime);

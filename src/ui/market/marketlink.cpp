@@ -1,0 +1,95 @@
+#include "marketlink.h"
+
+#include "datafolder.h"
+#include "goingpriceline.h"
+#include "marketlanguage.h"
+
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcMarketLink, "quay.ui.market")
+}
+
+TMarketLink::TMarketLink(const QString& aDataFolder, QList<TMarketLineTarget> aTargets, QObject* aParent)
+    : QObject(aParent)
+    , mSettingsFile(aDataFolder + QLatin1String(DataFile::Settings))
+    , mTargets(std::move(aTargets))
+    , mRecorder(aDataFolder + QLatin1String(MarketFileName))
+{
+    connect(&mRecorder, &TMarketRecorder::GoingPriceChanged, this, &TMarketLink::RefreshLines);
+    connect(&mRecorder, &TMarketRecorder::RecordingFailed, this, [this](const QString& aReason) {
+        qCWarning(lcMarketLink) << "Market history not recorded:" << aReason;
+        mFailureReason = aReason;
+        emit RecordingProblem(ProblemText());
+    });
+    connect(&mRecorder, &TMarketRecorder::FileMovedAside, this, [](const QString& aNewPath) {
+        qCWarning(lcMarketLink) << "A damaged market file was moved aside to" << aNewPath << "and a new one started";
+    });
+}
+
+TMarketLink::~TMarketLink() = default;
+
+void TMarketLink::Start()
+{
+    mRecorder.Start();
+}
+
+QString TMarketLink::ProblemText() const
+{
+    if (mFailureReason.isEmpty())
+        return {};
+    return MarketLanguage::Text(mLanguage, "TMarketLink", QT_TRANSLATE_NOOP("TMarketLink", "Market history not recorded: %1"))
+        .arg(mFailureReason);
+}
+
+void TMarketLink::Notify(int aCode, const QVariant& aValue)
+{
+    if (aCode == NotifyCode::Language) {
+        mLanguage = MarketLanguage::Normalised(aValue.toInt());
+        RefreshLines();
+        if (!mFailureReason.isEmpty())
+            emit RecordingProblem(ProblemText());
+        emit LanguageChanged(mLanguage);
+    } else if (aCode == NotifyCode::LoggedIn && aValue.toBool()) {
+        // Old sales go at each login, as old purchases do; the worker does it, off the buy path.
+        mRecorder.CleanUp(ReadMarketKeepDays(mSettingsFile));
+    }
+}
+
+void TMarketLink::ClearDisplay()
+{
+    mLots.clear();
+    RefreshLines();
+}
+
+void TMarketLink::ClockStateChanged(int /*aClockNr*/, const QByteArray& /*aAuctionName*/, bool /*aActive*/)
+{
+    // A frame may have been given another clock.
+    RefreshLines();
+}
+
+void TMarketLink::LotAnnounced(const TClockInfo& aClock)
+{
+    Remember(aClock);
+}
+
+void TMarketLink::ClockStarted(const TClockInfo& aClock)
+{
+    Remember(aClock);
+}
+
+void TMarketLink::Remember(const TClockInfo& aClock)
+{
+    TLotOnClock lot{aClock.AuctionName.Text(), {aClock.Species.Text(), aClock.Size.Text(), aClock.Quality.Text()}};
+    mLots.insert(aClock.ClockNr, std::move(lot));
+    RefreshLines();
+}
+
+void TMarketLink::RefreshLines()
+{
+    for (const TMarketLineTarget& target : std::as_const(mTargets)) {
+        const auto lot = mLots.constFind(target.ClockNr());
+        target.Show(lot == mLots.cend() ? QString()
+                                        : GoingPriceLine(mRecorder.GoingPrice(lot->Auction, lot->Key), mLanguage));
+    }
+}
