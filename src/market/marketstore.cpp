@@ -192,9 +192,11 @@ void TMarketStore::OpenChecked(TMode aMode, TOpenResult& aResult)
         // Write-ahead logging: readers (the market window) never wait for the recorder, and a
         // crash loses at most the transactions not yet committed. NORMAL synchronisation is safe
         // from damage in this mode; it may lose the last commits on a power cut.
-        QSqlQuery mode(mImpl->Database);
-        if (!mode.exec("PRAGMA journal_mode = WAL") || !mode.next())
-            ThrowSqlError(mode.lastError(), mPath + ": PRAGMA journal_mode");
+        {
+            QSqlQuery mode(mImpl->Database);
+            if (!mode.exec("PRAGMA journal_mode = WAL") || !mode.next())
+                ThrowSqlError(mode.lastError(), mPath + ": PRAGMA journal_mode");
+        }
         Exec("PRAGMA synchronous = NORMAL");
         const int from = MarketSchema::Migrate(mImpl->Database, SchemaVersion);
         if (from > 0 && from < SchemaVersion)

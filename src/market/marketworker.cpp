@@ -94,7 +94,7 @@ void TMarketWorker::Write(const QList<TSaleRecord>& aSales)
 
 void TMarketWorker::Fail(const EMarketError& aError)
 {
-    qCWarning(lcMarketWorker) << "Market history not recorded:" << aError.what();
+    // The recorder logs it and tells the buyer, once.
     mFailed = true;
     if (mStore)
         mStore->Close();
