@@ -179,3 +179,8 @@ QString TMarketRecorder::FaultText(TMarketFault aFault)
     }
     return QCoreApplication::translate("TMarketRecorder", "@MarketOther");
 }
+
+QString TMarketRecorder::MovedAsideText(const QString& aNewPath)
+{
+    return QCoreApplication::translate("TMarketRecorder", "@MarketMovedAside").arg(aNewPath);
+}

@@ -59,6 +59,8 @@ public:
 
     // The words for a fault, in the buyer's language (translated in the "TMarketRecorder" context).
     static QString FaultText(TMarketFault aFault);
+    // The words for a damaged file that was renamed to aNewPath.
+    static QString MovedAsideText(const QString& aNewPath);
 
 signals:
     // A sale was taken into today's prices (emitted at once, before it is on disk).
