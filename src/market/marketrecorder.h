@@ -28,6 +28,8 @@ public:
     // aPath is the database file (normally DataFolderPath() + MarketFileName). Nothing is opened
     // until Start().
     explicit TMarketRecorder(QString aPath, QObject* aParent = nullptr);
+    // How long a write waits for another copy holding the file; set before Start().
+    void SetBusyTimeout(int aMilliseconds) { mBusyTimeoutMs = aMilliseconds; }
     // Writes what is still queued, then stops the worker.
     ~TMarketRecorder() override;
 
@@ -57,6 +59,8 @@ public:
 
     // The words for a fault, in the buyer's language (translated in the "TMarketRecorder" context).
     static QString FaultText(TMarketFault aFault);
+    // The words for a damaged file that was renamed to aNewPath.
+    static QString MovedAsideText(const QString& aNewPath);
 
 signals:
     // A sale was taken into today's prices (emitted at once, before it is on disk).
@@ -75,7 +79,9 @@ signals:
 private:
     void OnWorkerFailed(int aFault, const QString& aDetail);
     void OnDayPricesLoaded(const QDate& aDay, const QList<TMarketStore::TDayPrice>& aPrices);
-    void RollOverIfNewDay(const QDate& aDay);
+    // Today's prices start empty on a new day.
+    void RollOverTo(const QDate& aDay);
+    QDate Today() const;
 
     struct TDayKey
     {
@@ -87,6 +93,7 @@ private:
 
     QString mPath;
     TTodayFunction mToday;
+    int mBusyTimeoutMs = 2000;
     QThread* mThread = nullptr;
     TMarketWorker* mWorker = nullptr;
     bool mRecording = true;

@@ -11,7 +11,10 @@
 #include <QList>
 #include <QString>
 
+class QSqlQuery;
+
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 
 // What kind of fault stopped the store; the recorder turns it into words for the buyer.
@@ -22,6 +25,7 @@ enum class TMarketFault {
     Locked,        // another copy of the program holds the file
     Damaged,       // not a database, or a database this program cannot read
     DiskFull,
+    Newer,         // written by a newer version of the program; left as it is
     Other,
 };
 
@@ -157,11 +161,28 @@ public:
     // The version written in the file (0 for a new, empty file).
     int FileSchemaVersion() const;
 
+    // For a file found damaged while open: closes it, renames it aside and starts a new one;
+    // returns where it went. Throws EMarketError.
+    QString ReopenAfterDamage();
+
+    // How long a write waits for another copy of the program that holds the file (default 2 s;
+    // the writes happen on the recorder's worker, never on the GUI thread).
+    void SetBusyTimeout(int aMilliseconds) { mBusyTimeoutMs = aMilliseconds; }
+
 private:
+    void Connect(TMode aMode);
+    void OpenChecked(TMode aMode, TOpenResult& aResult);
+    void Exec(const QString& aStatement);
+    QString MoveAside();
+    QSqlQuery Query(const QString& aStatement) const;
+    void Run(QSqlQuery& aQuery) const;
+    QList<TDayPrice> DayPrices(const QDate& aDay, const QByteArray& aAuction, const TMarketKey* aKey) const;
+
     struct TImpl;
     QString mPath;
     QString mConnectionName;
-    TImpl* mImpl = nullptr;
+    int mBusyTimeoutMs = 2000;
+    std::unique_ptr<TImpl> mImpl;
 };
 
 // The name of the file in the data folder.
