@@ -22,8 +22,10 @@ TMarketLink::TMarketLink(const QString& aDataFolder, QList<TMarketLineTarget> aT
         mFailureReason = aReason;
         emit RecordingProblem(ProblemText());
     });
-    connect(&mRecorder, &TMarketRecorder::FileMovedAside, this, [](const QString& aNewPath) {
+    // Recording goes on in a new file, but the buyer should know where his old history went.
+    connect(&mRecorder, &TMarketRecorder::FileMovedAside, this, [this](const QString& aNewPath) {
         qCWarning(lcMarketLink) << "A damaged market file was moved aside to" << aNewPath << "and a new one started";
+        emit RecordingProblem(TMarketRecorder::MovedAsideText(aNewPath));
     });
 }
 
@@ -36,10 +38,7 @@ void TMarketLink::Start()
 
 QString TMarketLink::ProblemText() const
 {
-    if (mFailureReason.isEmpty())
-        return {};
-    return MarketLanguage::Text(mLanguage, "TMarketLink", QT_TRANSLATE_NOOP("TMarketLink", "Market history not recorded: %1"))
-        .arg(mFailureReason);
+    return mFailureReason;
 }
 
 void TMarketLink::Notify(int aCode, const QVariant& aValue)
@@ -47,8 +46,6 @@ void TMarketLink::Notify(int aCode, const QVariant& aValue)
     if (aCode == NotifyCode::Language) {
         mLanguage = MarketLanguage::Normalised(aValue.toInt());
         RefreshLines();
-        if (!mFailureReason.isEmpty())
-            emit RecordingProblem(ProblemText());
         emit LanguageChanged(mLanguage);
     } else if (aCode == NotifyCode::LoggedIn && aValue.toBool()) {
         // Old sales go at each login, as old purchases do; the worker does it, off the buy path.
@@ -80,7 +77,9 @@ void TMarketLink::ClockStarted(const TClockInfo& aClock)
 
 void TMarketLink::Remember(const TClockInfo& aClock)
 {
-    TLotOnClock lot{aClock.AuctionName.Text(), {aClock.Species.Text(), aClock.Size.Text(), aClock.Quality.Text()}};
+    // Trimmed as the engine trims the sales' texts, so the lot finds its group.
+    TLotOnClock lot{aClock.AuctionName.Text(),
+                    {aClock.Species.Text().trimmed(), aClock.Size.Text().trimmed(), aClock.Quality.Text().trimmed()}};
     mLots.insert(aClock.ClockNr, std::move(lot));
     RefreshLines();
 }

@@ -34,7 +34,7 @@ public:
     TMarketRecorder& Recorder() { return mRecorder; }
     const QString& MarketFile() const { return mRecorder.Path(); }
     int Language() const { return mLanguage; }
-    // The message shown once recording failed, in the buyer's language; empty while recording.
+    // Why the market history is not recorded, in the buyer's language; empty while recording.
     QString ProblemText() const;
 
     // Opens the file on the recorder's worker.
@@ -57,7 +57,8 @@ public:
     void ClockStarted(const TClockInfo& aClock) override;
 
 signals:
-    // The market history is not being recorded; aText says why, in the buyer's language. Once.
+    // Something the buyer must know about his market history, in his language: that it is not
+    // being recorded and why (once), or that a damaged file was moved aside.
     void RecordingProblem(const QString& aText);
     void LanguageChanged(int aLanguage);
 

@@ -292,9 +292,10 @@ void TfrmMarket::ShowChart(int aRow)
     } catch (const std::exception& error) {
         ShowFault(QT_TRANSLATE_NOOP("TfrmMarket", "The market history cannot be read."), error);
     }
+    // The chart draws its title as rich text: the wire's texts are escaped so they show as typed.
+    const auto plain = [](const QByteArray& aText) { return DecodeWindows1252(aText).toHtmlEscaped(); };
     const QString title = Text(QT_TRANSLATE_NOOP("TfrmMarket", "%1  size %2  quality %3: price per kg"))
-                              .arg(DecodeWindows1252(key.Species), DecodeWindows1252(key.Size),
-                                   DecodeWindows1252(key.Quality));
+                              .arg(plain(key.Species), plain(key.Size), plain(key.Quality));
     Chart->SetPoints(title, std::move(points));
 }
 

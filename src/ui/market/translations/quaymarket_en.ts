@@ -119,11 +119,4 @@
         <translation>Today: %1 sales, average %2, last %3 /kg</translation>
     </message>
 </context>
-<context>
-    <name>TMarketLink</name>
-    <message>
-        <source>Market history not recorded: %1</source>
-        <translation>Market history not recorded: %1</translation>
-    </message>
-</context>
 </TS>

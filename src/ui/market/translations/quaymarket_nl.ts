@@ -119,11 +119,4 @@
         <translation>Vandaag: %1 verkopen, gemiddeld %2, laatste %3 /kg</translation>
     </message>
 </context>
-<context>
-    <name>TMarketLink</name>
-    <message>
-        <source>Market history not recorded: %1</source>
-        <translation>Marktgeschiedenis wordt niet opgeslagen: %1</translation>
-    </message>
-</context>
 </TS>

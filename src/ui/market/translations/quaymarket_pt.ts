@@ -119,11 +119,4 @@
         <translation>Hoje: %1 vendas, média %2, última %3 /kg</translation>
     </message>
 </context>
-<context>
-    <name>TMarketLink</name>
-    <message>
-        <source>Market history not recorded: %1</source>
-        <translation>Histórico do mercado não registado: %1</translation>
-    </message>
-</context>
 </TS>
