@@ -129,7 +129,7 @@ void TClockFrame::BuildControls()
     lblMarketLine->setObjectName(QStringLiteral("lblMarketLine"));
     lblMarketLine->setTextFormat(Qt::PlainText); // species names come from the wire
     lblMarketLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblMarketLine->setFixedHeight(16); // the frame does not jump when a line appears
+    lblMarketLine->setFixedHeight(15); // the frame does not jump when a line appears
     lblMarketLine->setStyleSheet(QStringLiteral("color: rgb(255, 255, 160); font-size: 12px;"));
     result->addWidget(lblMarketLine, 2, 1, 1, 4);
 

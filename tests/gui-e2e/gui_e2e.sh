@@ -168,8 +168,8 @@ xdotool mouseup 1
 # Its number makes it the buyer's current clock, the one the function keys buy on.
 xdotool mousemove --sync --window "$main" 45 144 click 1
 wait_for 20 "clock 1 followed" sim_says 'DEMO follows clock 1'
-# The buyer number 412 under the frame: the purchases go to it.
-xdotool mousemove --sync --window "$main" 131 333 click 1
+# The buyer number 412 under the frame (below the going-price line): the purchases go to it.
+xdotool mousemove --sync --window "$main" 131 349 click 1
 
 # ---- buy 3 boxes with F3 while the price runs: right after the next start of clock 1
 step "F3 while the price runs"
