@@ -72,7 +72,7 @@ void TMarketRecorder::Start()
         return;
     mThread = new QThread;
     mThread->setObjectName("market");
-    mWorker = new TMarketWorker(mPath, mBusyTimeoutMs);
+    mWorker = new TMarketWorker(mPath, mBusyTimeoutMs, mWriteIntervalMs);
     mWorker->moveToThread(mThread);
     connect(mWorker, &TMarketWorker::Failed, this, &TMarketRecorder::OnWorkerFailed);
     connect(mWorker, &TMarketWorker::DayPricesLoaded, this, &TMarketRecorder::OnDayPricesLoaded);

@@ -30,6 +30,8 @@ public:
     explicit TMarketRecorder(QString aPath, QObject* aParent = nullptr);
     // How long a write waits for another copy holding the file; set before Start().
     void SetBusyTimeout(int aMilliseconds) { mBusyTimeoutMs = aMilliseconds; }
+    // How often queued sales are written (default 100 ms); set before Start().
+    void SetWriteInterval(int aMilliseconds) { mWriteIntervalMs = aMilliseconds; }
     // Writes what is still queued, then stops the worker.
     ~TMarketRecorder() override;
 
@@ -94,6 +96,7 @@ private:
     QString mPath;
     TTodayFunction mToday;
     int mBusyTimeoutMs = 2000;
+    int mWriteIntervalMs = 100;
     QThread* mThread = nullptr;
     TMarketWorker* mWorker = nullptr;
     bool mRecording = true;

@@ -1,32 +1,45 @@
 #include "marketworker.h"
 
 #include <QLoggingCategory>
-#include <QMetaObject>
+#include <QTimer>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcMarketWorker, "quaydesk.market")
 
-TMarketWorker::TMarketWorker(QString aPath, int aBusyTimeoutMs)
-    : mPath(std::move(aPath)), mBusyTimeoutMs(aBusyTimeoutMs)
+TMarketWorker::TMarketWorker(QString aPath, int aBusyTimeoutMs, int aWriteIntervalMs)
+    : mPath(std::move(aPath)), mBusyTimeoutMs(aBusyTimeoutMs), mWriteIntervalMs(aWriteIntervalMs)
 {
 }
 
-TMarketWorker::~TMarketWorker() = default;
+TMarketWorker::~TMarketWorker()
+{
+    TakeQueue();
+}
 
 void TMarketWorker::Enqueue(const TSaleRecord& aSale)
 {
-    bool schedule = false;
-    {
-        const QMutexLocker lock(&mQueueLock);
-        mQueue.append(aSale);
-        schedule = !std::exchange(mWriteScheduled, true);
+    auto* node = new TNode{aSale, mQueue.load(std::memory_order_relaxed)};
+    while (!mQueue.compare_exchange_weak(node->Next, node, std::memory_order_release, std::memory_order_relaxed)) {
     }
-    // One posted call per batch: sales arriving while the worker writes join the next one.
-    if (schedule)
-        QMetaObject::invokeMethod(this, &TMarketWorker::WritePending, Qt::QueuedConnection);
+}
+
+QList<TSaleRecord> TMarketWorker::TakeQueue()
+{
+    TNode* node = mQueue.exchange(nullptr, std::memory_order_acquire);
+    QList<TSaleRecord> sales;
+    for (; node; delete std::exchange(node, node->Next))
+        sales.append(std::move(node->Sale));
+    std::reverse(sales.begin(), sales.end());
+    return sales;
 }
 
 void TMarketWorker::Open(const QDate& aToday)
 {
+    mTimer = new QTimer(this);
+    mTimer->setInterval(mWriteIntervalMs);
+    connect(mTimer, &QTimer::timeout, this, &TMarketWorker::WritePending);
+    mTimer->start();
     mStore = std::make_unique<TMarketStore>(mPath);
     mStore->SetBusyTimeout(mBusyTimeoutMs);
     try {
@@ -59,12 +72,7 @@ void TMarketWorker::CleanUp(const QDate& aOldestKept)
 
 void TMarketWorker::WritePending()
 {
-    QList<TSaleRecord> sales;
-    {
-        const QMutexLocker lock(&mQueueLock);
-        sales.swap(mQueue);
-        mWriteScheduled = false;
-    }
+    const QList<TSaleRecord> sales = TakeQueue();
     if (sales.isEmpty() || mFailed || !mStore || !mStore->IsOpen())
         return;
     try {
@@ -96,6 +104,8 @@ void TMarketWorker::Fail(const EMarketError& aError)
 {
     // The recorder logs it and tells the buyer, once.
     mFailed = true;
+    if (mTimer)
+        mTimer->stop();
     if (mStore)
         mStore->Close();
     emit Failed(static_cast<int>(aError.Fault()), QString::fromStdString(aError.what()));

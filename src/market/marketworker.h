@@ -1,24 +1,29 @@
 // The market recorder's worker: lives on its own thread, owns the store and writes the queued
-// sales in one transaction per batch. Enqueue is the one call made from another thread.
+// sales in one transaction per batch. Enqueue is the one call made from another thread: it never
+// takes a lock and never wakes the worker, so the GUI thread cannot be held up by a worker that
+// the scheduler took away in the middle of a hand-over. The worker collects the queue on a short
+// timer instead; a crash loses at most the sales of that interval.
 #pragma once
 
 #include "marketstore.h"
 
-#include <QMutex>
 #include <QObject>
 
+#include <atomic>
 #include <memory>
+
+class QTimer;
 
 class TMarketWorker : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit TMarketWorker(QString aPath, int aBusyTimeoutMs);
+    // aWriteIntervalMs: how often the queue is collected and written.
+    TMarketWorker(QString aPath, int aBusyTimeoutMs, int aWriteIntervalMs);
     ~TMarketWorker() override;
 
-    // Any thread: adds a sale to the queue and, if none is pending, asks the worker to write.
-    // Holds the lock only to append, so the caller (the GUI thread) never waits for the disk.
+    // Any thread, lock-free: adds a sale to the queue.
     void Enqueue(const TSaleRecord& aSale);
 
 public slots:
@@ -35,15 +40,23 @@ signals:
     void CleanedUp(qint64 aRemoved);
 
 private:
+    struct TNode
+    {
+        TSaleRecord Sale;
+        TNode* Next = nullptr;
+    };
+
     void Fail(const EMarketError& aError);
     void Write(const QList<TSaleRecord>& aSales);
+    // Takes the whole queue, oldest first.
+    QList<TSaleRecord> TakeQueue();
 
     QString mPath;
     int mBusyTimeoutMs;
+    int mWriteIntervalMs;
     std::unique_ptr<TMarketStore> mStore;
+    QTimer* mTimer = nullptr;
     bool mFailed = false;
-
-    QMutex mQueueLock;
-    QList<TSaleRecord> mQueue;     // guarded by mQueueLock
-    bool mWriteScheduled = false;  // guarded by mQueueLock
+    // The queue: a stack pushed by compare-and-swap, newest first, taken whole by the worker.
+    std::atomic<TNode*> mQueue{nullptr};
 };
