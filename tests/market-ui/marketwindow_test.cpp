@@ -82,6 +82,9 @@ TEST_F(MarketWindow, OpensOnTodayWithEveryAuctionAndTheDaysGroups)
     EXPECT_EQ(Row(1), QStringList({"Pe\u00e7a", "1", "B", "1", "1", "2.50", "10.05", "10.05", "10.05", "1", "2.50"}));
     EXPECT_EQ(Row(2), QStringList({"Sardinha", "3", "A", "3", "4", "60.00", "2.50", "2.75", "3.10", "1", "10.00"}));
     EXPECT_TRUE(window->lblStatus->text().isEmpty());
+    // The first row's chart shows from the start.
+    EXPECT_EQ(window->TblGroups->currentIndex().row(), 0);
+    EXPECT_EQ(Points(window->Chart->Sales()), QList<QPointF>({Point(At(Day, 8, 30), 1.5)}));
 }
 
 TEST_F(MarketWindow, TheChosenDaysAndAuctionDecideTheGroups)

@@ -31,6 +31,8 @@ TMarketChart::TMarketChart(QWidget* aParent)
     setObjectName(QStringLiteral("MarketChart"));
     setRenderHint(QPainter::Antialiasing);
     setMinimumHeight(220);
+    setBackgroundBrush(Qt::black);
+    setFrameShape(QFrame::NoFrame);
 
     auto* chart = new QChart;
     chart->setBackgroundBrush(Qt::black);
@@ -108,21 +110,20 @@ void TMarketChart::SetPoints(const QString& aTitle, QList<TMarketPoint> aPoints)
     mOwn->replace(own);
     chart()->setTitle(aTitle);
 
-    if (aPoints.isEmpty()) {
-        const QDateTime now = QDateTime::currentDateTime();
-        mTimeAxis->setRange(now.addSecs(-3600), now);
-        mPriceAxis->setRange(0.0, 1.0);
+    // Without sales the axes would only show made-up numbers.
+    mTimeAxis->setVisible(!aPoints.isEmpty());
+    mPriceAxis->setVisible(!aPoints.isEmpty());
+    chart()->legend()->setVisible(!aPoints.isEmpty());
+    if (aPoints.isEmpty())
         return;
-    }
-    QDateTime first = aPoints.constFirst().Time;
-    QDateTime last = aPoints.constLast().Time;
-    // A single moment still gets a readable span; the dots never sit on the frame.
+    const QDateTime first = aPoints.constFirst().Time;
+    const QDateTime last = aPoints.constLast().Time;
+    // A single sale still gets a readable span of ten minutes; the dots never sit on the frame.
     const qint64 span = std::max<qint64>(first.secsTo(last), 600);
-    first = first.addSecs(-span / 20);
-    last = last.addSecs(span / 20 + (first.secsTo(last) < 600 ? 600 : 0));
+    const qint64 pad = span / 20;
     const bool severalDays = first.date() != last.date();
     mTimeAxis->setFormat(severalDays ? QStringLiteral("dd/MM HH:mm") : QStringLiteral("HH:mm"));
-    mTimeAxis->setRange(first, last);
+    mTimeAxis->setRange(first.addSecs(-pad), first.addSecs(span + pad));
 
     const auto [lowest, highest] = std::minmax_element(all.cbegin(), all.cend(), [](const QPointF& a, const QPointF& b) {
         return a.y() < b.y();

@@ -19,7 +19,7 @@ class TMarketChart final : public QChartView
 public:
     explicit TMarketChart(QWidget* aParent = nullptr);
 
-    // Draws aPoints (any order) under aTitle; an empty list clears the chart.
+    // Draws aPoints (any order) under aTitle; with none, only the title shows.
     void SetPoints(const QString& aTitle, QList<TMarketPoint> aPoints);
     void Clear();
     // The captions of the two series in the buyer's language.

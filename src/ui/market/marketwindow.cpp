@@ -34,7 +34,7 @@ constexpr std::array<const char*, MarketColumn::Count> HeadingTexts = {
     QT_TRANSLATE_NOOP("TfrmMarket", "OWN KG"),
 };
 
-constexpr std::array<int, MarketColumn::Count> ColumnWidths = {150, 52, 62, 58, 64, 84, 88, 92, 92, 84, 80};
+constexpr std::array<int, MarketColumn::Count> ColumnWidths = {118, 66, 76, 60, 60, 80, 82, 78, 84, 100, 86};
 
 // The save dialog's title and file type, the same in every language, as the history's.
 constexpr char ExportDialogTitle[] = "Save Market";
@@ -186,6 +186,7 @@ void TfrmMarket::showEvent(QShowEvent* aEvent)
     if (QWidget* owner = parentWidget())
         move(owner->window()->frameGeometry().center() - rect().center());
     FormShow();
+    TblGroups->setFocus(); // the arrow keys walk the rows and their charts
 }
 
 void TfrmMarket::FormShow()
@@ -300,6 +301,9 @@ void TfrmMarket::LoadTable()
     for (int index = 0; chosen && index < Groups->Groups().size(); ++index)
         if (Groups->Groups()[index].Key == *chosen)
             row = index;
+    // A chart from the start: the chosen fish again, or else the first row.
+    if (row < 0 && Groups->rowCount() > 0)
+        row = 0;
     if (row >= 0)
         TblGroups->setCurrentIndex(Groups->index(row, 0));
     else
@@ -309,7 +313,7 @@ void TfrmMarket::LoadTable()
 void TfrmMarket::ShowChart(int aRow)
 {
     if (aRow < 0 || aRow >= Groups->Groups().size() || !mStore) {
-        Chart->Clear();
+        Chart->SetPoints(Text(QT_TRANSLATE_NOOP("TfrmMarket", "No sales on these days.")), {});
         return;
     }
     const TMarketKey key = Groups->Groups()[aRow].Key;

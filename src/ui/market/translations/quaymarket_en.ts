@@ -104,6 +104,10 @@
         <translation>%1  size %2  quality %3: price per kg</translation>
     </message>
     <message>
+        <source>No sales on these days.</source>
+        <translation>No sales on these days.</translation>
+    </message>
+    <message>
         <source>The export could not be written.</source>
         <translation>The export could not be written.</translation>
     </message>

@@ -104,6 +104,10 @@
         <translation>%1  grootte %2  kwaliteit %3: prijs per kg</translation>
     </message>
     <message>
+        <source>No sales on these days.</source>
+        <translation>Geen verkopen op deze dagen.</translation>
+    </message>
+    <message>
         <source>The export could not be written.</source>
         <translation>De export kon niet geschreven worden.</translation>
     </message>

@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>OWN BOXES</source>
-        <translation>CAIXAS PRÓPRIAS</translation>
+        <translation>CX. PRÓPRIAS</translation>
     </message>
     <message>
         <source>OWN KG</source>
@@ -102,6 +102,10 @@
     <message>
         <source>%1  size %2  quality %3: price per kg</source>
         <translation>%1  tamanho %2  frescura %3: preço por kg</translation>
+    </message>
+    <message>
+        <source>No sales on these days.</source>
+        <translation>Sem vendas nestes dias.</translation>
     </message>
     <message>
         <source>The export could not be written.</source>
