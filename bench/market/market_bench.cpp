@@ -236,6 +236,17 @@ void BM_GoingPriceLineForANewLotAtAMillion(benchmark::State& state)
 }
 BENCHMARK(BM_GoingPriceLineForANewLotAtAMillion)->ArgName("from_file")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The hall choices of the market window.
+void BM_AuctionsAtAMillion(benchmark::State& state)
+{
+    TMillionSales& file = TMillionSales::Instance();
+    TMarketStore store(file.Path());
+    store.Open(TMarketStore::TMode::ReadOnly);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.Auctions());
+}
+BENCHMARK(BM_AuctionsAtAMillion)->Unit(benchmark::kMillisecond);
+
 // Loading today's prices at start (on the worker, not the GUI thread).
 void BM_TodaysPricesAtStartAtAMillion(benchmark::State& state)
 {

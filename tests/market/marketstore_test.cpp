@@ -139,10 +139,14 @@ TEST_F(TMarketStoreTest, GoingPriceIsTheDaysWeightedAverageAndLastPrice)
 
 TEST_F(TMarketStoreTest, CleanUpRemovesOnlyDaysBeforeTheOldestKept)
 {
-    EXPECT_EQ(mStore.CleanUp(Today.addDays(-1)), 0);
-    EXPECT_EQ(mStore.CleanUp(Today), 1);
+    mStore.Record({MakeSale("2026-12-11 07:00", "Aveiro", "Raia", "1", "E", 500, 100)});
+    EXPECT_EQ(mStore.CleanUp(Today.addDays(-2)), 0);
+    EXPECT_EQ(mStore.Auctions(), (QList<QByteArray>{"Aveiro", "Matosinhos", "Peniche"}));
+    EXPECT_EQ(mStore.CleanUp(Today), 2);
     EXPECT_TRUE(mStore.Groups(TMarketRange::Day(Today.addDays(-1))).isEmpty());
     EXPECT_EQ(mStore.Groups(TMarketRange::Day(Today)).size(), 2);
+    // A hall whose sales are all gone is no longer offered.
+    EXPECT_EQ(mStore.Auctions(), (QList<QByteArray>{"Matosinhos", "Peniche"}));
 }
 
 TEST(TGoingPriceTest, AddsSalesAsTheyCome)
@@ -222,6 +226,7 @@ TEST_F(TMarketFileTest, VersionOneFileIsMigratedWithItsSales)
     const TGoingPrice going = store.GoingPrice(Today, "Matosinhos", {"Pescada", "1", "E"});
     EXPECT_EQ(going.Sales, 2);
     EXPECT_EQ(going.AveragePrice, 950);
+    EXPECT_EQ(store.Auctions(), QList<QByteArray>{"Matosinhos"});
     store.Record({MakeSale("2026-12-13 07:00", "Matosinhos", "Pescada", "1", "E", 1150, 100)});
     EXPECT_EQ(store.GoingPrice(Today, "Matosinhos", {"Pescada", "1", "E"}).LastPrice, 1150);
 
