@@ -100,13 +100,16 @@ void BM_Record10000Sales(benchmark::State& state)
         }
         // The same loop without the recorder: on a busy machine the scheduler alone takes the
         // thread away now and then, and that floor belongs beside the worst call.
-        // Each step copies the sale, as the recorder's queue does.
+        // Each step copies a sale, as the recorder's queue does, for as long as the recorder's
+        // loop took.
         double floor = 0;
         std::vector<TSaleRecord> copies;
         copies.reserve(Sales);
-        for (const TSaleRecord& sale : sales) {
+        for (const auto floorStart = TClock::now(); TClock::now() - floorStart < handed;) {
+            if (copies.size() == Sales)
+                copies.clear();
             const auto before = TClock::now();
-            copies.push_back(sale);
+            copies.push_back(sales[copies.size()]);
             floor = std::max(floor, std::chrono::duration<double, std::micro>(TClock::now() - before).count());
         }
         std::sort(calls.begin(), calls.end());
