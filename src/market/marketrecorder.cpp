@@ -123,8 +123,10 @@ void TMarketRecorder::SaleSeen(const TSaleRecord& aSale)
     if (mWorker && mRecording)
         mWorker->Enqueue(aSale);
     const QDate day = aSale.Time.date();
-    if (day != mDay)
+    if (day > mDay)
         RollOverTo(day);
+    else if (day < mDay)
+        return; // a late report of an earlier day: on file, but not today's price
     const TMarketKey key{aSale.Species, aSale.Size, aSale.Quality};
     mPrices[TDayKey{aSale.AuctionName, key}].Add(aSale.Time, aSale.Price, aSale.WeightTenths);
     emit SaleRecorded(aSale);
