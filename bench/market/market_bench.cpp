@@ -7,6 +7,7 @@
 #include "marketstore.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -136,6 +137,7 @@ public:
     QString Path() const { return mFolder.filePath("market.db"); }
     QDate Today() const { return mToday; }
     double GenerationSeconds() const { return mSeconds; }
+    double FileMegabytes() const { return double(QFileInfo(Path()).size()) / 1e6; }
 
 private:
     TMillionSales()
@@ -183,6 +185,7 @@ void BM_OpenAndTodaysGroupsAtAMillion(benchmark::State& state)
     }
     state.counters["groups"] = double(groups);
     state.counters["generation_s"] = file.GenerationSeconds();
+    state.counters["file_MB"] = file.FileMegabytes();
 }
 BENCHMARK(BM_OpenAndTodaysGroupsAtAMillion)->Unit(benchmark::kMillisecond);
 
