@@ -7,6 +7,7 @@
 #include "marketstore.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -100,13 +101,16 @@ void BM_Record10000Sales(benchmark::State& state)
         }
         // The same loop without the recorder: on a busy machine the scheduler alone takes the
         // thread away now and then, and that floor belongs beside the worst call.
-        // Each step copies the sale, as the recorder's queue does.
+        // Each step copies a sale, as the recorder's queue does, for as long as the recorder's
+        // loop took.
         double floor = 0;
         std::vector<TSaleRecord> copies;
         copies.reserve(Sales);
-        for (const TSaleRecord& sale : sales) {
+        for (const auto floorStart = TClock::now(); TClock::now() - floorStart < handed;) {
+            if (copies.size() == Sales)
+                copies.clear();
             const auto before = TClock::now();
-            copies.push_back(sale);
+            copies.push_back(sales[copies.size()]);
             floor = std::max(floor, std::chrono::duration<double, std::micro>(TClock::now() - before).count());
         }
         std::sort(calls.begin(), calls.end());
@@ -133,6 +137,7 @@ public:
     QString Path() const { return mFolder.filePath("market.db"); }
     QDate Today() const { return mToday; }
     double GenerationSeconds() const { return mSeconds; }
+    double FileMegabytes() const { return double(QFileInfo(Path()).size()) / 1e6; }
 
 private:
     TMillionSales()
@@ -180,6 +185,7 @@ void BM_OpenAndTodaysGroupsAtAMillion(benchmark::State& state)
     }
     state.counters["groups"] = double(groups);
     state.counters["generation_s"] = file.GenerationSeconds();
+    state.counters["file_MB"] = file.FileMegabytes();
 }
 BENCHMARK(BM_OpenAndTodaysGroupsAtAMillion)->Unit(benchmark::kMillisecond);
 
@@ -235,6 +241,17 @@ void BM_GoingPriceLineForANewLotAtAMillion(benchmark::State& state)
         state.SkipWithError("no sales today");
 }
 BENCHMARK(BM_GoingPriceLineForANewLotAtAMillion)->ArgName("from_file")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The hall choices of the market window.
+void BM_AuctionsAtAMillion(benchmark::State& state)
+{
+    TMillionSales& file = TMillionSales::Instance();
+    TMarketStore store(file.Path());
+    store.Open(TMarketStore::TMode::ReadOnly);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.Auctions());
+}
+BENCHMARK(BM_AuctionsAtAMillion)->Unit(benchmark::kMillisecond);
 
 // Loading today's prices at start (on the worker, not the GUI thread).
 void BM_TodaysPricesAtStartAtAMillion(benchmark::State& state)

@@ -48,9 +48,9 @@ TMarketRecorder::~TMarketRecorder()
 {
     if (!mThread)
         return;
-    // The last queued sales reach the file before the worker and its connection go.
+    // The last queued sales reach the file before the worker and its connection go; the worker
+    // is deleted on its own thread as that thread finishes, where its connection belongs.
     Flush();
-    QMetaObject::invokeMethod(mWorker, [worker = mWorker] { delete worker; }, Qt::BlockingQueuedConnection);
     mThread->quit();
     mThread->wait();
     delete mThread;
@@ -74,6 +74,7 @@ void TMarketRecorder::Start()
     mThread->setObjectName("market");
     mWorker = new TMarketWorker(mPath, mBusyTimeoutMs, mWriteIntervalMs);
     mWorker->moveToThread(mThread);
+    connect(mThread, &QThread::finished, mWorker, &QObject::deleteLater);
     connect(mWorker, &TMarketWorker::Failed, this, &TMarketRecorder::OnWorkerFailed);
     connect(mWorker, &TMarketWorker::DayPricesLoaded, this, &TMarketRecorder::OnDayPricesLoaded);
     connect(mWorker, &TMarketWorker::MovedAside, this, &TMarketRecorder::FileMovedAside);
@@ -123,8 +124,10 @@ void TMarketRecorder::SaleSeen(const TSaleRecord& aSale)
     if (mWorker && mRecording)
         mWorker->Enqueue(aSale);
     const QDate day = aSale.Time.date();
-    if (day != mDay)
+    if (day > mDay)
         RollOverTo(day);
+    else if (day < mDay)
+        return; // a late report of an earlier day: on file, but not today's price
     const TMarketKey key{aSale.Species, aSale.Size, aSale.Quality};
     mPrices[TDayKey{aSale.AuctionName, key}].Add(aSale.Time, aSale.Price, aSale.WeightTenths);
     emit SaleRecorded(aSale);

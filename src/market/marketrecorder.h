@@ -22,7 +22,7 @@ class TMarketRecorder : public QObject, public IClockEventListener
     Q_OBJECT
 
 public:
-    // The local date of a moment; injectable so tests can cross midnight.
+    // Today's local date; injectable so tests can cross midnight.
     using TTodayFunction = std::function<QDate()>;
 
     // aPath is the database file (normally DataFolderPath() + MarketFileName). Nothing is opened

@@ -34,15 +34,19 @@ const char* const VersionOneStatements[] = {
 namespace {
 
 // Version 2: the day as its own column, so one index answers "one day, one species/size/quality"
-// (all columns equal) and "a range of days" (its leading column); the hall's short name and the
-// lot's check identity, which version 1 threw away.
+// (all columns equal) and "a range of days" (its leading column); it also carries the figures the
+// market table adds up, so grouping a range reads the index alone, never the rows. The halls seen
+// in a table of their own, so the window's hall choices do not read every sale. And the hall's
+// short name and the lot's check identity, which version 1 threw away.
 const char* const VersionTwoStatements[] = {
     "ALTER TABLE sale ADD COLUMN day TEXT NOT NULL DEFAULT ''",
     "ALTER TABLE sale ADD COLUMN auction_short BLOB NOT NULL DEFAULT ''",
     "ALTER TABLE sale ADD COLUMN check_id BLOB NOT NULL DEFAULT ''",
     "UPDATE sale SET day = substr(time, 1, 10)",
     "DROP INDEX IF EXISTS sale_time",
-    "CREATE INDEX sale_day_key ON sale(day, species, size, quality, auction)",
+    "CREATE INDEX sale_day_key ON sale(day, species, size, quality, auction, price, weight, boxes, own)",
+    "CREATE TABLE auction (name BLOB PRIMARY KEY) WITHOUT ROWID",
+    "INSERT OR IGNORE INTO auction (name) SELECT DISTINCT auction FROM sale",
     nullptr,
 };
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -237,6 +238,7 @@ int TMarketStore::Record(const QList<TSaleRecord>& aSales)
     if (!database.transaction())
         ThrowSqlError(database.lastError(), mPath + ": BEGIN");
     int written = 0;
+    QSet<QByteArray> halls;
     try {
         QSqlQuery insert(database);
         if (!insert.prepare("INSERT INTO sale (time, day, auction, auction_short, clock, lot, check_id, vessel,"
@@ -279,6 +281,15 @@ int TMarketStore::Record(const QList<TSaleRecord>& aSales)
             if (!insert.exec())
                 ThrowSqlError(insert.lastError(), mPath + ": INSERT");
             ++written;
+            halls.insert(sale.AuctionName.isNull() ? QByteArray("") : sale.AuctionName);
+        }
+        QSqlQuery hall(database);
+        if (!hall.prepare("INSERT OR IGNORE INTO auction (name) VALUES (?)"))
+            ThrowSqlError(hall.lastError(), mPath + ": INSERT auction");
+        for (const QByteArray& name : std::as_const(halls)) {
+            hall.bindValue(0, name);
+            if (!hall.exec())
+                ThrowSqlError(hall.lastError(), mPath + ": INSERT auction");
         }
     } catch (...) {
         database.rollback();
@@ -409,7 +420,7 @@ TGoingPrice TMarketStore::GoingPrice(const QDate& aDay, const QByteArray& aAucti
 
 QList<QByteArray> TMarketStore::Auctions() const
 {
-    QSqlQuery query = Query("SELECT DISTINCT auction FROM sale ORDER BY auction");
+    QSqlQuery query = Query("SELECT name FROM auction ORDER BY name");
     Run(query);
     QList<QByteArray> auctions;
     while (query.next())
@@ -422,7 +433,13 @@ std::int64_t TMarketStore::CleanUp(const QDate& aOldestKept)
     QSqlQuery query = Query("DELETE FROM sale WHERE day < :day");
     query.bindValue(":day", DayText(aOldestKept));
     Run(query);
-    return query.numRowsAffected();
+    const std::int64_t removed = query.numRowsAffected();
+    if (removed > 0) {
+        // Halls whose last sale went; this reads the sales, but only at login and on the worker.
+        QSqlQuery halls = Query("DELETE FROM auction WHERE NOT EXISTS (SELECT 1 FROM sale WHERE sale.auction = auction.name)");
+        Run(halls);
+    }
+    return removed;
 }
 
 int TMarketStore::FileSchemaVersion() const

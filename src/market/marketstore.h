@@ -11,11 +11,11 @@
 #include <QList>
 #include <QString>
 
-class QSqlQuery;
-
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+
+class QSqlQuery;
 
 // What kind of fault stopped the store; the recorder turns it into words for the buyer.
 enum class TMarketFault {
@@ -136,8 +136,9 @@ public:
     void Close();
     const QString& Path() const { return mPath; }
 
-    // Writes the sales in one transaction: all or none. Sales without a time or an auction are
-    // skipped; the number written is returned. Throws EMarketError.
+    // Writes the sales in one transaction: all or none. Sales without a valid time or with a price
+    // of 0 or less say nothing about the market and are skipped; missing texts are stored empty,
+    // negative boxes or weights as 0. Returns the number written. Throws EMarketError.
     int Record(const QList<TSaleRecord>& aSales);
 
     // The questions. Throw EMarketError when the file cannot be read.

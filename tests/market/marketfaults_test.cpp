@@ -123,6 +123,24 @@ TEST_F(TMarketFileTest, DamagedFileIsMovedAsideAndANewOneStarted)
     }
 }
 
+// Damage met while the file is open (a write answered "corrupt"): the worker closes it, keeps it
+// aside with its log and goes on in a new file.
+TEST_F(TMarketFileTest, FileFoundDamagedWhileOpenIsKeptAsideWithItsLog)
+{
+    TMarketStore store(FilePath());
+    store.Open();
+    store.Record({Sale, Sale});
+    const QString aside = store.ReopenAfterDamage();
+    EXPECT_TRUE(aside.contains("market-damaged-")) << aside.toStdString();
+    {
+        TRawConnection old(aside);
+        EXPECT_EQ(old.Exec("SELECT COUNT(*) FROM sale").toInt(), 2) << "nothing of it is lost";
+    }
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_TRUE(store.Groups(TMarketRange::Day(Sale.Time.date())).isEmpty());
+    EXPECT_EQ(store.Record({Sale}), 1);
+}
+
 TEST_F(TMarketFileTest, SecondDamagedFileOnTheSameSecondGetsItsOwnName)
 {
     QStringList aside;

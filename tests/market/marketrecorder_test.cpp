@@ -112,6 +112,11 @@ TEST_F(TMarketRecorderTest, ANewDayStartsEmpty)
     recorder->SaleSeen(MakeSale("2026-12-14 00:01", "Matosinhos", "Pescada", "1", "E", 700, 100));
     EXPECT_EQ(recorder->GoingPrice("Matosinhos", Hake).Sales, 1);
     EXPECT_EQ(recorder->GoingPrice("Matosinhos", Hake).AveragePrice, 700);
+    // A sale of the day before, reported late, goes on file but leaves today's line alone.
+    recorder->SaleSeen(MakeSale("2026-12-13 23:59", "Matosinhos", "Pescada", "1", "E", 9000, 100));
+    EXPECT_EQ(recorder->GoingPrice("Matosinhos", Hake).Sales, 1);
+    Settle(*recorder);
+    EXPECT_EQ(Stored(Today, Hake).Sales, 2);
 }
 
 TEST_F(TMarketRecorderTest, CleanUpKeepsTheConfiguredDays)

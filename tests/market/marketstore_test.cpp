@@ -35,12 +35,25 @@ TEST_F(TMarketStoreTest, NewFileHasTheCurrentSchemaInWriteAheadMode)
     TRawConnection raw(FilePath());
     EXPECT_EQ(raw.Exec("PRAGMA journal_mode").toString(), "wal");
     EXPECT_EQ(raw.Exec("SELECT sql FROM sqlite_master WHERE name = 'sale_day_key'").toString(),
-              "CREATE INDEX sale_day_key ON sale(day, species, size, quality, auction)");
-    // The questions of the clock frame and of the window use that index, not a scan.
-    const QString plan = raw.Exec("EXPLAIN QUERY PLAN SELECT COUNT(*) FROM sale WHERE day = '2026-12-13' AND "
-                                  "species = x'50' AND size = x'31' AND quality = x'45' AND auction = x'41'")
-                             .toString();
-    EXPECT_TRUE(plan.isEmpty() || !plan.contains("SCAN sale")) << plan.toStdString();
+              "CREATE INDEX sale_day_key ON sale(day, species, size, quality, auction, price, weight, boxes, own)");
+    // The questions of the clock frame and of the window use that index, never a scan of the
+    // table: the plan's last column says how each step reads.
+    const QString questions[] = {
+        "SELECT COUNT(*), MAX(time), price FROM sale WHERE day = '2026-12-13' AND species = x'50'"
+        " AND size = x'31' AND quality = x'45' AND auction = x'41'",
+        "SELECT species, size, quality, SUM(price * weight), SUM(own) FROM sale"
+        " WHERE day BETWEEN '2026-12-01' AND '2026-12-13' GROUP BY species, size, quality",
+    };
+    for (const QString& question : questions) {
+        QSqlQuery plan(raw.Database());
+        ASSERT_TRUE(plan.exec("EXPLAIN QUERY PLAN " + question));
+        QStringList steps;
+        while (plan.next())
+            steps.append(plan.value(3).toString());
+        EXPECT_TRUE(steps.join('\n').contains("USING") && steps.join('\n').contains("INDEX sale_day_key"))
+            << steps.join('\n').toStdString();
+        EXPECT_FALSE(steps.join('\n').contains("SCAN sale")) << steps.join('\n').toStdString();
+    }
 }
 
 TEST_F(TMarketStoreTest, GroupsOneDayOnAllHallsWithWeightedAverages)
@@ -126,10 +139,14 @@ TEST_F(TMarketStoreTest, GoingPriceIsTheDaysWeightedAverageAndLastPrice)
 
 TEST_F(TMarketStoreTest, CleanUpRemovesOnlyDaysBeforeTheOldestKept)
 {
-    EXPECT_EQ(mStore.CleanUp(Today.addDays(-1)), 0);
-    EXPECT_EQ(mStore.CleanUp(Today), 1);
+    mStore.Record({MakeSale("2026-12-11 07:00", "Aveiro", "Raia", "1", "E", 500, 100)});
+    EXPECT_EQ(mStore.CleanUp(Today.addDays(-2)), 0);
+    EXPECT_EQ(mStore.Auctions(), (QList<QByteArray>{"Aveiro", "Matosinhos", "Peniche"}));
+    EXPECT_EQ(mStore.CleanUp(Today), 2);
     EXPECT_TRUE(mStore.Groups(TMarketRange::Day(Today.addDays(-1))).isEmpty());
     EXPECT_EQ(mStore.Groups(TMarketRange::Day(Today)).size(), 2);
+    // A hall whose sales are all gone is no longer offered.
+    EXPECT_EQ(mStore.Auctions(), (QList<QByteArray>{"Matosinhos", "Peniche"}));
 }
 
 TEST(TGoingPriceTest, AddsSalesAsTheyCome)
@@ -209,6 +226,7 @@ TEST_F(TMarketFileTest, VersionOneFileIsMigratedWithItsSales)
     const TGoingPrice going = store.GoingPrice(Today, "Matosinhos", {"Pescada", "1", "E"});
     EXPECT_EQ(going.Sales, 2);
     EXPECT_EQ(going.AveragePrice, 950);
+    EXPECT_EQ(store.Auctions(), QList<QByteArray>{"Matosinhos"});
     store.Record({MakeSale("2026-12-13 07:00", "Matosinhos", "Pescada", "1", "E", 1150, 100)});
     EXPECT_EQ(store.GoingPrice(Today, "Matosinhos", {"Pescada", "1", "E"}).LastPrice, 1150);
 
