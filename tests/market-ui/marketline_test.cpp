@@ -6,6 +6,8 @@
 #include "unclockframe.h"
 #include "unmain.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -171,24 +173,46 @@ TEST_F(MarketInMainWindow, SalesReachTheFileAndTheMarketButtonShowsThem)
     EXPECT_EQ(listenersLeftAtEnd, 0);
 }
 
-TEST_F(MarketInMainWindow, ARecordingFaultIsSaidOnceInTheWindowAndBuyingGoesOn)
+TEST_F(MarketInMainWindow, AMarketFileFaultIsSaidOnceInTheWindowAndTheLinesGoOn)
 {
-    window.reset();
-    Open(DataFolder() + "no such folder/");
-    EXPECT_TRUE(window->MarketStatus()->isHidden());
-    QSignalSpy problems(window->Market(), &TMarketLink::RecordingProblem);
-    ASSERT_TRUE(problems.wait(10000));
-    EXPECT_FALSE(window->MarketStatus()->isHidden());
-    EXPECT_TRUE(window->MarketStatus()->text().startsWith("Market history is not being recorded: "))
-        << window->MarketStatus()->text().toStdString();
+    struct Case
+    {
+        const char* Name;
+        const char* Folder;  // under the test's folder
+        QByteArray Contents; // of the market file there before the program starts; empty: none
+        const char* Said;
+    };
+    const std::vector<Case> cases = {
+        {"the data folder is missing", "no such folder/", {}, "Market history is not being recorded: "},
+        {"the file is damaged", "damaged/", QByteArray("no database, only words\n").repeated(100),
+         "The market file was damaged. It was kept as "},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        window.reset();
+        const QString folder = DataFolder() + QString::fromLatin1(test.Folder);
+        if (!test.Contents.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile file(folder + QString::fromLatin1(MarketFileName));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(test.Contents);
+        }
+        Open(folder);
+        EXPECT_TRUE(window->MarketStatus()->isHidden());
+        QSignalSpy said(window->Market(), &TMarketLink::RecordingProblem);
+        ASSERT_TRUE(said.wait(10000));
+        EXPECT_FALSE(window->MarketStatus()->isHidden());
+        EXPECT_TRUE(window->MarketStatus()->text().startsWith(QLatin1String(test.Said)))
+            << window->MarketStatus()->text().toStdString();
 
-    // Today's line still works from memory, and no second message comes.
-    fake->AnnounceLot(3);
-    SeeSale("MATOSINHOS", "Sardinha", 250, 200);
-    window->Market()->Recorder().Flush();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Line(window->Clock1()), "Today: 1 sale, average 2.50, last 2.50 /kg");
-    EXPECT_EQ(problems.size(), 1);
+        // Today's line goes on, from memory if need be, and nothing more is said.
+        fake->AnnounceLot(3);
+        SeeSale("MATOSINHOS", "Sardinha", 250, 200);
+        window->Market()->Recorder().Flush();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Line(window->Clock1()), "Today: 1 sale, average 2.50, last 2.50 /kg");
+        EXPECT_EQ(said.size(), 1);
+    }
 }
 
 } // namespace
