@@ -33,6 +33,11 @@ public:
         for (IClockEventListener* listener : std::as_const(EventListeners))
             listener->LotAnnounced(Clock(aClockNr));
     }
+    void Tick(int aClockNr)
+    {
+        for (IClockEventListener* listener : std::as_const(EventListeners))
+            listener->PriceTicked(Clock(aClockNr));
+    }
     void SeeSale(const TSaleRecord& aSale)
     {
         for (IClockEventListener* listener : std::as_const(EventListeners))
@@ -130,6 +135,14 @@ TEST_F(MarketInMainWindow, TheClockFramesLineFollowsTodaysSalesOfTheLotsKind)
     EXPECT_EQ(Line(window->Clock1()), "Vandaag: 2 verkopen, gemiddeld 2.70, laatste 3.10 /kg");
     fake->SetLanguage(LanguageIndex::Portuguese);
     EXPECT_EQ(Line(window->Clock1()), "Hoje: 2 vendas, m\u00e9dia 2.70, \u00faltima 3.10 /kg");
+
+    // The buyer drags another clock with the same kind of fish onto the other frame: its line
+    // follows at the next step of a price run.
+    SetLot(fake->Clock(5), "MATOSINHOS", "Sardinha", "3", "A");
+    fake->AnnounceLot(5);
+    ASSERT_TRUE(DropClockTile(*window->Clock2(), 5));
+    fake->Tick(3);
+    EXPECT_EQ(Line(window->Clock2()), Line(window->Clock1()));
 
     // The next lot on the clock is of another kind: its own line, here none.
     SetLot(fake->Clock(3), "MATOSINHOS", "Polvo", "1", "A");

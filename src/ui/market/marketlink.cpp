@@ -75,6 +75,15 @@ void TMarketLink::ClockStarted(const TClockInfo& aClock)
     Remember(aClock);
 }
 
+void TMarketLink::PriceTicked(const TClockInfo& /*aClock*/)
+{
+    for (qsizetype target = 0; target < mTargets.size(); ++target)
+        if (mTargets[target].ClockNr() != mShownClocks.value(target)) {
+            RefreshLines();
+            return;
+        }
+}
+
 void TMarketLink::Remember(const TClockInfo& aClock)
 {
     // Trimmed as the engine trims the sales' texts, so the lot finds its group.
@@ -86,8 +95,11 @@ void TMarketLink::Remember(const TClockInfo& aClock)
 
 void TMarketLink::RefreshLines()
 {
+    mShownClocks.clear();
     for (const TMarketLineTarget& target : std::as_const(mTargets)) {
-        const auto lot = mLots.constFind(target.ClockNr());
+        const int clockNr = target.ClockNr();
+        mShownClocks.append(clockNr);
+        const auto lot = mLots.constFind(clockNr);
         target.Show(lot == mLots.cend() ? QString()
                                         : GoingPriceLine(mRecorder.GoingPrice(lot->Auction, lot->Key), mLanguage));
     }

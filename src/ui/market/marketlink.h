@@ -55,6 +55,8 @@ public:
     // --- IClockEventListener: which lot is on which clock ---
     void LotAnnounced(const TClockInfo& aClock) override;
     void ClockStarted(const TClockInfo& aClock) override;
+    // Only notices that a frame was given another clock: one comparison per frame and step.
+    void PriceTicked(const TClockInfo& aClock) override;
 
 signals:
     // Something the buyer must know about his market history, in his language: that it is not
@@ -75,6 +77,7 @@ private:
     QList<TMarketLineTarget> mTargets;
     TMarketRecorder mRecorder;
     QHash<int, TLotOnClock> mLots;
+    QList<int> mShownClocks; // the clock of each target at the last refresh
     int mLanguage = LanguageIndex::Portuguese;
     QString mFailureReason;
 };
