@@ -102,27 +102,6 @@ void BM_OpenMarketWindowOnToday(benchmark::State& state)
 }
 BENCHMARK(BM_OpenMarketWindowOnToday)->Unit(benchmark::kMillisecond);
 
-// The parts of opening: the auction list, and today's groups.
-void BM_AuctionListAtAMillion(benchmark::State& state)
-{
-    TMillionSales& file = TMillionSales::Instance();
-    TMarketStore store(file.Path());
-    store.Open(TMarketStore::TMode::ReadOnly);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(store.Auctions());
-}
-BENCHMARK(BM_AuctionListAtAMillion)->Unit(benchmark::kMillisecond);
-
-void BM_TodaysGroupsAtAMillion(benchmark::State& state)
-{
-    TMillionSales& file = TMillionSales::Instance();
-    TMarketStore store(file.Path());
-    store.Open(TMarketStore::TMode::ReadOnly);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(store.Groups(TMarketRange::Day(file.Today())));
-}
-BENCHMARK(BM_TodaysGroupsAtAMillion)->Unit(benchmark::kMillisecond);
-
 // A click on a row: that fish's prices of the chosen days read and drawn into the chart's series.
 void BM_ChartOfARow(benchmark::State& state)
 {

@@ -130,35 +130,17 @@ TEST_F(MarketWindow, TheChosenDaysAndAuctionDecideTheGroups)
     EXPECT_FALSE(window->lblStatus->text().isEmpty());
 }
 
-TEST_F(MarketWindow, TheAuctionListOffersTheAuctionsOfTheChosenDays)
+TEST_F(MarketWindow, ANewSelectionOffersNewAuctionsAndKeepsTheChosenOne)
 {
-    struct Case
-    {
-        const char* Name;
-        QDate From;
-        QDate To;
-        QStringList Auctions;
-        const char* Chosen; // the auction still chosen after the selection
-    };
-    window->CmbAuction->setCurrentIndex(1); // MATOSINHOS
-    const std::vector<Case> cases = {
-        {"the day before: one auction sold", Day.addDays(-1), Day.addDays(-1), {"--TODOS--", "MATOSINHOS"}, "MATOSINHOS"},
-        {"no sales", Day.addDays(1), Day.addDays(1), {"--TODOS--"}, "--TODOS--"},
-        {"today", Day, Day, {"--TODOS--", "MATOSINHOS", "PENICHE"}, "--TODOS--"},
-        // a long range lists every auction of the file
-        {"a year", Day.addDays(-365), Day.addDays(-200), {"--TODOS--", "MATOSINHOS", "PENICHE"}, "--TODOS--"},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.Name);
-        window->DteFrom->setDate(test.From);
-        window->DteTil->setDate(test.To);
-        window->PnlSelect->click();
-        QStringList auctions;
-        for (int index = 0; index < window->CmbAuction->count(); ++index)
-            auctions << window->CmbAuction->itemText(index);
-        EXPECT_EQ(auctions, test.Auctions);
-        EXPECT_EQ(window->CmbAuction->currentText(), test.Chosen);
-    }
+    window->CmbAuction->setCurrentIndex(2); // PENICHE
+    Record({Sale(At(Day, 12, 0), "AVEIRO", "Sardinha", "3", "A", 300, 100, 1)});
+    window->PnlSelect->click();
+    QStringList auctions;
+    for (int index = 0; index < window->CmbAuction->count(); ++index)
+        auctions << window->CmbAuction->itemText(index);
+    EXPECT_EQ(auctions, QStringList({"--TODOS--", "AVEIRO", "MATOSINHOS", "PENICHE"}));
+    EXPECT_EQ(window->CmbAuction->currentText(), "PENICHE");
+    EXPECT_EQ(window->Groups->rowCount(), 2); // Peniche's Sardinha and the other fish
 }
 
 TEST_F(MarketWindow, ARowsChartShowsEveryPriceOverTheDayAndMarksOwnPurchases)

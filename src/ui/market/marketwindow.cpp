@@ -16,7 +16,6 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -140,7 +139,7 @@ TfrmMarket::TfrmMarket(QString aMarketFile, int aLanguage, QWidget* aParent)
     layout->addWidget(split, 1);
     layout->addLayout(buttons);
 
-    // A new selection also offers the auctions that sold since the window opened.
+    // A new selection also offers auctions that sold for the first time since the window opened.
     connect(PnlSelect, &QPushButton::clicked, this, [this] {
         FillAuctions();
         LoadTable();
@@ -232,7 +231,7 @@ void TfrmMarket::FillAuctions()
     mAuctionNames.clear();
     if (OpenStore()) {
         try {
-            mAuctionNames = AuctionsOf(CurrentDays());
+            mAuctionNames = mStore->Auctions();
         } catch (const std::exception& error) {
             ShowFault(QT_TRANSLATE_NOOP("TfrmMarket", "The market history cannot be read."), error);
         }
@@ -244,28 +243,6 @@ void TfrmMarket::FillAuctions()
         CmbAuction->addItem(DecodeWindows1252(name));
     const qsizetype again = mAuctionNames.indexOf(chosen);
     CmbAuction->setCurrentIndex(chosen.isEmpty() || again < 0 ? 0 : static_cast<int>(again) + 1);
-}
-
-TMarketRange TfrmMarket::CurrentDays() const
-{
-    return {DteFrom->date(), DteTil->date(), {}};
-}
-
-QList<QByteArray> TfrmMarket::AuctionsOf(const TMarketRange& aDays) const
-{
-    if (!aDays.IsValid())
-        return {};
-    // The store's list of every auction ever reads the whole file (about 0.4 s at a million
-    // sales); the days of a short range are read through the day index in a few milliseconds each.
-    if (aDays.From.daysTo(aDays.To) >= DayByDayAuctionDays)
-        return mStore->Auctions();
-    QList<QByteArray> auctions;
-    for (QDate day = aDays.From; day <= aDays.To; day = day.addDays(1))
-        for (const TMarketStore::TDayPrice& price : mStore->DayPrices(day))
-            if (!auctions.contains(price.Auction))
-                auctions.append(price.Auction);
-    std::sort(auctions.begin(), auctions.end());
-    return auctions;
 }
 
 TMarketRange TfrmMarket::CurrentRange() const

@@ -54,10 +54,6 @@ public:
     QByteArray ExportText() const;
     void ExportTo(const QString& aPath) const;
 
-    // Up to this many days the auction list holds the auctions that sold on the chosen days;
-    // for longer ranges every auction in the file.
-    static constexpr int DayByDayAuctionDays = 31;
-
     // The auction names the list offers after "--TODOS--", as stored (Windows-1252).
     const QList<QByteArray>& AuctionNames() const { return mAuctionNames; }
 
@@ -80,8 +76,6 @@ protected:
 private:
     QString Text(const char* aSource) const;
     TMarketRange CurrentRange() const;
-    TMarketRange CurrentDays() const;
-    QList<QByteArray> AuctionsOf(const TMarketRange& aDays) const;
     bool OpenStore();
     void FillAuctions();
     void ShowFault(const char* aWhat, const std::exception& aError);
