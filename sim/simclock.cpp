@@ -148,8 +148,13 @@ void TSimClock::ShowNextOffer(qint64 aNow)
                 return;
             }
             m_LotIndex = 0;
+            NextRound();
         }
         m_Lot = m_Setup.Lots[m_LotIndex];
+        if (m_RoundLevel != 1.0) {
+            m_Lot.StartPrice = std::max(10, static_cast<int>(std::lround(m_Lot.StartPrice * m_RoundLevel / 10.0)) * 10);
+            m_Lot.MinimumPrice = std::min(m_Lot.StartPrice - 1, static_cast<int>(std::lround(m_Lot.MinimumPrice * m_RoundLevel)));
+        }
     }
     ++m_Serial;
     // One identity per offer: the lot's own and a count of offers on this clock, so an
@@ -159,6 +164,17 @@ void TSimClock::ShowNextOffer(qint64 aNow)
     m_Phase = TPhase::Announcing;
     m_PhaseEnds = aNow + m_Timings.AnnounceMs;
     m_Sink.LotShown(Number(), LotDataText(), StepTableText());
+}
+
+// Each round of a repeating clock is a later hour of the market: the level of its prices moves by
+// up to 6 % a round, within a fifth either way, the same way for the same seed.
+void TSimClock::NextRound()
+{
+    ++m_Round;
+    std::seed_seq seed{m_Seed, std::uint32_t(Number()), std::uint32_t(m_Round), 0x726f756eu};
+    std::mt19937 random(seed);
+    const double step = std::uniform_real_distribution<double>(-0.06, 0.06)(random);
+    m_RoundLevel = std::clamp(m_RoundLevel * (1.0 + step), 0.8, 1.2);
 }
 
 void TSimClock::Start(qint64 aNow)
@@ -181,7 +197,9 @@ void TSimClock::PlanRobots()
         std::uniform_real_distribution<double> unit(0.0, 1.0);
         if (unit(random) >= m_Robots.Appetite)
             continue;
-        const double share = 0.15 + 0.8 * unit(random);
+        // Robots value a lot alike, within a band: sales of the same fish cluster around a going
+        // price instead of scattering over the whole run.
+        const double share = 0.45 + 0.35 * unit(random);
         const int price = m_Lot.MinimumPrice + static_cast<int>((m_Lot.StartPrice - m_Lot.MinimumPrice) * share);
         const int boxes = std::uniform_int_distribution<int>(0, m_Lot.Boxes)(random);
         if (!m_Robot.Wants || price > m_Robot.Price)

@@ -112,6 +112,7 @@ private:
     void Sell(const TSimIntention& aIntention, int aBoxes, qint64 aNow);
     void EndOffer(qint64 aNow);
     void PlanRobots();
+    void NextRound();
     int WireMs(int aScenarioMs) const;
 
     TSimClockSetup m_Setup;
@@ -126,6 +127,8 @@ private:
     qint64 m_PhaseEnds = 0;
     qsizetype m_LotIndex = -1;
     TSimLot m_Lot; // the lot on offer, boxes = those still for sale
+    int m_Round = 0;           // how often a repeating clock has started its lots again
+    double m_RoundLevel = 1.0; // the price level of this round against the first
     int m_Serial = 0;
     QByteArray m_CheckID;
     TSimPriceRun m_Run;

@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <random>
 #include <stdexcept>
 
@@ -158,7 +160,10 @@ QList<QByteArray> TextList(const QJsonObject& aObject, const QString& aKey, cons
 }
 
 // A generated lot list is fixed by the generator's own seed, so one scenario always offers the
-// same lots whatever --seed the robots play with.
+// same lots whatever --seed the robots play with. The lots make a market a buyer would recognise:
+// each species has its own price level, larger sizes (earlier in "sizes") and better grades
+// (earlier in "freshness") fetch more, and the level of the day wanders slowly from lot to lot,
+// so the same fish sells a little dearer or cheaper as the morning goes on.
 QList<TSimLot> GenerateLots(const QJsonObject& aObject, const QString& aPath)
 {
     const int count = static_cast<int>(Integer(aObject, "count", aPath, 1, 10000));
@@ -174,23 +179,47 @@ QList<TSimLot> GenerateLots(const QJsonObject& aObject, const QString& aPath)
     const QList<QByteArray> freshness = TextList(aObject, "freshness", aPath);
     const QList<QByteArray> presentations = TextList(aObject, "presentations", aPath);
     std::mt19937 random(static_cast<std::uint32_t>(Integer(aObject, "seed", aPath, 0, 0xFFFFFFFF, 1)));
-    auto pick = [&](const QList<QByteArray>& aList) {
-        return aList[std::uniform_int_distribution<qsizetype>(0, aList.size() - 1)(random)];
-    };
+    auto index = [&](qsizetype aSize) { return std::uniform_int_distribution<qsizetype>(0, aSize - 1)(random); };
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+
+    constexpr double SizeStep = 0.12;  // each smaller size fetches this share less
+    constexpr double GradeStep = 0.15; // each lower grade too
+    constexpr double DayRange = 0.15;  // the day's level wanders by up to 3 % a lot, within this
+    constexpr double LotRange = 0.03;  // and each lot a little on its own
+    auto sizeFactor = [&](qsizetype aSize) { return std::max(0.3, 1.0 - SizeStep * double(aSize)); };
+    auto gradeFactor = [&](qsizetype aGrade) { return std::max(0.3, 1.0 - GradeStep * double(aGrade)); };
+    // The start price of the dearest size and grade of each species, chosen so that the cheapest
+    // size and grade at the lowest level of the day still lie within [low, high]: a price pressed
+    // against a bound would no longer vary.
+    const double cheapest = sizeFactor(sizes.size() - 1) * gradeFactor(freshness.size() - 1) * (1.0 - DayRange) * (1.0 - LotRange);
+    const double dearest = (1.0 + DayRange) * (1.0 + LotRange);
+    const double levelHigh = double(high) / dearest;
+    const double levelLow = std::min(double(low) / cheapest, levelHigh);
+    QList<double> levels;
+    for (qsizetype i = 0; i < species.size(); ++i)
+        levels.append(levelLow + unit(random) * (levelHigh - levelLow));
+    double dayLevel = 1.0;
+
     QList<TSimLot> lots;
     for (int i = 0; i < count; ++i) {
         TSimLot lot;
         lot.Number = first + i;
-        // Start prices on whole tens of cents, as an auctioneer sets them.
-        lot.StartPrice = static_cast<int>(std::uniform_int_distribution<qint64>(low / 10, high / 10)(random) * 10);
+        const qsizetype kind = index(species.size());
+        const qsizetype size = index(sizes.size());
+        const qsizetype grade = index(freshness.size());
+        dayLevel = std::clamp(dayLevel * (1.0 + (unit(random) - 0.5) * 0.06), 1.0 - DayRange, 1.0 + DayRange);
+        const double price = levels[kind] * sizeFactor(size) * gradeFactor(grade) * dayLevel
+                             * (1.0 - LotRange + 2.0 * LotRange * unit(random));
+        // Start prices on whole tens of cents, as an auctioneer sets them, within the bounds.
+        lot.StartPrice = static_cast<int>(std::clamp<qint64>(std::llround(price / 10.0) * 10, low, high));
         lot.MinimumPrice = lot.StartPrice * floorPercent / 100;
         lot.Boxes = std::uniform_int_distribution<int>(1, boxesMax)(random);
         lot.BoxWeight = boxWeight;
-        lot.Vessel = pick(vessels);
-        lot.Species = pick(species);
-        lot.Size = pick(sizes);
-        lot.Freshness = pick(freshness);
-        lot.Presentation = pick(presentations);
+        lot.Vessel = vessels[index(vessels.size())];
+        lot.Species = species[kind];
+        lot.Size = sizes[size];
+        lot.Freshness = freshness[grade];
+        lot.Presentation = presentations[index(presentations.size())];
         lots.append(lot);
     }
     return lots;

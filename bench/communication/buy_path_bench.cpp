@@ -3,7 +3,11 @@
 // engine library to the "bi" frame read by a gateway peer on loopback. The peer reads with a
 // blocking wait, so the event loop's own scheduling is not part of the figure. Reports the
 // median and the 99th percentile over the iterations as counters (microseconds).
+// Argument 1 runs the same path with the market recorder registered and another buyer's sale
+// arriving before every clock start, so its write on the worker overlaps the key press; argument
+// 0 is the path without it. Both run in one process, one after the other, for a fair comparison.
 #include "loopbackpeers.h"
+#include "marketrecorder.h"
 #include "unCommunicationModule.h"
 #include "unclockengine.h"
 
@@ -49,11 +53,20 @@ void BM_FunctionKeyToBuyIntentionAtThePeer(benchmark::State& state)
     engine.StepTableReceived(kClock, "60000|0|10;1000000|10");
     engine.LotDataReceived(&comm, kClock, "A17|42|1500|12|T3|E|INTEIRO|SARDINHA|MAR AZUL|500|250|3120", {}, {}, {},
                            {});
+    const bool recording = state.range(0) != 0;
+    TMarketRecorder recorder(home.filePath("market.db"));
+    if (recording) {
+        recorder.Start();
+        engine.AddEventListener(&recorder);
+    }
 
     std::vector<double> micros;
     micros.reserve(std::size_t(state.max_iterations));
     for (auto _ : state) {
-        // Each start allows one buy; its arrival is not part of the buy path.
+        // Each start allows one buy; its arrival is not part of the buy path. Another buyer's
+        // sale comes first, as it does on a busy clock.
+        if (recording)
+            engine.TransactionReceived(kClock, "T9|517|1480|0|2|OTHER|240");
         engine.ClockStarted(kClock, 30, "A17");
         QCoreApplication::processEvents();
         peers.Gateway.ClearReceived();
@@ -72,6 +85,12 @@ void BM_FunctionKeyToBuyIntentionAtThePeer(benchmark::State& state)
         state.SetIterationTime(elapsed.count());
         micros.push_back(elapsed.count() * 1e6);
     }
+    if (recording) {
+        engine.RemoveEventListener(&recorder);
+        recorder.Flush();
+        if (!recorder.IsRecording())
+            state.SkipWithError("the recorder failed");
+    }
     engine.Logout();
     engine.RemoveCommLink(&comm);
     if (micros.empty())
@@ -81,7 +100,13 @@ void BM_FunctionKeyToBuyIntentionAtThePeer(benchmark::State& state)
     state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
     state.counters["max_us"] = micros.back();
 }
-BENCHMARK(BM_FunctionKeyToBuyIntentionAtThePeer)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FunctionKeyToBuyIntentionAtThePeer)
+    ->ArgName("market")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // engine's surface, so the program wraps TClockEngine and tests wrap a small fake.
 #pragma once
 
+#include "clockevents.h"
 #include "enginesettings.h"
 #include "unCommon.h"
 
@@ -33,6 +34,10 @@ public:
     virtual void SetServerIP(const QByteArray& aAddress) = 0;
     virtual void SetLoginID(const QByteArray& aLoginID) = 0;
     virtual void SetInternetBuyer(bool aInternetBuyer) = 0;
+    // The parts beside the buying screen (the market memory) hear of lots and sales here. False
+    // when the engine cannot report them; then nothing was registered.
+    virtual bool AddEventListener(IClockEventListener* /*aListener*/) { return false; }
+    virtual void RemoveEventListener(IClockEventListener* /*aListener*/) {}
 };
 
 template <typename TEngine>
@@ -61,6 +66,19 @@ public:
     void SetServerIP(const QByteArray& aAddress) override { mEngine->SetServerIP(aAddress); }
     void SetLoginID(const QByteArray& aLoginID) override { mEngine->SetLoginID(aLoginID); }
     void SetInternetBuyer(bool aInternetBuyer) override { mEngine->SetInternetBuyer(aInternetBuyer); }
+    bool AddEventListener(IClockEventListener* aListener) override
+    {
+        if constexpr (requires { mEngine->AddEventListener(aListener); }) {
+            mEngine->AddEventListener(aListener);
+            return true;
+        }
+        return false;
+    }
+    void RemoveEventListener(IClockEventListener* aListener) override
+    {
+        if constexpr (requires { mEngine->RemoveEventListener(aListener); })
+            mEngine->RemoveEventListener(aListener);
+    }
 
 private:
     std::unique_ptr<TEngine> mEngine;

@@ -138,6 +138,13 @@ void TClockFrame::BuildControls()
     result->setColumnStretch(2, 2);
     result->setColumnStretch(3, 2);
     result->setColumnStretch(4, 6);
+    lblMarketLine = new QLabel(this);
+    lblMarketLine->setObjectName(QStringLiteral("lblMarketLine"));
+    lblMarketLine->setTextFormat(Qt::PlainText); // species names come from the wire
+    lblMarketLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblMarketLine->setFixedHeight(15); // the frame does not jump when a line appears
+    lblMarketLine->setStyleSheet(QStringLiteral("color: rgb(255, 255, 160); font-size: 12px;"));
+    result->addWidget(lblMarketLine, 2, 1, 1, 4);
 
     auto* lot = new QGridLayout;
     lot->setHorizontalSpacing(4);
@@ -259,6 +266,11 @@ void TClockFrame::resizeEvent(QResizeEvent* aEvent)
 {
     QFrame::resizeEvent(aEvent);
     PlaceNotice();
+}
+
+void TClockFrame::SetMarketLine(const QString& aLine)
+{
+    lblMarketLine->setText(aLine);
 }
 
 void TClockFrame::AttachEngine(TCallbackInterfaceObject* aEngine)

@@ -53,6 +53,8 @@ public:
     bool IsCurrent() const { return mIsCurrent; }
     // Whether a drag carrying this data may be dropped here.
     bool AcceptsDrop(const QMimeData* aData) const;
+    // The going-price line under the price: what the lot's kind of fish fetched today (empty: none).
+    void SetMarketLine(const QString& aLine);
 
     // The parts a test or the main window looks at.
     TClockCircle* Circle() const { return jvCircle; }
@@ -77,6 +79,7 @@ public:
     QTimer* NoticeTimeOut() const { return mNoticeTimeOut; }
     // The buyer's text for a refusal in aLanguage.
     static QString RefusalText(int aLanguage, TBuyRefusal aRefusal);
+    QLabel* MarketLine() const { return lblMarketLine; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* aEvent) override;
@@ -149,4 +152,5 @@ private:
     QTimer* EnterAmountTimeOut = nullptr;
     QLabel* pnlNotice = nullptr;
     QTimer* mNoticeTimeOut = nullptr;
+    QLabel* lblMarketLine = nullptr;
 };

@@ -2,6 +2,9 @@
 
 #include "datafolder.h"
 #include "functionkeyfilter.h"
+#include "marketlink.h"
+#include "marketstore.h"
+#include "marketwindow.h"
 #include "notifyvalue.h"
 #include "plaintext.h"
 #include "unNewsLetter.h"
@@ -14,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -30,6 +34,7 @@ constexpr QRect SelectorPlace{11, 34, 902, 71};
 constexpr QRect Clock1Place{8, 107, 459, 402};
 constexpr QRect Clock2Place{464, 107, 459, 402};
 constexpr QRect PurchasesRect{8, 517, 914, 162};
+constexpr QRect MarketStatusPlace{12, 681, 906, 16};
 } // namespace
 
 TfrmMain::TfrmMain(TMainWindowOptions aOptions, QWidget* aParent)
@@ -59,6 +64,13 @@ TfrmMain::TfrmMain(TMainWindowOptions aOptions, QWidget* aParent)
     TransactionFrame1->setGeometry(PurchasesRect);
     connect(TransactionFrame1, &TTransactionFrame::TransactionOverviewClicked, this,
             &TfrmMain::TransactionFrame1pnlWebcamClick);
+    connect(TransactionFrame1, &TTransactionFrame::MarketClicked, this, &TfrmMain::TransactionFrame1pnlMarketClick);
+    lblMarketStatus = new QLabel(this);
+    lblMarketStatus->setObjectName(QStringLiteral("lblMarketStatus"));
+    lblMarketStatus->setGeometry(MarketStatusPlace);
+    lblMarketStatus->setTextFormat(Qt::PlainText);
+    lblMarketStatus->setStyleSheet(QStringLiteral("color: red; font-size: 12px; font-weight: bold;"));
+    lblMarketStatus->hide();
 
     acPageUp = new QAction(this);
     acPageUp->setShortcut(QKeySequence(Qt::Key_PageUp));
@@ -101,6 +113,8 @@ void TfrmMain::FormCreate()
         mEngine->Operations().AddListener(listener);
     if (mOptions.CommLink)
         mEngine->Operations().AddCommLink(mOptions.CommLink);
+    if (mOptions.RecordMarket)
+        StartMarket();
 
     mKeyFilter = new TFunctionKeyFilter(
         [this](int aKey, Qt::KeyboardModifiers aModifiers) {
@@ -126,6 +140,7 @@ void TfrmMain::FormDestroy()
         Logout();
     for (IClockListener* listener : Listeners())
         mEngine->Operations().RemoveListener(listener);
+    StopMarket();
     if (mOptions.CommLink)
         mEngine->Operations().RemoveCommLink(mOptions.CommLink);
     mEngine.reset();
@@ -241,4 +256,60 @@ void TfrmMain::TransactionFrame1pnlWebcamClick()
     mEngine->Operations().GetDataFolder(folder);
     // The history checks the login identity before it names a folder.
     TfrmTransactionsOverview::ShowHistory(folder, mEngine->LoginID(), mEngine->Language(), this);
+}
+
+void TfrmMain::StartMarket()
+{
+    QString folder;
+    mEngine->Operations().GetDataFolder(folder);
+    const auto lineOf = [](TClockFrame* aFrame) {
+        return TMarketLineTarget{[aFrame] { return aFrame->GetClockNr(); },
+                                 [aFrame](const QString& aLine) { aFrame->SetMarketLine(aLine); }};
+    };
+    auto market = std::make_unique<TMarketLink>(folder, QList<TMarketLineTarget>{lineOf(ClockFrame1), lineOf(ClockFrame2)});
+    // The recorder first: a sale updates today's prices before the lines are drawn again.
+    if (!mEngine->AddEventListener(&market->Recorder())) {
+        qCWarning(lcMainWindow) << "The engine reports no sales; the market history is not recorded";
+        return;
+    }
+    mMarket = std::move(market);
+    mEngine->AddEventListener(mMarket.get());
+    mEngine->Operations().AddListener(mMarket.get());
+    // In the window's own line, never a dialog: the buyer may be in the middle of a buy.
+    connect(mMarket.get(), &TMarketLink::RecordingProblem, this, [this](const QString& aText) {
+        lblMarketStatus->setText(aText);
+        lblMarketStatus->setVisible(!aText.isEmpty());
+    });
+    connect(mMarket.get(), &TMarketLink::LanguageChanged, this, [this](int aLanguage) {
+        if (mMarketWindow)
+            mMarketWindow->SetLanguage(aLanguage);
+    });
+    mMarket->Start();
+}
+
+void TfrmMain::StopMarket()
+{
+    if (!mMarket)
+        return;
+    // Before the engine goes: the recorder writes what is still queued.
+    mEngine->Operations().RemoveListener(mMarket.get());
+    mEngine->RemoveEventListener(mMarket.get());
+    mEngine->RemoveEventListener(&mMarket->Recorder());
+    mMarket.reset();
+}
+
+void TfrmMain::TransactionFrame1pnlMarketClick()
+{
+    if (!mEngine)
+        return;
+    if (!mMarketWindow) {
+        QString folder;
+        mEngine->Operations().GetDataFolder(folder);
+        const QString file = mMarket ? mMarket->MarketFile() : folder + QLatin1String(MarketFileName);
+        mMarketWindow = new TfrmMarket(file, mEngine->Language(), this);
+        mMarketWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    mMarketWindow->show();
+    mMarketWindow->raise();
+    mMarketWindow->activateWindow();
 }

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "mainengine.h"
+#include "marketwindow.h"
 #include "unmaintoolbar.h"
 #include "untransactionframe.h"
 
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -19,6 +21,9 @@ class QFrame;
 class TClockFrame;
 class TClockSelectorFrame;
 class TFunctionKeyFilter;
+class TMarketLink;
+
+class QLabel;
 
 struct TMainWindowOptions
 {
@@ -33,6 +38,9 @@ struct TMainWindowOptions
     QString AnimationFile;
     // Shows a secondary window modally and answers its result; tests replace it.
     std::function<int(QDialog& aDialog)> ExecDialog;
+    // Every sale the engine sees is kept in the market file of the data folder, and the clock
+    // frames show today's going price; needs an engine that reports sales.
+    bool RecordMarket = false;
 };
 
 class TfrmMain : public QWidget
@@ -55,13 +63,17 @@ public:
     void acTabExecute();
     // The history button of the purchases frame.
     void TransactionFrame1pnlWebcamClick();
-    // The purchase file of the login identity the engine holds.
+    // The market button of the purchases frame: opens the market window, or brings it forward.
+    void TransactionFrame1pnlMarketClick();
 
     TMainToolbarFrame* Toolbar() const { return MainToolbarFrame1; }
     TClockSelectorFrame* ClockSelector() const { return ClockSelectorFrame1; }
     TClockFrame* Clock1() const { return ClockFrame1; }
     TClockFrame* Clock2() const { return ClockFrame2; }
     TTransactionFrame* PurchasesFrame() const { return TransactionFrame1; }
+    TMarketLink* Market() const { return mMarket.get(); }
+    TfrmMarket* MarketWindow() const { return mMarketWindow; }
+    QLabel* MarketStatus() const { return lblMarketStatus; }
 
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
@@ -73,6 +85,8 @@ private:
     void OpenSettingsWindow();
     int Exec(QDialog& aDialog);
     QList<IClockListener*> Listeners() const;
+    void StartMarket();
+    void StopMarket();
 
     TMainWindowOptions mOptions;
     std::unique_ptr<IMainEngine> mEngine;
@@ -87,4 +101,7 @@ private:
     QAction* acPageUp = nullptr;
     QAction* acPageDown = nullptr;
     QAction* acTab = nullptr;
+    std::unique_ptr<TMarketLink> mMarket;
+    QPointer<TfrmMarket> mMarketWindow;
+    QLabel* lblMarketStatus = nullptr;
 };

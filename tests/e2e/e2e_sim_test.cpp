@@ -1,8 +1,10 @@
 // End to end without a display: the real clock engine and communication module, with a recording
 // listener in place of a clock frame, log in to the simulator's server and gateway on a private
-// loopback pair, follow a clock and buy; a refused password; a gateway that drops every line.
+// loopback pair, follow a clock and buy; a refused password; a gateway that drops every line; the
+// market memory recording what others buy.
 #include "creditrules.h"
 #include "datafolder.h"
+#include "marketrecorder.h"
 #include "purchasefile.h"
 #include "recordingclock.h"
 #include "simapp.h"
@@ -320,6 +322,66 @@ TEST_F(SimEndToEnd, AGatewayDroppingEveryLineIsFollowedByAReconnectAndANewLogin)
                 return true;
         return false;
     }));
+}
+
+TEST_F(SimEndToEnd, SalesOnAFollowedClockReachTheMarketFileAndTheGoingPriceIsTheirWeightedAverage)
+{
+    // Two lots of the same fish in boxes of different weight, and robots in the hall that buy
+    // every offer: the sales differ in price and weight, so only a weighted average comes out right.
+    StartSim(3, [](TSimScenario& aScenario) {
+        aScenario.Robots = {3, 1.0, 900};
+        aScenario.Clocks[0].Lots = {TSimLot{301, 1200, 500, 2, 150, "Mar Azul", "Pescada", "T2", "A", "Inteiro"},
+                                    TSimLot{302, 1400, 600, 3, 250, "Senhora da Luz", "Pescada", "T2", "A", "Inteiro"}};
+    });
+    const QString path = DataFolderPath() + MarketFileName;
+    TMarketRecorder recorder(path);
+    recorder.Start();
+    engine->AddEventListener(&recorder);
+    struct TDetach
+    {
+        TClockEngine& Engine;
+        TMarketRecorder& Recorder;
+        ~TDetach() { Engine.RemoveEventListener(&Recorder); }
+    } detach{*engine, recorder};
+
+    LogIn("DEMO", "demo1234");
+    ASSERT_TRUE(WaitFor([&] { return LoggedInAtGateway(); })) << SimLog().constData();
+    engine->ActivateClock(1, &listener);
+
+    const QByteArray hall = "Lota de Matosinhos";
+    const TMarketKey hake{"Pescada", "T2", "A"};
+    ASSERT_TRUE(WaitFor([&] { return recorder.GoingPrice(hall, hake).Sales >= 2; }, 20000)) << SimLog().constData();
+    // Everything seen so far on disk; no event runs between here and the reads below, so the
+    // memory and the file describe the same sales.
+    recorder.Flush();
+    const TGoingPrice line = recorder.GoingPrice(hall, hake);
+    EXPECT_TRUE(recorder.IsRecording()) << recorder.FailureReason().toStdString();
+
+    TMarketStore store(path);
+    store.Open(TMarketStore::TMode::ReadOnly);
+    const QList<TMarketPoint> points = store.Prices(TMarketRange::Day(QDate::currentDate(), hall), hake);
+    ASSERT_EQ(points.size(), line.Sales);
+
+    // The gateway's own account of what it sold, in order.
+    const QList<TSimSale> sold = sim->Gateway().Clock(1)->Sales();
+    ASSERT_GE(sold.size(), points.size());
+    qint64 priceWeight = 0;
+    qint64 weight = 0;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(points[i].Price, sold[i].Price) << i;
+        EXPECT_EQ(points[i].WeightTenths, sold[i].TotalWeight) << i;
+        EXPECT_EQ(points[i].Boxes, sold[i].Boxes) << i;
+        EXPECT_FALSE(points[i].Own) << "a robot bought it";
+        priceWeight += qint64(sold[i].Price) * sold[i].TotalWeight;
+        weight += sold[i].TotalWeight;
+    }
+    ASSERT_GT(weight, 0);
+    const int expected = static_cast<int>((priceWeight + weight / 2) / weight);
+    EXPECT_EQ(line.AveragePrice, expected);
+    EXPECT_EQ(line.LastPrice, sold[points.size() - 1].Price);
+    const TGoingPrice stored = store.GoingPrice(QDate::currentDate(), hall, hake);
+    EXPECT_EQ(stored.AveragePrice, expected);
+    EXPECT_EQ(stored.Sales, line.Sales);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The buyer's whole path through the real windows, on a virtual X display with a window manager:
 # quaysim on a private loopback pair, Quaydesk on a fresh data folder; log in with key presses,
-# drag a clock tile onto a clock frame, click its number, buy with F3 while the price runs, pause
-# quaysim (SIGSTOP) until the line shows bad and is lost, resume it and see a new login, and
-# close the program, which logs out. Checks the simulator's log, the purchase file and the
-# client's protocol log.
+# drag a clock tile onto a clock frame, click its number, buy with F3 while the price runs, look
+# at the history and the market, pause quaysim (SIGSTOP) until the line shows bad and is lost,
+# resume it and see a new login, and close the program, which logs out. Checks the simulator's
+# log, the purchase file, both exports and the client's protocol log.
 #
 #   gui_e2e.sh QUAYDESK QUAYSIM SCENARIO
 #
@@ -170,8 +170,8 @@ xdotool mouseup 1
 # Its number makes it the buyer's current clock, the one the function keys buy on.
 xdotool mousemove --sync --window "$main" 45 144 click 1
 wait_for 20 "clock 1 followed" sim_says 'DEMO follows clock 1'
-# The buyer number 412 under the frame: the purchases go to it.
-xdotool mousemove --sync --window "$main" 131 333 click 1
+# The buyer number 412 under the frame (below the going-price line): the purchases go to it.
+xdotool mousemove --sync --window "$main" 131 349 click 1
 
 # ---- buy 3 boxes with F3 while the price runs: right after the next start of clock 1
 step "F3 while the price runs"
@@ -234,6 +234,42 @@ xdotool windowfocus --sync "$history"
 xdotool mousemove --sync --window "$history" 874 644 click 1
 history_gone() { alive "$desk_pid" quaydesk; ! xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null | grep -qx "$history"; }
 wait_for 20 "history to close" history_gone
+
+# ---- the market: the purchase is in the market window's table as the buyer's own
+step "market window and export"
+xdotool windowfocus --sync "$main"
+xdotool mousemove --sync --window "$main" 775 530 click 1
+wait_for 20 "market window" find_window new
+market=$found
+xdotool windowfocus --sync "$market"
+shot 6-market
+# EXPORTAR at the bottom right, left of FECHAR.
+xdotool mousemove --sync --window "$market" 779 677 click 1
+find_market_dialog() {
+  find_window new || return 1
+  found=$(xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null | grep -vx -e "$main" -e "$market" | head -n 1 || true)
+  [ -n "$found" ]
+}
+wait_for 20 "market save dialog" find_market_dialog
+xdotool windowfocus --sync "$found"
+market_file=$work/market.csv
+xdotool type --delay 10 "$market_file"
+xdotool key Return
+wait_for 20 "exported market" test -s "$market_file"
+# Species, size, freshness, sales, boxes, kg, lowest, average, highest, own boxes, own kg.
+row=$(grep -a "^${field[7]};${field[8]};${field[9]};" "$market_file" | tr -d '\r' || true)
+echo "   market row: $row"
+[ -n "$row" ] || fail "no market row for ${field[7]} ${field[8]} ${field[9]}"
+IFS=';' read -r -a cell <<<"$row"
+own_kg=$(awk -v w="${field[11]}" 'BEGIN { printf "%.2f", w / 10 }')
+[ "${cell[9]}" = 3 ] && [ "${cell[10]}" = "$own_kg" ] || fail "market row owns ${cell[9]} boxes, ${cell[10]} kg; bought 3, $own_kg kg"
+awk -v p="$price" -v low="${cell[6]}" -v high="${cell[8]}" 'BEGIN { exit !(low * 100 <= p + 0.5 && p <= high * 100 + 0.5) }' ||
+  fail "bought at $price, outside the market's ${cell[6]} .. ${cell[8]}"
+# FECHAR closes it.
+xdotool windowfocus --sync "$market"
+xdotool mousemove --sync --window "$market" 894 677 click 1
+market_gone() { alive "$desk_pid" quaydesk; ! xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null | grep -qx "$market"; }
+wait_for 20 "market window to close" market_gone
 
 # ---- a paused auction keeps its sockets open but answers nothing: within the heartbeat interval
 # (5 s) and its answer time-out (0.6 s) the engine sees an unusable line (the toolbar shows it

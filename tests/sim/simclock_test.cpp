@@ -2,6 +2,8 @@
 #include "simclock.h"
 #include "simpricerun.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -208,6 +210,26 @@ TEST_F(SimClockTest, RobotsBuyTheSameWayForTheSameSeed)
     for (std::uint32_t seed = 8; seed < 12 && !differs; ++seed)
         differs = play(seed) != first;
     EXPECT_TRUE(differs);
+}
+
+// A repeating clock with eager robots makes a market: every sale lies in the upper part of the
+// run, so sales of one fish cluster; later rounds move the level a little, never far.
+TEST_F(SimClockTest, RobotsSellNearAGoingPriceThatMovesRoundByRound)
+{
+    clock = std::make_unique<TSimClock>(setup, timings, TSimRobots{4, 1.0, 900}, 5, 2.0, true, sink);
+    for (qint64 t = 0; t < 2'000'000 && sink.Sales.size() < 200; t += 10)
+        clock->Tick(t);
+    ASSERT_GE(sink.Sales.size(), 200);
+    QSet<int> hakePrices;
+    for (const TSimSale& sale : sink.Sales) {
+        if (sale.Lot != 42)
+            continue;
+        hakePrices.insert(sale.Price);
+        // The first round's run goes from 1000 to 500; rounds stay within a fifth of it.
+        EXPECT_GE(sale.Price, 0.8 * (500 + 0.45 * 500)) << sale.Price;
+        EXPECT_LE(sale.Price, 1.2 * 1000) << sale.Price;
+    }
+    EXPECT_GT(hakePrices.size(), 5) << "the going price moves";
 }
 
 } // namespace

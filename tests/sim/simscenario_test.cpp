@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QMap>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -15,7 +19,7 @@ TEST(SimScenario, TheBuiltInScenarioPlaysTwoClocksWithADemoBuyer)
     const TSimScenario& s = *result.Scenario;
     ASSERT_EQ(s.Clocks.size(), 2);
     EXPECT_EQ(s.Clocks[0].Lots.size(), 4);
-    EXPECT_EQ(s.Clocks[1].Lots.size(), 8); // generated
+    EXPECT_EQ(s.Clocks[1].Lots.size(), 24); // generated
     EXPECT_EQ(s.Clocks[1].Lots[0].Number, 201);
     const TSimUser* demo = s.FindUser("demo");
     ASSERT_TRUE(demo);
@@ -48,6 +52,42 @@ QByteArray Scenario(const QByteArray& aClockExtra, const QByteArray& aUser = R"(
 
 const QByteArray kTable = R"("stepTable":{"tickMs":100,"rows":[[0,1],[5000,10]]})";
 const QByteArray kLot = R"("lots":[{"number":1,"startPrice":900,"minimumPrice":300,"boxes":3,"boxWeight":10,"vessel":"V","species":"S"}])";
+
+// Generated lots must make a market a buyer recognises: the same fish at a similar price through
+// the morning, larger sizes and better grades dearer.
+TEST(SimScenario, GeneratedLotsPriceTheSameFishAlikeAndBetterFishHigher)
+{
+    const QByteArray json = Scenario(kTable + R"(,"generator":{"count":400,"seed":3,"startPriceMin":500,"startPriceMax":3000,)"
+                                     R"("vessels":["V"],"species":["A","B"],"sizes":["T1","T2","T3"],)"
+                                     R"("freshness":["E","A"],"presentations":["P"]})");
+    const TSimScenarioResult result = ParseSimScenario(json);
+    ASSERT_TRUE(result.Scenario) << result.Error.toStdString();
+    QMap<QByteArray, QList<int>> prices; // species/size/grade -> start prices
+    for (const TSimLot& lot : result.Scenario->Clocks[0].Lots) {
+        EXPECT_LT(lot.MinimumPrice, lot.StartPrice);
+        EXPECT_GE(lot.StartPrice, 500);
+        EXPECT_LE(lot.StartPrice, 3000);
+        prices[lot.Species + "/" + lot.Size + "/" + lot.Freshness].append(lot.StartPrice);
+    }
+    auto mean = [&](const QByteArray& aKey) {
+        const QList<int>& list = prices[aKey];
+        return std::accumulate(list.begin(), list.end(), 0.0) / double(list.size());
+    };
+    ASSERT_EQ(prices.size(), 12) << "every species, size and grade occurs";
+    for (auto it = prices.cbegin(); it != prices.cend(); ++it) {
+        ASSERT_GE(it->size(), 10) << it.key().constData();
+        const auto [low, high] = std::minmax_element(it->begin(), it->end());
+        // The day's level wanders within 15 % either way, plus a little per lot: the same fish
+        // never costs twice as much as at another moment.
+        EXPECT_LT(*high, *low * 2) << it.key().constData();
+        EXPECT_GT(*high, *low) << it.key().constData() << ": the price varies over the day";
+    }
+    for (const QByteArray species : {"A", "B"}) {
+        EXPECT_GT(mean(species + "/T1/E"), mean(species + "/T2/E"));
+        EXPECT_GT(mean(species + "/T2/E"), mean(species + "/T3/E"));
+        EXPECT_GT(mean(species + "/T1/E"), mean(species + "/T1/A"));
+    }
+}
 
 TEST(SimScenario, ASmallScenarioWithAHashedPasswordIsRead)
 {

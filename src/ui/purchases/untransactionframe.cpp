@@ -56,6 +56,10 @@ TTransactionFrame::TTransactionFrame(QWidget* aParent)
     PnlTransactionOverview->setStyleSheet(PurchasesLook::ButtonSheet());
     PnlTransactionOverview->setFocusPolicy(Qt::NoFocus); // the function keys belong to the clocks
     connect(PnlTransactionOverview, &QPushButton::clicked, this, &TTransactionFrame::TransactionOverviewClicked);
+    PnlMarket = new QPushButton(this);
+    PnlMarket->setStyleSheet(PurchasesLook::ButtonSheet());
+    PnlMarket->setFocusPolicy(Qt::NoFocus);
+    connect(PnlMarket, &QPushButton::clicked, this, &TTransactionFrame::MarketClicked);
 
     lvTransactions = new TPurchaseListView(this);
     Headings = new TPurchaseHeadings(*lvTransactions, this);
@@ -66,6 +70,7 @@ TTransactionFrame::TTransactionFrame(QWidget* aParent)
     top->addStretch();
     top->addWidget(LblCreditInfo);
     top->addSpacing(12);
+    top->addWidget(PnlMarket);
     top->addWidget(PnlTransactionOverview);
 
     auto* layout = new QVBoxLayout(this);
@@ -147,4 +152,6 @@ void TTransactionFrame::SetLanguage(int aLanguage)
     PnlTransactionOverview->setText(text(QT_TRANSLATE_NOOP("TTransactionFrame", "TRANSACTION OVERVIEW")));
     // The credit stays in view, its caption in the new language.
     ShowCreditLine();
+    PnlMarket->setText(PurchasesLanguage::Text(mLanguage, "TTransactionFrameMarket",
+                                               QT_TRANSLATE_NOOP("TTransactionFrameMarket", "MARKET")));
 }

@@ -41,9 +41,11 @@ public:
     QLabel* lblTitle = nullptr;
     QLabel* LblCreditInfo = nullptr;
     QPushButton* PnlTransactionOverview = nullptr;
+    QPushButton* PnlMarket = nullptr;
 
 signals:
     void TransactionOverviewClicked();
+    void MarketClicked();
 
 private:
     void ResetList();

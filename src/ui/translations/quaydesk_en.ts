@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="en">
 <context>
+    <name>TMarketRecorder</name>
+    <message>
+        <source>@MarketMissingFolder</source>
+        <translation>Market history is not being recorded: the data folder does not exist.</translation>
+    </message>
+    <message>
+        <source>@MarketReadOnly</source>
+        <translation>Market history is not being recorded: the market file cannot be written.</translation>
+    </message>
+    <message>
+        <source>@MarketLocked</source>
+        <translation>Market history is not being recorded: another copy of Quaydesk is using the market file.</translation>
+    </message>
+    <message>
+        <source>@MarketDamaged</source>
+        <translation>Market history is not being recorded: the market file is damaged and could not be replaced.</translation>
+    </message>
+    <message>
+        <source>@MarketDiskFull</source>
+        <translation>Market history is not being recorded: the disk is full.</translation>
+    </message>
+    <message>
+        <source>@MarketNewer</source>
+        <translation>Market history is not being recorded: the market file comes from a newer Quaydesk.</translation>
+    </message>
+    <message>
+        <source>@MarketOther</source>
+        <translation>Market history is not being recorded: the market file cannot be used.</translation>
+    </message>
+    <message>
+        <source>@MarketMovedAside</source>
+        <translation>The market file was damaged. It was kept as %1 and a new one was started.</translation>
+    </message>
+</context>
+<context>
     <name>TMainToolbarFrame</name>
     <message>
         <source>@Login</source>

@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl_NL" sourcelanguage="en">
 <context>
+    <name>TMarketRecorder</name>
+    <message>
+        <source>@MarketMissingFolder</source>
+        <translation>Marktgeschiedenis wordt niet bijgehouden: de gegevensmap bestaat niet.</translation>
+    </message>
+    <message>
+        <source>@MarketReadOnly</source>
+        <translation>Marktgeschiedenis wordt niet bijgehouden: het marktbestand kan niet worden beschreven.</translation>
+    </message>
+    <message>
+        <source>@MarketLocked</source>
+        <translation>Marktgeschiedenis wordt niet bijgehouden: een andere Quaydesk gebruikt het marktbestand.</translation>
+    </message>
+    <message>
+        <source>@MarketDamaged</source>
+        <translation>Marktgeschiedenis wordt niet bijgehouden: het marktbestand is beschadigd en kon niet worden vervangen.</translation>
+    </message>
+    <message>
+        <source>@MarketDiskFull</source>
+        <translation>Marktgeschiedenis wordt niet bijgehouden: de schijf is vol.</translation>
+    </message>
+    <message>
+        <source>@MarketNewer</source>
+        <translation>Marktgeschiedenis wordt niet bijgehouden: het marktbestand komt van een nieuwere Quaydesk.</translation>
+    </message>
+    <message>
+        <source>@MarketOther</source>
+        <translation>Marktgeschiedenis wordt niet bijgehouden: het marktbestand kan niet worden gebruikt.</translation>
+    </message>
+    <message>
+        <source>@MarketMovedAside</source>
+        <translation>Het marktbestand was beschadigd. Het is bewaard als %1 en er is een nieuw begonnen.</translation>
+    </message>
+</context>
+<context>
     <name>TMainToolbarFrame</name>
     <message>
         <source>@Login</source>

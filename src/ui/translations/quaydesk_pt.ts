@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_PT" sourcelanguage="en">
 <context>
+    <name>TMarketRecorder</name>
+    <message>
+        <source>@MarketMissingFolder</source>
+        <translation>O histórico do mercado não está a ser registado: a pasta de dados não existe.</translation>
+    </message>
+    <message>
+        <source>@MarketReadOnly</source>
+        <translation>O histórico do mercado não está a ser registado: não é possível escrever no ficheiro do mercado.</translation>
+    </message>
+    <message>
+        <source>@MarketLocked</source>
+        <translation>O histórico do mercado não está a ser registado: outra cópia do Quaydesk está a usar o ficheiro do mercado.</translation>
+    </message>
+    <message>
+        <source>@MarketDamaged</source>
+        <translation>O histórico do mercado não está a ser registado: o ficheiro do mercado está danificado e não pôde ser substituído.</translation>
+    </message>
+    <message>
+        <source>@MarketDiskFull</source>
+        <translation>O histórico do mercado não está a ser registado: o disco está cheio.</translation>
+    </message>
+    <message>
+        <source>@MarketNewer</source>
+        <translation>O histórico do mercado não está a ser registado: o ficheiro do mercado vem de um Quaydesk mais recente.</translation>
+    </message>
+    <message>
+        <source>@MarketOther</source>
+        <translation>O histórico do mercado não está a ser registado: não é possível usar o ficheiro do mercado.</translation>
+    </message>
+    <message>
+        <source>@MarketMovedAside</source>
+        <translation>O ficheiro do mercado estava danificado. Foi guardado como %1 e foi iniciado um novo.</translation>
+    </message>
+</context>
+<context>
     <name>TMainToolbarFrame</name>
     <message>
         <source>@Login</source>

@@ -190,4 +190,11 @@
         <translation>TOTAL PRICE</translation>
     </message>
 </context>
+<context>
+    <name>TTransactionFrameMarket</name>
+    <message>
+        <source>MARKET</source>
+        <translation>MARKET</translation>
+    </message>
+</context>
 </TS>

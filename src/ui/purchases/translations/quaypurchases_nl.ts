@@ -190,4 +190,11 @@
         <translation>TOTAAL PRIJS</translation>
     </message>
 </context>
+<context>
+    <name>TTransactionFrameMarket</name>
+    <message>
+        <source>MARKET</source>
+        <translation>MARKT</translation>
+    </message>
+</context>
 </TS>

@@ -190,4 +190,11 @@
         <translation>PREÇO TOTAL</translation>
     </message>
 </context>
+<context>
+    <name>TTransactionFrameMarket</name>
+    <message>
+        <source>MARKET</source>
+        <translation>MERCADO</translation>
+    </message>
+</context>
 </TS>

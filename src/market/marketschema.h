@@ -1,0 +1,22 @@
+// The tables of the market file and the steps from each older version to the next.
+#pragma once
+
+#include "marketstore.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+namespace MarketSchema {
+// What an SQLite error means to the buyer.
+TMarketFault FaultOf(const QSqlError& aError);
+// Throws EMarketError for aError, naming aWhat.
+[[noreturn]] void ThrowSqlError(const QSqlError& aError, const QString& aWhat);
+
+// The version in PRAGMA user_version; 0 is a new, empty file.
+int FileVersion(QSqlDatabase& aDatabase);
+// Brings aDatabase from its version up to aTarget in one transaction per step; returns the
+// version it started from. Throws EMarketError.
+int Migrate(QSqlDatabase& aDatabase, int aTarget);
+// The statements that created version 1, kept so tests can write a real version-1 file.
+extern const char* const VersionOneStatements[];
+} // namespace MarketSchema

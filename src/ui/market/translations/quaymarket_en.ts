@@ -1,0 +1,126 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="en">
+<context>
+    <name>TfrmMarket</name>
+    <message>
+        <source>SPECIES</source>
+        <translation>SPECIES</translation>
+    </message>
+    <message>
+        <source>SIZE</source>
+        <translation>SIZE</translation>
+    </message>
+    <message>
+        <source>QUALITY</source>
+        <translation>QUALITY</translation>
+    </message>
+    <message>
+        <source>SALES</source>
+        <translation>SALES</translation>
+    </message>
+    <message>
+        <source>BOXES</source>
+        <translation>BOXES</translation>
+    </message>
+    <message>
+        <source>KG</source>
+        <translation>KG</translation>
+    </message>
+    <message>
+        <source>LOWEST/KG</source>
+        <translation>LOWEST/KG</translation>
+    </message>
+    <message>
+        <source>AVERAGE/KG</source>
+        <translation>AVERAGE/KG</translation>
+    </message>
+    <message>
+        <source>HIGHEST/KG</source>
+        <translation>HIGHEST/KG</translation>
+    </message>
+    <message>
+        <source>OWN BOXES</source>
+        <translation>OWN BOXES</translation>
+    </message>
+    <message>
+        <source>OWN KG</source>
+        <translation>OWN KG</translation>
+    </message>
+    <message>
+        <source>DATE</source>
+        <translation>DATE</translation>
+    </message>
+    <message>
+        <source>UNTIL</source>
+        <translation>UNTIL</translation>
+    </message>
+    <message>
+        <source>AUCTION</source>
+        <translation>AUCTION</translation>
+    </message>
+    <message>
+        <source>Market</source>
+        <translation>Market</translation>
+    </message>
+    <message>
+        <source>MARKET</source>
+        <translation>MARKET</translation>
+    </message>
+    <message>
+        <source>Sales</source>
+        <translation>Sales</translation>
+    </message>
+    <message>
+        <source>Own purchases</source>
+        <translation>Own purchases</translation>
+    </message>
+    <message>
+        <source>SELECT</source>
+        <translation>SELECT</translation>
+    </message>
+    <message>
+        <source>EXPORT</source>
+        <translation>EXPORT</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>CLOSE</translation>
+    </message>
+    <message>
+        <source>No sales recorded yet.</source>
+        <translation>No sales recorded yet.</translation>
+    </message>
+    <message>
+        <source>The market history cannot be read.</source>
+        <translation>The market history cannot be read.</translation>
+    </message>
+    <message>
+        <source>The first date lies after the second.</source>
+        <translation>The first date lies after the second.</translation>
+    </message>
+    <message>
+        <source>%1  size %2  quality %3: price per kg</source>
+        <translation>%1  size %2  quality %3: price per kg</translation>
+    </message>
+    <message>
+        <source>No sales on these days.</source>
+        <translation>No sales on these days.</translation>
+    </message>
+    <message>
+        <source>The export could not be written.</source>
+        <translation>The export could not be written.</translation>
+    </message>
+</context>
+<context>
+    <name>TGoingPriceLine</name>
+    <message>
+        <source>Today: %1 sale, average %2, last %3 /kg</source>
+        <translation>Today: %1 sale, average %2, last %3 /kg</translation>
+    </message>
+    <message>
+        <source>Today: %1 sales, average %2, last %3 /kg</source>
+        <translation>Today: %1 sales, average %2, last %3 /kg</translation>
+    </message>
+</context>
+</TS>
