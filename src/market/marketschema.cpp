@@ -35,9 +35,11 @@ namespace {
 
 // Version 2: the day as its own column, so one index answers "one day, one species/size/quality"
 // (all columns equal) and "a range of days" (its leading column); it also carries the figures the
-// market table adds up, so grouping a range reads the index alone, never the rows. The halls seen
-// in a table of their own, so the window's hall choices do not read every sale. And the hall's
-// short name and the lot's check identity, which version 1 threw away.
+// market table adds up, so a day's groups read the index alone, never the rows. The totals of
+// each day, hall, species, size and quality kept beside the sales ("day_group", updated in the
+// same transaction as the sales), so a month or a year is grouped from a few hundred rows a day
+// instead of every sale. The halls seen in a table of their own, for the window's hall choices.
+// And the hall's short name and the lot's check identity, which version 1 threw away.
 const char* const VersionTwoStatements[] = {
     "ALTER TABLE sale ADD COLUMN day TEXT NOT NULL DEFAULT ''",
     "ALTER TABLE sale ADD COLUMN auction_short BLOB NOT NULL DEFAULT ''",
@@ -47,6 +49,16 @@ const char* const VersionTwoStatements[] = {
     "CREATE INDEX sale_day_key ON sale(day, species, size, quality, auction, price, weight, boxes, own)",
     "CREATE TABLE auction (name BLOB PRIMARY KEY) WITHOUT ROWID",
     "INSERT OR IGNORE INTO auction (name) SELECT DISTINCT auction FROM sale",
+    "CREATE TABLE day_group ("
+    " day TEXT NOT NULL, auction BLOB NOT NULL, species BLOB NOT NULL, size BLOB NOT NULL, quality BLOB NOT NULL,"
+    " sales INTEGER NOT NULL, boxes INTEGER NOT NULL, weight INTEGER NOT NULL, low INTEGER NOT NULL,"
+    " high INTEGER NOT NULL, price_weight INTEGER NOT NULL, price_sum INTEGER NOT NULL,"
+    " own_sales INTEGER NOT NULL, own_boxes INTEGER NOT NULL, own_weight INTEGER NOT NULL,"
+    " PRIMARY KEY (day, auction, species, size, quality)) WITHOUT ROWID",
+    "INSERT INTO day_group SELECT day, auction, species, size, quality, COUNT(*), SUM(boxes), SUM(weight),"
+    " MIN(price), MAX(price), SUM(price * weight), SUM(price), SUM(own != 0),"
+    " SUM(CASE WHEN own THEN boxes ELSE 0 END), SUM(CASE WHEN own THEN weight ELSE 0 END)"
+    " FROM sale GROUP BY day, auction, species, size, quality",
     nullptr,
 };
 

@@ -245,6 +245,15 @@ int TMarketStore::Record(const QList<TSaleRecord>& aSales)
                             " species, size, quality, presentation, boxes, weight, price, buyer, own, reference)"
                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
             ThrowSqlError(insert.lastError(), mPath + ": INSERT");
+        QSqlQuery total(database);
+        if (!total.prepare("INSERT INTO day_group VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                           " ON CONFLICT (day, auction, species, size, quality) DO UPDATE SET"
+                           " sales = sales + 1, boxes = boxes + excluded.boxes, weight = weight + excluded.weight,"
+                           " low = MIN(low, excluded.low), high = MAX(high, excluded.high),"
+                           " price_weight = price_weight + excluded.price_weight,"
+                           " price_sum = price_sum + excluded.price_sum, own_sales = own_sales + excluded.own_sales,"
+                           " own_boxes = own_boxes + excluded.own_boxes, own_weight = own_weight + excluded.own_weight"))
+            ThrowSqlError(total.lastError(), mPath + ": INSERT day_group");
         for (const TSaleRecord& sale : aSales) {
             // Without a moment or a price the sale says nothing about the market.
             if (!sale.Time.isValid() || sale.Price <= 0)
@@ -280,6 +289,19 @@ int TMarketStore::Record(const QList<TSaleRecord>& aSales)
             }
             if (!insert.exec())
                 ThrowSqlError(insert.lastError(), mPath + ": INSERT");
+            // The day's totals from the values just bound, so both tables hold the same text.
+            const qlonglong boxes = values[12].toLongLong();
+            const qlonglong weight = values[13].toLongLong();
+            const qlonglong own = sale.Own ? 1 : 0;
+            const QVariant totals[] = {
+                insert.boundValue(1), insert.boundValue(2), insert.boundValue(8), insert.boundValue(9),
+                insert.boundValue(10), boxes, weight, sale.Price, sale.Price, qlonglong{sale.Price} * weight,
+                sale.Price, own, own * boxes, own * weight,
+            };
+            for (int i = 0; i < int(std::size(totals)); ++i)
+                total.bindValue(i, totals[i]);
+            if (!total.exec())
+                ThrowSqlError(total.lastError(), mPath + ": INSERT day_group");
             ++written;
             halls.insert(sale.AuctionName.isNull() ? QByteArray("") : sale.AuctionName);
         }
@@ -322,10 +344,9 @@ void TMarketStore::Run(QSqlQuery& aQuery) const
 
 QList<TMarketGroup> TMarketStore::Groups(const TMarketRange& aRange) const
 {
-    QSqlQuery query = Query("SELECT species, size, quality, COUNT(*), SUM(boxes), SUM(weight), MIN(price),"
-                            " MAX(price), SUM(price * weight), SUM(price), SUM(own),"
-                            " SUM(CASE WHEN own THEN boxes ELSE 0 END), SUM(CASE WHEN own THEN weight ELSE 0 END)"
-                            " FROM sale WHERE " + RangeCondition(aRange) +
+    QSqlQuery query = Query("SELECT species, size, quality, SUM(sales), SUM(boxes), SUM(weight), MIN(low),"
+                            " MAX(high), SUM(price_weight), SUM(price_sum), SUM(own_sales), SUM(own_boxes),"
+                            " SUM(own_weight) FROM day_group WHERE " + RangeCondition(aRange) +
                             " GROUP BY species, size, quality ORDER BY species, size, quality");
     BindRange(query, aRange);
     Run(query);
@@ -434,6 +455,9 @@ std::int64_t TMarketStore::CleanUp(const QDate& aOldestKept)
     query.bindValue(":day", DayText(aOldestKept));
     Run(query);
     const std::int64_t removed = query.numRowsAffected();
+    QSqlQuery totals = Query("DELETE FROM day_group WHERE day < :day");
+    totals.bindValue(":day", DayText(aOldestKept));
+    Run(totals);
     if (removed > 0) {
         // Halls whose last sale went; this reads the sales, but only at login and on the worker.
         QSqlQuery halls = Query("DELETE FROM auction WHERE NOT EXISTS (SELECT 1 FROM sale WHERE sale.auction = auction.name)");

@@ -36,23 +36,33 @@ TEST_F(TMarketStoreTest, NewFileHasTheCurrentSchemaInWriteAheadMode)
     EXPECT_EQ(raw.Exec("PRAGMA journal_mode").toString(), "wal");
     EXPECT_EQ(raw.Exec("SELECT sql FROM sqlite_master WHERE name = 'sale_day_key'").toString(),
               "CREATE INDEX sale_day_key ON sale(day, species, size, quality, auction, price, weight, boxes, own)");
-    // The questions of the clock frame and of the window use that index, never a scan of the
+    // The questions of the clock frame and of the window read by the day, never scanning a
     // table: the plan's last column says how each step reads.
-    const QString questions[] = {
-        "SELECT COUNT(*), MAX(time), price FROM sale WHERE day = '2026-12-13' AND species = x'50'"
-        " AND size = x'31' AND quality = x'45' AND auction = x'41'",
-        "SELECT species, size, quality, SUM(price * weight), SUM(own) FROM sale"
-        " WHERE day BETWEEN '2026-12-01' AND '2026-12-13' GROUP BY species, size, quality",
+    struct TQuestion
+    {
+        const char* Sql;
+        const char* Reads;
     };
-    for (const QString& question : questions) {
+    const TQuestion questions[] = {
+        {"SELECT COUNT(*), MAX(time), price FROM sale WHERE day = '2026-12-13' AND species = x'50'"
+         " AND size = x'31' AND quality = x'45' AND auction = x'41'",
+         "INDEX sale_day_key"},
+        {"SELECT time, price FROM sale WHERE day BETWEEN '2026-12-01' AND '2026-12-13' AND species = x'50'"
+         " AND size = x'31' AND quality = x'45'",
+         "INDEX sale_day_key"},
+        {"SELECT species, size, quality, SUM(price_weight), SUM(own_sales) FROM day_group"
+         " WHERE day BETWEEN '2026-12-01' AND '2026-12-13' GROUP BY species, size, quality",
+         "PRIMARY KEY"},
+    };
+    for (const TQuestion& question : questions) {
         QSqlQuery plan(raw.Database());
-        ASSERT_TRUE(plan.exec("EXPLAIN QUERY PLAN " + question));
+        ASSERT_TRUE(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + question.Sql));
         QStringList steps;
         while (plan.next())
             steps.append(plan.value(3).toString());
-        EXPECT_TRUE(steps.join('\n').contains("USING") && steps.join('\n').contains("INDEX sale_day_key"))
-            << steps.join('\n').toStdString();
-        EXPECT_FALSE(steps.join('\n').contains("SCAN sale")) << steps.join('\n').toStdString();
+        const QString text = steps.join('\n');
+        EXPECT_TRUE(text.contains(question.Reads)) << text.toStdString();
+        EXPECT_FALSE(text.contains("SCAN")) << text.toStdString();
     }
 }
 
@@ -101,6 +111,13 @@ TEST_F(TMarketStoreTest, RangesSelectDaysAndHalls)
         EXPECT_EQ(sales, c.HakeOneSales) << c.Name;
         EXPECT_EQ(mStore.Prices(c.Range, {"Pescada", "1", "E"}).size(), c.HakeOneSales) << c.Name;
     }
+    // Days add up: lowest, highest and the weighted average over both days of one hall.
+    const QList<TMarketGroup> twoDays = mStore.Groups({Today.addDays(-1), Today, "Matosinhos"});
+    ASSERT_FALSE(twoDays.isEmpty());
+    EXPECT_EQ(twoDays[0].LowestPrice, 500);
+    EXPECT_EQ(twoDays[0].HighestPrice, 1000);
+    EXPECT_EQ(twoDays[0].AveragePrice, 860); // (800*100 + 1000*300 + 500*100) / 500
+    EXPECT_EQ(twoDays[0].Boxes, 10);
 }
 
 TEST_F(TMarketStoreTest, PricesComeInTimeOrderWithOwnPurchasesMarked)
@@ -227,6 +244,13 @@ TEST_F(TMarketFileTest, VersionOneFileIsMigratedWithItsSales)
     EXPECT_EQ(going.Sales, 2);
     EXPECT_EQ(going.AveragePrice, 950);
     EXPECT_EQ(store.Auctions(), QList<QByteArray>{"Matosinhos"});
+    const QList<TMarketGroup> groups = store.Groups(TMarketRange::Day(Today));
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups[0].Sales, 2);
+    EXPECT_EQ(groups[0].AveragePrice, 950);
+    EXPECT_EQ(groups[0].LowestPrice, 800);
+    EXPECT_EQ(groups[0].OwnBoxes, 3);
+    EXPECT_EQ(groups[0].OwnWeightTenths, 300);
     store.Record({MakeSale("2026-12-13 07:00", "Matosinhos", "Pescada", "1", "E", 1150, 100)});
     EXPECT_EQ(store.GoingPrice(Today, "Matosinhos", {"Pescada", "1", "E"}).LastPrice, 1150);
 
