@@ -97,3 +97,15 @@ bool IsArmable(const TWatchRule& aRule)
 {
     return aRule.Active && aRule.AutoBuy && aRule.LimitPrice.value_or(0) > 0 && aRule.Amount.has_value();
 }
+
+TWatchRule RuleLikeLot(const TLotFacts& aLot)
+{
+    TWatchRule rule;
+    rule.Name = ShortLotText(aLot);
+    rule.Species = aLot.Species.trimmed();
+    rule.Size = aLot.Size.trimmed();
+    rule.Quality = aLot.Quality.trimmed();
+    rule.Presentation = aLot.Presentation.trimmed();
+    rule.Auction = aLot.AuctionName.trimmed();
+    return rule;
+}

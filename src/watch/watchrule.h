@@ -92,3 +92,7 @@ bool IsAnyCondition(const QString& aText);
 // A rule can buy by itself only when its auto-buy and active switches are on and it has a limit
 // above 0 and an amount; a sub-buyer may still come from the frame.
 bool IsArmable(const TWatchRule& aRule);
+
+// A new rule for lots like aLot (the frame's "watch lots like this"): species, size, quality,
+// presentation and auction taken over, any vessel, no limit, auto-buy off.
+TWatchRule RuleLikeLot(const TLotFacts& aLot);

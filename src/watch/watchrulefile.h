@@ -9,6 +9,7 @@
 // rules count as none, and the load says so once; nothing can buy from a file that was not read.
 #pragma once
 
+#include "atomicfile.h"
 #include "watchrule.h"
 
 #include <QByteArray>
