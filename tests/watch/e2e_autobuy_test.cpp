@@ -5,6 +5,7 @@
 #include "autobuyarming.h"
 #include "autobuyer.h"
 #include "datafolder.h"
+#include "engineautobuyhost.h"
 #include "purchasefile.h"
 #include "recordingclock.h"
 #include "simapp.h"
@@ -36,35 +37,6 @@ bool WaitFor(const std::function<bool()>& aDone, int aMs = 20000)
         QTest::qWait(1);
     return aDone();
 }
-
-// The host over today's engine: its one buy path is BuyAtCurrentPrice on the current clock with
-// the engine's chosen sub-buyer, so the sub-buyer is set for the buy and the frame's put back.
-class EngineHost final : public IAutoBuyHost
-{
-public:
-    EngineHost(TClockEngine& aEngine, IClockListener& aFrame) : mEngine(aEngine), mFrame(aFrame) {}
-
-    bool IsLoggedIn() const override { return mEngine.IsLoggedIn(); }
-    bool IsClockInFrame(int aClockNr) const override { return mEngine.IsClockShown(aClockNr); }
-    int CurrentClock() const override { return mEngine.CurrentClock(); }
-    bool IsPriceRunning(int) const override { return false; } // one clock in this test
-    int FrameSubBuyer(int) const override { return mEngine.Subnumber(); }
-    bool BuyNow(int aClockNr, int aSubBuyer, int aAmount) override
-    {
-        if (mEngine.CurrentClock() != aClockNr)
-            mEngine.ActivateClock(aClockNr, &mFrame);
-        const int frameSubBuyer = mEngine.Subnumber();
-        const bool wasLocked = mEngine.Clock(aClockNr).BuyLocked;
-        mEngine.SetSubnumber(nullptr, aSubBuyer);
-        mEngine.BuyAtCurrentPrice(aAmount);
-        mEngine.SetSubnumber(nullptr, frameSubBuyer);
-        return !wasLocked && mEngine.Clock(aClockNr).BuyLocked;
-    }
-
-private:
-    TClockEngine& mEngine;
-    IClockListener& mFrame;
-};
 
 class AutoBuyEndToEnd : public ::testing::Test
 {
@@ -110,7 +82,7 @@ protected:
         engine = std::make_unique<TClockEngine>(std::move(environment));
         engine->AddCommLink(comm.get());
         engine->AddListener(&frame);
-        host = std::make_unique<EngineHost>(*engine, frame);
+        host = std::make_unique<TEngineAutoBuyHost>(*engine, frame);
         buyer = std::make_unique<TAutoBuyer>(*host, arming);
         engine->AddEventListener(buyer.get());
     }
@@ -142,7 +114,7 @@ protected:
     std::unique_ptr<TClockEngine> engine;
     TRecordingClockListener frame{1};
     TAutoBuyArming arming;
-    std::unique_ptr<EngineHost> host;
+    std::unique_ptr<TEngineAutoBuyHost> host;
     std::unique_ptr<TAutoBuyer> buyer;
 };
 
