@@ -104,7 +104,7 @@ struct TSimEvent
     TAction Action = TAction::DropConnections;
     TRole Role = TRole::Gateway;
     int ClockNr = 0;
-    TSimLot Lot;
+    TSimLot Lot = {};
 };
 
 struct TSimTimings

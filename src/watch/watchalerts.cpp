@@ -37,6 +37,17 @@ QList<int> TWatchRuleSet::AllMatches(const TLotFacts& aLot) const
     return matches;
 }
 
+std::array<int, NextLotCount> TWatchRuleSet::NextLotMatches(const TClockInfo& aClock) const
+{
+    std::array<int, NextLotCount> rows;
+    rows.fill(-1);
+    for (int row = 0; row < NextLotCount; ++row) {
+        if (const std::optional<TLotFacts> next = NextLotFactsOf(aClock, aClock.NextLots[static_cast<std::size_t>(row)]))
+            rows[static_cast<std::size_t>(row)] = FirstMatch(*next);
+    }
+    return rows;
+}
+
 TWatchAlerts::TWatchAlerts(QObject* aParent) : QObject(aParent) {}
 
 void TWatchAlerts::SetRules(const QList<TWatchRule>& aRules)

@@ -1,7 +1,8 @@
 // Watches every lot the engine announces, on every clock of the login, against the active rules,
-// and reports each match once: the lot on the clock (once per clock and check identity) and a
-// matching lot among the clock's next lots (once per clock and next-lot text), so the buyer hears
-// of it before it runs.
+// and reports each match once: the lot on the clock (TKind::OnClock, once per clock and check
+// identity: the tile mark, the message line and the chime) and a matching lot among the clock's
+// next lots (TKind::Coming, once per clock and next-lot text: a heads-up before it runs; the lot
+// alerts again, as OnClock, when it comes to the clock).
 #pragma once
 
 #include "clockevents.h"
@@ -46,6 +47,8 @@ public:
     int FirstMatch(const TLotFacts& aLot) const;
     // Every active matching rule's index, in list order.
     QList<int> AllMatches(const TLotFacts& aLot) const;
+    // For a frame's next-lots grid: the first matching rule of each row, -1 for none.
+    std::array<int, NextLotCount> NextLotMatches(const TClockInfo& aClock) const;
 
 private:
     QList<TWatchRule> mRules;

@@ -86,6 +86,15 @@ TEST_F(WatchAlerts, MatchingNextLotsAreReportedOnceWithTheirRow)
     EXPECT_EQ(Fired()[0].LotText, "Pescada T2 A");
 }
 
+TEST(NextLotMarks, EachRowNamesItsFirstMatchingRule)
+{
+    const TWatchRuleSet set({PescadaRule()});
+    TClockInfo clock = ClockWith(1, "CHK1", "Sardinha");
+    clock.NextLots[1] = "Mar Azul|pescada |T2|A|Inteiro|6|90.0";
+    clock.NextLots[3] = "Mar Azul|Pescada-X|T2|A|Inteiro|6|90.0";
+    EXPECT_EQ(set.NextLotMatches(clock), (std::array<int, NextLotCount>{-1, 0, -1, -1}));
+}
+
 TEST_F(WatchAlerts, InactiveRulesAndClocksOutsideTheRangeStaySilent)
 {
     TWatchRule off = PescadaRule();

@@ -6,6 +6,7 @@
 #include "watchrulestore.h"
 
 #include <QHBoxLayout>
+#include <QStyle>
 
 namespace {
 
@@ -77,5 +78,9 @@ void TAutoBuyBar::Refresh()
     btnArm->setText(armed ? t(QT_TRANSLATE_NOOP("AutoBuy", "Disarm (Esc)")) : t(QT_TRANSLATE_NOOP("AutoBuy", "Arm")));
     btnArm->setEnabled(armed || rules > 0);
     setProperty("look", armed ? "armed" : "plain");
-    setStyleSheet(styleSheet());
+    // The sheet reads properties when a widget is polished: polish again for the new look.
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(lblState)}) {
+        style()->unpolish(widget);
+        style()->polish(widget);
+    }
 }

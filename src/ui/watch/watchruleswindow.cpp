@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,7 +44,9 @@ QTableWidget#tblRules { selection-background-color: rgb(64, 64, 0); selection-co
 void SetLook(QWidget* aWidget, const char* aLook)
 {
     aWidget->setProperty("look", QString::fromLatin1(aLook));
-    aWidget->setStyleSheet(aWidget->styleSheet()); // re-evaluates the sheet for the new look
+    // The sheet reads properties when a widget is polished: polish again for the new look.
+    aWidget->style()->unpolish(aWidget);
+    aWidget->style()->polish(aWidget);
 }
 
 } // namespace
