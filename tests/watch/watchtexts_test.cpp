@@ -1,4 +1,7 @@
 #include "alertsound.h"
+#include "autobuyarming.h"
+#include "autobuybar.h"
+#include "autobuyconsent.h"
 #include "watchlanguage.h"
 #include "watchrulestore.h"
 #include "watchruleswindow.h"
@@ -11,6 +14,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +155,52 @@ TEST(WatchScreenshot, RulesWindowWithAFewRules)
     if (const QString dir = qEnvironmentVariable("QUAY_SCREENSHOT_DIR"); !dir.isEmpty()) {
         EXPECT_TRUE(image.save(QDir(dir).filePath("watch.png")));
     }
+    qApp->setStyleSheet(previous);
+}
+
+// The auto-buy strip armed, above the message line of an alert, as the main window will show them.
+TEST(WatchScreenshot, ArmedStripAndAnAlertLine)
+{
+    QTemporaryDir folder;
+    TWatchRuleStore store;
+    store.Load(folder.path() + '/', "DEMO");
+    TWatchRule rule;
+    rule.Name = "pescada";
+    rule.Species = "Pescada";
+    rule.LimitPrice = 420;
+    rule.Amount = TWatchAmount{};
+    rule.AutoBuy = true;
+    store.Replace({rule});
+    AutoBuyConsent::SetAsker([](QWidget*, const QString&) { return true; });
+    const QString previous = qApp->styleSheet();
+    QuayStyle::Apply(*qApp);
+    QWidget panel;
+    panel.setObjectName("pnlInner");
+    panel.setStyleSheet("QWidget#pnlInner { background-color: black; }");
+    auto* layout = new QVBoxLayout(&panel);
+    TAutoBuyArming arming;
+    auto* bar = new TAutoBuyBar(arming, store, LanguageIndex::English, &panel);
+    bar->ButtonClick();
+    EXPECT_TRUE(arming.IsArmed());
+    auto* message = new QLabel(&panel);
+    message->setObjectName("pnlMessage");
+    TWatchAlert alert = PescadaAlert();
+    message->setText(WatchAlertText(alert, LanguageIndex::English));
+    auto* mark = new QLabel(ArmedLimitText(420), &panel);
+    mark->setStyleSheet("color: red; font-size: 16px; font-weight: bold;");
+    layout->addWidget(bar);
+    layout->addWidget(message);
+    layout->addWidget(mark);
+    panel.resize(620, 130);
+    panel.show();
+    QCoreApplication::processEvents();
+    const QImage image = panel.grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    if (const QString dir = qEnvironmentVariable("QUAY_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        EXPECT_TRUE(image.save(QDir(dir).filePath("watch-armed.png")));
+    }
+    AutoBuyConsent::SetAsker({});
+    AutoBuyConsent::ForgetForTests();
     qApp->setStyleSheet(previous);
 }
 
