@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QFile>
 
 namespace {
 
@@ -116,6 +117,19 @@ TEST(SimScenario, APutLotEventNamesItsClockAndLot)
     EXPECT_EQ(event.ClockNr, 1);
     EXPECT_EQ(event.Lot.Species, "Pescada");
     EXPECT_EQ(event.Lot.Freshness, "A");
+}
+
+TEST(SimScenario, TheWatchDemoPutsAPescadaOnEachClock)
+{
+    QFile file(QStringLiteral(QUAY_SIM_SCENARIO_DIR "/watch.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const TSimScenarioResult result = ParseSimScenario(file.readAll());
+    ASSERT_TRUE(result.Scenario) << result.Error.toStdString();
+    ASSERT_EQ(result.Scenario->Events.size(), 2);
+    for (const TSimEvent& event : result.Scenario->Events) {
+        EXPECT_EQ(event.Action, TSimEvent::TAction::PutLot);
+        EXPECT_EQ(event.Lot.Species, "Pescada");
+    }
 }
 
 TEST(SimServerLogin, ResultsFollowTheScenariosUsers)
