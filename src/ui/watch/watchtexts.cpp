@@ -33,6 +33,15 @@ QString ArmedLimitText(std::int32_t aLimit)
     return QStringLiteral("AUTO ") + PriceText(aLimit);
 }
 
+QString AutoBuyBoughtText(const TAutoBuyRecord& aRecord, int aLanguage)
+{
+    const QString amount = aRecord.Amount < 0 ? T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "the whole lot"))
+                                              : T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "%1 box(es)")).arg(aRecord.Amount);
+    return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "Auto-buy \"%1\" bought %2 at %3 on clock %4"))
+        .arg(aRecord.RuleName, amount, PriceText(aRecord.Price))
+        .arg(aRecord.ClockNr);
+}
+
 QString AutoBuyRefusalText(TAutoBuyReason aReason, const QString& aRuleName, int aLanguage)
 {
     const char* why = nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "autobuydecision.h"
+#include "autobuyer.h"
 #include "watchalerts.h"
 #include "watchrulefile.h"
 
@@ -12,6 +13,8 @@
 QString WatchAlertText(const TWatchAlert& aAlert, int aLanguage);
 // "AUTO 4.20": the frame's mark of an armed rule on its lot.
 QString ArmedLimitText(std::int32_t aLimit);
+// "Auto-buy "pescada" bought 10 box(es) at 4.15 on clock 2".
+QString AutoBuyBoughtText(const TAutoBuyRecord& aRecord, int aLanguage);
 // The buyer's message when an armed rule did not buy at a price that reached its limit.
 QString AutoBuyRefusalText(TAutoBuyReason aReason, const QString& aRuleName, int aLanguage);
 

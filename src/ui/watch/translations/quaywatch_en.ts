@@ -94,6 +94,18 @@ Switch auto-buy on?</translation>
         <source>Watch lots like this</source>
         <translation>Watch lots like this</translation>
     </message>
+    <message>
+        <source>the whole lot</source>
+        <translation>the whole lot</translation>
+    </message>
+    <message>
+        <source>%1 box(es)</source>
+        <translation>%1 box(es)</translation>
+    </message>
+    <message>
+        <source>Auto-buy &quot;%1&quot; bought %2 at %3 on clock %4</source>
+        <translation>Auto-buy &quot;%1&quot; bought %2 at %3 on clock %4</translation>
+    </message>
 </context>
 <context>
     <name>WatchRules</name>

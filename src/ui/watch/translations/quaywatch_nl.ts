@@ -94,6 +94,18 @@ Automatisch kopen aanzetten?</translation>
         <source>Watch lots like this</source>
         <translation>Let op partijen zoals deze</translation>
     </message>
+    <message>
+        <source>the whole lot</source>
+        <translation>de hele partij</translation>
+    </message>
+    <message>
+        <source>%1 box(es)</source>
+        <translation>%1 kist(en)</translation>
+    </message>
+    <message>
+        <source>Auto-buy &quot;%1&quot; bought %2 at %3 on clock %4</source>
+        <translation>Automatisch kopen &quot;%1&quot; kocht %2 voor %3 op klok %4</translation>
+    </message>
 </context>
 <context>
     <name>WatchRules</name>

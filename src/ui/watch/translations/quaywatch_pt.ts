@@ -94,6 +94,18 @@ Ligar a compra automática?</translation>
         <source>Watch lots like this</source>
         <translation>Vigiar lotes como este</translation>
     </message>
+    <message>
+        <source>the whole lot</source>
+        <translation>o lote inteiro</translation>
+    </message>
+    <message>
+        <source>%1 box(es)</source>
+        <translation>%1 caixa(s)</translation>
+    </message>
+    <message>
+        <source>Auto-buy &quot;%1&quot; bought %2 at %3 on clock %4</source>
+        <translation>Compra automática &quot;%1&quot; comprou %2 a %3 no relógio %4</translation>
+    </message>
 </context>
 <context>
     <name>WatchRules</name>
