@@ -117,8 +117,15 @@ void TAutoBuyer::PriceTicked(const TClockInfo& aClock)
     }
     const TAutoBuyRecord record{aClock.ClockNr, rule.Name, aClock.LotCheckID, verdict.Price, verdict.Amount,
                                 verdict.SubBuyer};
-    qCInfo(lcAutoBuy).noquote() << "auto-buy rule" << rule.Name << "clock" << aClock.ClockNr << "lot"
-                                << aClock.LotNumber << FromWindows1252(aClock.LotCheckID) << "price" << verdict.Price
-                                << "amount" << verdict.Amount << "sub-buyer" << verdict.SubBuyer;
+    // Written from the event loop a moment later: a log line costs more than the buy itself, and
+    // the next price step of another clock must not wait for it either.
+    QMetaObject::invokeMethod(
+        this,
+        [record, lot = aClock.LotNumber] {
+            qCInfo(lcAutoBuy).noquote() << "auto-buy rule" << record.RuleName << "clock" << record.ClockNr << "lot"
+                                        << lot << FromWindows1252(record.CheckID) << "price" << record.Price
+                                        << "amount" << record.Amount << "sub-buyer" << record.SubBuyer;
+        },
+        Qt::QueuedConnection);
     emit Bought(record);
 }
