@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         "          creditLimit, balance, invoices [{auctionCode, stamp ddMMyyyyhhmm}], message,\n"
         "          clocks [{number, buyer, rights, subBuyers [{number, name, allowed}]}]}]\n"
         "  robots {count, appetite 0-1, firstBuyerNumber}; events [{atMs, action \"dropConnections\", role\n"
-        "          \"gateway\"|\"server\"|\"both\"}]\n"
+        "          \"gateway\"|\"server\"|\"both\"} or {atMs, action \"putLot\", clock, lot {as in lots}}]\n"
         "\n"
         "Exit codes: 0 done, 1 bad option, 2 bad scenario file, 3 an address cannot be listened on.\n"
         "SIGINT or SIGTERM stop it cleanly."));

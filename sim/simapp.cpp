@@ -88,6 +88,10 @@ void TSimApp::Tick()
     const qint64 now = ScenarioNow();
     while (m_NextEvent < m_Scenario.Events.size() && m_Scenario.Events[m_NextEvent].AtMs <= now) {
         const TSimEvent& event = m_Scenario.Events[m_NextEvent++];
+        if (event.Action == TSimEvent::TAction::PutLot) {
+            m_Gateway->PutLot(event.ClockNr, event.Lot);
+            continue;
+        }
         if (event.Role != TSimEvent::TRole::Server)
             m_GatewayPeer->DropConnections();
         if (event.Role != TSimEvent::TRole::Gateway)

@@ -177,6 +177,20 @@ void TSimClock::NextRound()
     m_RoundLevel = std::clamp(m_RoundLevel * (1.0 + step), 0.8, 1.2);
 }
 
+void TSimClock::PutLot(const TSimLot& aLot, qint64 aNow)
+{
+    if (m_Phase == TPhase::Finished) {
+        // The last lot was used up; the clock wakes up to offer the new one.
+        m_Setup.Lots.append(aLot);
+        m_LotIndex = m_Setup.Lots.size() - 2;
+        m_Lot.Boxes = 0;
+        m_Phase = TPhase::Waiting;
+        m_PhaseEnds = aNow;
+        return;
+    }
+    m_Setup.Lots.insert(std::max<qsizetype>(0, m_LotIndex + 1), aLot);
+}
+
 void TSimClock::Start(qint64 aNow)
 {
     m_Run = TSimPriceRun(m_Lot.StartPrice, m_Lot.MinimumPrice, m_Setup.StepTable, aNow);

@@ -94,6 +94,9 @@ public:
 
     void Tick(qint64 aNow);
     TSimVerdict Offer(const TSimIntention& aIntention, qint64 aNow);
+    // Puts aLot on this clock as the next lot it offers, after the lot on show (a finished clock
+    // comes back for it). It shows among the next lots from the next lot data on.
+    void PutLot(const TSimLot& aLot, qint64 aNow);
     // The winner's answer to an amount request ("odm" "EBA"); false when none was awaited from it.
     bool AmountAnswered(const QByteArray& aLogin, int aLot, int aAmount, qint64 aNow);
 

@@ -41,6 +41,17 @@ const TSimClock* TSimGateway::Clock(int aNumber) const
     return nullptr;
 }
 
+bool TSimGateway::PutLot(int aClock, const TSimLot& aLot)
+{
+    TSimClock* clock = FindClock(aClock);
+    if (clock == nullptr)
+        return false;
+    clock->PutLot(aLot, m_Now);
+    m_Peer.Log("clock " + QByteArray::number(aClock) + ": lot " + QByteArray::number(aLot.Number) + " (" + aLot.Species
+               + ' ' + aLot.Size + ' ' + aLot.Freshness + ") put on as the next lot");
+    return true;
+}
+
 TSimClock* TSimGateway::FindClock(int aNumber)
 {
     return const_cast<TSimClock*>(Clock(aNumber));

@@ -34,6 +34,8 @@ public:
 
     void Tick(qint64 aNow);
     bool AllFinished() const;
+    // See TSimClock::PutLot; false for a clock the scenario does not have.
+    bool PutLot(int aClock, const TSimLot& aLot);
     const TSimClock* Clock(int aNumber) const;
     const std::vector<std::unique_ptr<TSimClock>>& Clocks() const { return m_Clocks; }
 

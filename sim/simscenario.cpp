@@ -312,8 +312,15 @@ TSimEvent ParseEvent(const QJsonObject& aObject, const QString& aPath)
 {
     TSimEvent event;
     event.AtMs = static_cast<int>(Integer(aObject, "atMs", aPath, 0, 86400000));
-    if (Text(aObject, "action", aPath) != "dropConnections")
-        Fail(aPath + ".action", QStringLiteral("must be \"dropConnections\""));
+    const QByteArray action = Text(aObject, "action", aPath);
+    if (action == "putLot") {
+        event.Action = TSimEvent::TAction::PutLot;
+        event.ClockNr = static_cast<int>(Integer(aObject, "clock", aPath, 1, 20));
+        event.Lot = ParseLot(Object(aObject.value("lot"), aPath + ".lot"), aPath + ".lot");
+        return event;
+    }
+    if (action != "dropConnections")
+        Fail(aPath + ".action", QStringLiteral("must be \"dropConnections\" or \"putLot\""));
     const QByteArray role = Text(aObject, "role", aPath, QByteArray("gateway"));
     if (role == "gateway")
         event.Role = TSimEvent::TRole::Gateway;
@@ -405,6 +412,8 @@ TSimScenario Parse(const QByteArray& aJson)
     for (qsizetype i = 0; i < events.size(); ++i) {
         const QString where = QStringLiteral("events[%1]").arg(i);
         s.Events.append(ParseEvent(Object(events[i], where), where));
+        if (s.Events.back().Action == TSimEvent::TAction::PutLot && !s.FindClock(s.Events.back().ClockNr))
+            Fail(where + ".clock", QStringLiteral("names no clock of the scenario"));
     }
     return s;
 }

@@ -96,11 +96,15 @@ struct TSimRobots
 
 struct TSimEvent
 {
-    enum class TAction { DropConnections };
+    // DropConnections: the peers named by Role drop every connection. PutLot: Lot is put on
+    // clock ClockNr as the next lot it offers, so a lot a buyer watches for appears on demand.
+    enum class TAction { DropConnections, PutLot };
     enum class TRole { Server, Gateway, Both };
     int AtMs = 0;
     TAction Action = TAction::DropConnections;
     TRole Role = TRole::Gateway;
+    int ClockNr = 0;
+    TSimLot Lot = {};
 };
 
 struct TSimTimings

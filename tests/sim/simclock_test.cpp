@@ -193,6 +193,31 @@ TEST_F(SimClockTest, AManualAmountIsAskedOfTheWinnerAndSoldOrTimedOut)
     EXPECT_TRUE(sink.Said.last().startsWith("LD " + d.CurrentCheckID() + "|42|1000|10|"));
 }
 
+TEST_F(SimClockTest, APutLotIsAmongTheNextLotsAndOfferedRightAfterTheLotOnShow)
+{
+    TSimClock& c = Clock();
+    const TSimLot watched{77, 600, 300, 4, 150, "Mar Azul", "Pescada", "T2", "A", "Inteiro"};
+    c.PutLot(watched, 1200);
+    EXPECT_TRUE(c.LotDataText().contains("#Mar Azul|Pescada|T2|A|Inteiro|4|60.0#Vessel|Sole|"));
+    ASSERT_EQ(c.Offer(Buy("ANN", 950, "-1"), 1500), TSimVerdict::Accepted);
+    c.Tick(2500);
+    EXPECT_TRUE(sink.Said.last().startsWith("LD " + c.CurrentCheckID() + "|77|600|4|T2|A|Inteiro|Pescada|"));
+}
+
+TEST_F(SimClockTest, APutLotWakesAFinishedClock)
+{
+    setup.Lots = {setup.Lots[0]};
+    TSimClock& c = Clock();
+    ASSERT_EQ(c.Offer(Buy("ANN", 950, "-1"), 1500), TSimVerdict::Accepted);
+    c.Tick(2500);
+    ASSERT_TRUE(c.Finished());
+    c.PutLot({78, 700, 350, 2, 100, "Mar Azul", "Pescada", "T2", "A", "Inteiro"}, 3000);
+    c.Tick(3000);
+    EXPECT_FALSE(c.Finished());
+    EXPECT_EQ(sink.Said.mid(sink.Said.size() - 2, 1), QList<QByteArray>{"active"});
+    EXPECT_TRUE(sink.Said.last().startsWith("LD " + c.CurrentCheckID() + "|78|700|2|"));
+}
+
 TEST_F(SimClockTest, RobotsBuyTheSameWayForTheSameSeed)
 {
     auto play = [&](std::uint32_t aSeed) {

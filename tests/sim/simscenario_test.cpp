@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QMap>
 
 #include <algorithm>
@@ -138,8 +139,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadScenario, ::testing::Values(
     TBadCase{"SubBuyerNotANumber", Scenario(kTable + "," + kLot, R"({"login":"ann","password":"p","clocks":[{"number":1,"buyer":"7","subBuyers":[{"number":"x7"}]}]})"), "subBuyers[0]"},
     TBadCase{"RightsAtAMissingClock", Scenario(kTable + "," + kLot, R"({"login":"ann","password":"p","clocks":[{"number":3,"buyer":"7"}]})"), "clocks[0].number"},
     TBadCase{"GatewayOffLoopback", Scenario(kTable + "," + kLot, R"({"login":"ann","password":"p","clocks":[]})", R"("gateway":{"publicIP":"10.0.0.2"},)"), "publicIP"},
+    TBadCase{"PutLotOnAMissingClock", Scenario(kTable + "," + kLot, R"({"login":"ann","password":"p","clocks":[]})", R"("events":[{"atMs":5,"action":"putLot","clock":4,"lot":{"number":9,"startPrice":900,"minimumPrice":300,"boxes":3,"boxWeight":10,"vessel":"V","species":"S"}}],)"), "events[0].clock"},
+    TBadCase{"PutLotWithoutALot", Scenario(kTable + "," + kLot, R"({"login":"ann","password":"p","clocks":[]})", R"("events":[{"atMs":5,"action":"putLot","clock":1}],)"), "events[0].lot"},
     TBadCase{"UnknownEvent", Scenario(kTable + "," + kLot, R"({"login":"ann","password":"p","clocks":[]})", R"("events":[{"atMs":5,"action":"explode"}],)"), "events[0].action"}),
     [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+TEST(SimScenario, APutLotEventNamesItsClockAndLot)
+{
+    const auto result = ParseSimScenario(Scenario(kTable + "," + kLot, R"({"login":"ann","password":"pw","clocks":[]})",
+        R"("events":[{"atMs":2500,"action":"putLot","clock":1,"lot":{"number":9,"startPrice":900,"minimumPrice":300,)"
+        R"("boxes":3,"boxWeight":10,"vessel":"V","species":"Pescada","size":"T2","freshness":"A"}}],)"));
+    ASSERT_TRUE(result.Scenario) << result.Error.toStdString();
+    ASSERT_EQ(result.Scenario->Events.size(), 1);
+    const TSimEvent& event = result.Scenario->Events[0];
+    EXPECT_EQ(event.Action, TSimEvent::TAction::PutLot);
+    EXPECT_EQ(event.AtMs, 2500);
+    EXPECT_EQ(event.ClockNr, 1);
+    EXPECT_EQ(event.Lot.Species, "Pescada");
+    EXPECT_EQ(event.Lot.Freshness, "A");
+}
+
+TEST(SimScenario, TheWatchDemoPutsAPescadaOnEachClock)
+{
+    QFile file(QStringLiteral(QUAY_SIM_SCENARIO_DIR "/watch.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const TSimScenarioResult result = ParseSimScenario(file.readAll());
+    ASSERT_TRUE(result.Scenario) << result.Error.toStdString();
+    ASSERT_EQ(result.Scenario->Events.size(), 2);
+    for (const TSimEvent& event : result.Scenario->Events) {
+        EXPECT_EQ(event.Action, TSimEvent::TAction::PutLot);
+        EXPECT_EQ(event.Lot.Species, "Pescada");
+    }
+}
 
 TEST(SimServerLogin, ResultsFollowTheScenariosUsers)
 {

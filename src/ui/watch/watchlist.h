@@ -1,0 +1,66 @@
+// The watch list as the main window uses it: the login's rules, the alerts, the auto-buy with its
+// arming, and the chime, put together. The main window registers EventListeners() with the
+// engine, calls LogIn/LogOut and Disarm (Esc), opens the rules window, and shows what Message
+// and ClockMarked say in the selector.
+#pragma once
+
+#include "autobuyarming.h"
+#include "autobuyer.h"
+#include "watchalerts.h"
+#include "watchrulestore.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class TAlertSound;
+class QWidget;
+
+class TWatchList final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // aHost outlives the watch list. aSound may be null (no chime, e.g. in tests); the list owns it.
+    TWatchList(IAutoBuyHost& aHost, TAlertSound* aSound, int aLanguage, QObject* aParent = nullptr);
+    ~TWatchList() override;
+
+    TWatchRuleStore& Store() { return mStore; }
+    TAutoBuyArming& Arming() { return mArming; }
+    const TAutoBuyer& AutoBuyer() const { return mAutoBuyer; }
+    const TWatchAlerts& Alerts() const { return mAlerts; }
+    // The two engine event listeners, for TClockEngine::AddEventListener / RemoveEventListener.
+    QList<IClockEventListener*> EventListeners();
+
+    // Loads the login's rules; a file that could not be used is told once through LoadProblem.
+    // False (and told) for a login identity that cannot name a folder.
+    bool LogIn(const QString& aDataFolder, const QByteArray& aLoginID);
+    // Disarms and forgets the rules and the lots seen.
+    void LogOut();
+    void SetLanguage(int aLanguage);
+    int Language() const { return mLanguage; }
+
+    // The rules window, modal; with aLike its editor starts a new rule like that lot.
+    void OpenRulesWindow(QWidget* aParent, const std::optional<TWatchRule>& aLike = std::nullopt);
+
+signals:
+    // A line for the selector's message line; aWarning for a buy that did not happen.
+    void Message(const QString& aText, bool aWarning);
+    // A lot matching a rule came to aClockNr: mark its tile.
+    void ClockMarked(int aClockNr);
+    // The rule file could not be used (once per login).
+    void LoadProblem(const QString& aText);
+
+private:
+    void AlertArrived(const TWatchAlert& aAlert);
+    void RulesChanged(const QList<TWatchRule>& aRules);
+
+    TWatchRuleStore mStore;
+    TAutoBuyArming mArming;
+    TWatchAlerts mAlerts;
+    TAutoBuyer mAutoBuyer;
+    TAlertSound* mSound;
+    int mLanguage;
+};

@@ -1,0 +1,98 @@
+// One watch rule: what lots the buyer wants to hear about, and at what limit the client may buy
+// for him. Text conditions are plain words compared without letter case and surrounding blanks;
+// an empty condition or "any" takes every lot. Nothing in a condition is a pattern.
+#pragma once
+
+#include "unCommon.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// How many boxes an automatic buy asks for.
+struct TWatchAmount
+{
+    enum class TKind { Boxes, WholeLot };
+    TKind Kind = TKind::Boxes;
+    int Boxes = 1; // only for TKind::Boxes, at least 1
+
+    // The amount the buy intention carries: the boxes, or -1 for the whole lot (the amount the
+    // "entire lot" key sends).
+    int WireAmount() const { return Kind == TKind::WholeLot ? -1 : Boxes; }
+    friend bool operator==(const TWatchAmount&, const TWatchAmount&) = default;
+};
+
+struct TWatchRule
+{
+    QString Name;
+    QString Species;
+    QString Size;
+    QString Quality;
+    QString Presentation;
+    QString Vessel;
+    QString Auction; // the clock's hall: its name or its short name
+    std::optional<std::int32_t> LimitPrice; // hundredths per kilogram
+    std::optional<TWatchAmount> Amount;
+    std::optional<int> SubBuyer;
+    bool AutoBuy = false; // spends money: off unless the buyer switches it on
+    bool Active = true;
+
+    friend bool operator==(const TWatchRule&, const TWatchRule&) = default;
+};
+
+// The lot fields a rule looks at, taken from a clock's lot or from one of its next-lot texts.
+struct TLotFacts
+{
+    QString Species;
+    QString Size;
+    QString Quality;
+    QString Presentation;
+    QString Vessel;
+    QString AuctionName;
+    QString AuctionShortName;
+};
+
+// The lot on aClock, texts decoded from Windows-1252.
+TLotFacts LotFactsOf(const TClockInfo& aClock);
+// A next-lot text ("vessel|species|size|quality|presentation|boxes|weight") shown on aClock;
+// nullopt for an empty text.
+std::optional<TLotFacts> NextLotFactsOf(const TClockInfo& aClock, const QByteArray& aNextLot);
+// "Pescada T2 A": species, size and quality as the buyer names a lot.
+QString ShortLotText(const TLotFacts& aLot);
+
+// A rule prepared for matching: conditions trimmed and case-folded once, so that matching many
+// rules against a lot is a few string comparisons each.
+class TRuleMatcher
+{
+public:
+    explicit TRuleMatcher(const TWatchRule& aRule);
+    bool Matches(const TLotFacts& aLot) const;
+    // Same, for lot facts already put through NormalisedText field by field.
+    bool MatchesNormalised(const TLotFacts& aLot) const;
+
+private:
+    // Alternatives of one condition ("A, E"); empty for "any".
+    using TCondition = QList<QString>;
+    static TCondition Condition(const QString& aText);
+    static bool Accepts(const TCondition& aCondition, const QString& aValue);
+
+    TCondition mSpecies, mSize, mQuality, mPresentation, mVessel, mAuction;
+};
+
+// Trimmed and case-folded, the form conditions and lot texts are compared in.
+QString NormalisedText(const QString& aText);
+TLotFacts NormalisedFacts(const TLotFacts& aLot);
+
+// True when aText names no condition: empty, blanks or "any" in any letter case.
+bool IsAnyCondition(const QString& aText);
+
+// A rule can buy by itself only when its auto-buy and active switches are on and it has a limit
+// above 0 and an amount; a sub-buyer may still come from the frame.
+bool IsArmable(const TWatchRule& aRule);
+
+// A new rule for lots like aLot (the frame's "watch lots like this"): species, size, quality,
+// presentation and auction taken over, any vessel, no limit, auto-buy off.
+TWatchRule RuleLikeLot(const TLotFacts& aLot);

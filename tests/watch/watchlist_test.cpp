@@ -1,0 +1,99 @@
+#include "watchlist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class IdleHost final : public IAutoBuyHost
+{
+public:
+    bool IsLoggedIn() const override { return true; }
+    bool IsClockInFrame(int) const override { return false; }
+    int CurrentClock() const override { return 0; }
+    bool IsPriceRunning(int) const override { return false; }
+    int FrameSubBuyer(int) const override { return 0; }
+    bool BuyNow(int, int, int) override { return false; }
+};
+
+class WatchList : public testing::Test
+{
+protected:
+    QString DataFolder() const { return mFolder.path() + '/'; }
+    void WriteRules(const QByteArray& aText)
+    {
+        ASSERT_TRUE(QDir().mkpath(DataFolder() + "TRANSACTIONS/DEMO"));
+        QFile file(DataFolder() + "TRANSACTIONS/DEMO/watch.ini");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(aText);
+    }
+
+    QTemporaryDir mFolder;
+    IdleHost mHost;
+    TWatchList mList{mHost, nullptr, LanguageIndex::English};
+    QSignalSpy mProblems{&mList, &TWatchList::LoadProblem};
+    QSignalSpy mMessages{&mList, &TWatchList::Message};
+    QSignalSpy mMarks{&mList, &TWatchList::ClockMarked};
+};
+
+TEST_F(WatchList, AnUnreadableRuleFileIsToldOnceAndWatchesNothing)
+{
+    WriteRules("[WATCH]\nRules=1\n[RULE1]\nName=p\nSpecies=Pescada\nLimit=four\n");
+    EXPECT_TRUE(mList.LogIn(DataFolder(), "DEMO"));
+    ASSERT_EQ(mProblems.size(), 1);
+    EXPECT_TRUE(mProblems[0][0].toString().contains("watch.ini.unreadable"));
+    EXPECT_TRUE(mList.Store().Rules().isEmpty());
+    mList.LogOut();
+    EXPECT_TRUE(mList.LogIn(DataFolder(), "DEMO"));
+    EXPECT_EQ(mProblems.size(), 1);
+}
+
+TEST_F(WatchList, ALoginThatCannotNameAFolderIsToldAndHasNoRules)
+{
+    EXPECT_FALSE(mList.LogIn(DataFolder(), "../X"));
+    EXPECT_EQ(mProblems.size(), 1);
+    EXPECT_FALSE(mList.Store().HasLogin());
+}
+
+TEST_F(WatchList, ALotOnAClockMarksItsTileAndALotToComeOnlySaysSo)
+{
+    WriteRules("[WATCH]\nRules=1\n[RULE1]\nName=p\nSpecies=Pescada\nLimit=4.20\n");
+    ASSERT_TRUE(mList.LogIn(DataFolder(), "DEMO"));
+    TClockInfo clock;
+    clock.ClockNr = 2;
+    clock.AuctionName = "Lota de Peniche";
+    clock.LotCheckID = "CHK1";
+    clock.LotNumber = 7;
+    clock.Species = "Sardinha";
+    clock.NextLots[0] = "Mar Azul|Pescada|T2|A|Inteiro|6|90.0";
+    for (IClockEventListener* listener : mList.EventListeners())
+        listener->LotAnnounced(clock);
+    ASSERT_EQ(mMessages.size(), 1);
+    EXPECT_TRUE(mMessages[0][0].toString().startsWith("Next: Pescada T2 A - clock 2"));
+    EXPECT_EQ(mMarks.size(), 0);
+
+    clock.LotCheckID = "CHK2";
+    clock.Species = "Pescada";
+    for (IClockEventListener* listener : mList.EventListeners())
+        listener->LotAnnounced(clock);
+    ASSERT_EQ(mMarks.size(), 1);
+    EXPECT_EQ(mMarks[0][0].toInt(), 2);
+    EXPECT_EQ(mMessages.last()[0].toString(), "Pescada - clock 2, Lota de Peniche - limit 4.20");
+}
+
+TEST_F(WatchList, LoggingInOrOutDisarms)
+{
+    ASSERT_TRUE(mList.LogIn(DataFolder(), "DEMO"));
+    mList.Arming().Arm();
+    mList.LogOut();
+    EXPECT_FALSE(mList.Arming().IsArmed());
+    mList.Arming().Arm();
+    ASSERT_TRUE(mList.LogIn(DataFolder(), "DEMO"));
+    EXPECT_FALSE(mList.Arming().IsArmed());
+}
+
+} // namespace
