@@ -1,41 +1,25 @@
 #include "marketlanguage.h"
 
-#include "unCommon.h"
-
-#include <QTranslator>
-
-#include <array>
-#include <memory>
+#include "languagetable.h"
 
 namespace MarketLanguage {
 
 namespace {
-
-constexpr std::array<const char*, 3> LocaleNames = {"nl", "en", "pt"};
-
-const QTranslator& Table(int aLanguage)
+const TLanguageTable& Tables()
 {
-    static std::array<std::unique_ptr<QTranslator>, 3> tables;
-    const auto index = static_cast<std::size_t>(Normalised(aLanguage) - 1);
-    if (!tables[index]) {
-        tables[index] = std::make_unique<QTranslator>();
-        (void)tables[index]->load(QStringLiteral(":/i18n/quaymarket_") + QLatin1String(LocaleNames[index]));
-    }
-    return *tables[index];
+    static const TLanguageTable tables(":/i18n/quaymarket_");
+    return tables;
 }
-
 } // namespace
 
 int Normalised(int aLanguage)
 {
-    return aLanguage >= LanguageIndex::Dutch && aLanguage <= LanguageIndex::Portuguese ? aLanguage
-                                                                                        : LanguageIndex::Portuguese;
+    return TLanguageTable::Normalised(aLanguage);
 }
 
 QString Text(int aLanguage, const char* aContext, const char* aSource)
 {
-    const QString text = Table(aLanguage).translate(aContext, aSource);
-    return text.isEmpty() ? QString::fromUtf8(aSource) : text;
+    return Tables().Text(aLanguage, aContext, aSource);
 }
 
 } // namespace MarketLanguage
