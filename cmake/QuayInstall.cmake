@@ -40,9 +40,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quaydesk maintainers <maintainers@quaydesk.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 # The Qt 6 libraries the programs link come from dpkg-shlibdeps; the rest is loaded at run time:
-# the web engine's helper process, Liberation Sans for "Arial", and Qt's own translations, which
-# the standard dialogs (save, print preview) follow in the buyer's language. The X platform plugin
+# the web engine's helper process, Liberation Sans for "Arial", Qt's own translations, which
+# the standard dialogs (save, print preview) follow in the buyer's language, and the SQLite driver
+# of the market file. The X platform plugin
 # and the GIF reader ship with libqt6gui6, which the programs link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin, fonts-liberation, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS 
+  "libqt6webenginecore6-bin, fonts-liberation, qt6-translations-l10n, libqt6sql6-sqlite")
 include(CPack)
