@@ -198,7 +198,7 @@ TEST_F(SimClockTest, APutLotIsAmongTheNextLotsAndOfferedRightAfterTheLotOnShow)
     TSimClock& c = Clock();
     const TSimLot watched{77, 600, 300, 4, 150, "Mar Azul", "Pescada", "T2", "A", "Inteiro"};
     c.PutLot(watched, 1200);
-    EXPECT_TRUE(c.LotDataText().contains("#Mar Azul|Pescada|T2|A|Inteiro|4|60.0#Vessel|Sole|"));
+    EXPECT_TRUE(c.LotDataText().contains("#Mar Azul|Pescada|T2|A|Inteiro|4|600#Vessel|Sole|"));
     ASSERT_EQ(c.Offer(Buy("ANN", 950, "-1"), 1500), TSimVerdict::Accepted);
     c.Tick(2500);
     EXPECT_TRUE(sink.Said.last().startsWith("LD " + c.CurrentCheckID() + "|77|600|4|T2|A|Inteiro|Pescada|"));
