@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The buyer's whole path through the real windows, on a virtual X display with a window manager:
 # quaysim on a private loopback pair, Quaydesk on a fresh data folder; log in with key presses,
-# drag a clock tile onto a clock frame, click its number, buy with F3 while the price runs, look
-# at the history and the market, pause quaysim (SIGSTOP) until the line shows bad and is lost,
-# resume it and see a new login, and close the program, which logs out. Checks the simulator's
-# log, the purchase file, both exports and the client's protocol log.
+# drag a clock tile onto a clock frame, click its number and a sub-buyer, buy with F3 while the
+# price runs, look at the history and the market; follow the second clock in the other frame,
+# Tab to it and see F3 refused until a number of that clock's own is chosen, then buy there;
+# pause quaysim (SIGSTOP) until the line shows bad and is lost, resume it and see a new login,
+# and close the program, which logs out. Checks the simulator's log, the purchase file, both
+# exports, the client's own log and its protocol log.
 #
 #   gui_e2e.sh QUAYDESK QUAYSIM SCENARIO
 #
@@ -155,23 +157,30 @@ xdotool key Return
 wait_for 30 "login at the server" sim_says 'DEMO login result 0'
 wait_for 30 "gateway login" sim_says '\[gateway\].*DEMO'
 
+# drag_tile X Y X2 Y2: presses on a clock tile of the selector at X Y (main window coordinates)
+# and lets it go at X2 Y2, in a few steps so that the drag starts and crosses into the frame.
+drag_tile() {
+  local from_x=$1 from_y=$2 to_x=$3 to_y=$4 percent
+  xdotool windowfocus --sync "$main"
+  xdotool mousemove --sync --window "$main" "$from_x" "$from_y" mousedown 1
+  for percent in 1 3 8 20 40 60 80 100; do
+    xdotool mousemove --sync --window "$main" \
+      $((from_x + (to_x - from_x) * percent / 100)) $((from_y + (to_y - from_y) * percent / 100))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+}
+
 # ---- follow clock 1: drag its tile from the selector onto the left clock frame
 step "drag clock tile 1 onto the left clock frame"
-xdotool windowfocus --sync "$main"
-# Tile 1 of the selector, then a few steps so that the drag starts and crosses into the frame.
-xdotool mousemove --sync --window "$main" 268 50 mousedown 1
-for xy in "266 54" "262 62" "250 90" "230 140" "210 200" "200 260" "200 300"; do
-  read -r x y <<<"$xy"
-  xdotool mousemove --sync --window "$main" "$x" "$y"
-  sleep 0.05
-done
-xdotool mouseup 1
+drag_tile 268 50 200 300
 
 # Its number makes it the buyer's current clock, the one the function keys buy on.
 xdotool mousemove --sync --window "$main" 45 144 click 1
 wait_for 20 "clock 1 followed" sim_says 'DEMO follows clock 1'
-# The buyer number 412 under the frame (below the going-price line): the purchases go to it.
-xdotool mousemove --sync --window "$main" 131 349 click 1
+# The sub-buyer 4121 under the frame (below the going-price line), right of the buyer's own
+# number 412: the purchases on clock 1 go to it.
+xdotool mousemove --sync --window "$main" 174 349 click 1
 
 # ---- buy 3 boxes with F3 while the price runs: right after the next start of clock 1
 step "F3 while the price runs"
@@ -182,6 +191,7 @@ wait_for 60 "start of a price run on clock 1" next_start
 sleep 1 # a few steps down: the buy comes from a running price, not the start price
 xdotool key F3
 wait_for 20 "sale to DEMO" sim_says 'clock 1 sold 3 box(es) of lot [0-9]* to DEMO at '
+sim_says 'DEMO buys 3 on clock 1 at [0-9]* as 4121: ' || fail "the buy on clock 1 was not made for 4121"
 sale=$(grep -o 'clock 1 sold 3 box(es) of lot [0-9]* to DEMO at [0-9]*' "$sim_log" | head -n 1)
 price=${sale##* }
 lot=$(sed 's/.* of lot \([0-9]*\) .*/\1/' <<<"$sale")
@@ -195,6 +205,7 @@ line=$(head -n 1 "$purchases" | tr -d '\r')
 echo "   purchase line: $line"
 IFS=';' read -r -a field <<<"$line"
 [ "${field[0]}" = 1 ] || fail "purchase line clock ${field[0]}, expected 1"
+[ "${field[2]}" = 4121 ] || fail "purchase line buyer ${field[2]}, expected 4121"
 [ "${field[3]}" = "$price" ] || fail "purchase line price ${field[3]}, sold at $price"
 [ "${field[5]}" = 3 ] || fail "purchase line boxes ${field[5]}, expected 3"
 [ "${field[7]}" = "$species" ] || fail "purchase line species ${field[7]}, expected $species"
@@ -271,13 +282,53 @@ xdotool mousemove --sync --window "$market" 894 677 click 1
 market_gone() { alive "$desk_pid" quaydesk; ! xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null | grep -qx "$market"; }
 wait_for 20 "market window to close" market_gone
 
+# ---- clock 2 in the right frame. Tab makes it the current clock; the buyer number chosen on
+# clock 1 is no number of clock 2, so F3 sends nothing and the frame says why. Once a number is
+# chosen on clock 2's own frame, F3 buys there for it.
+step "follow clock 2 in the right frame, Tab to it, F3 with no number chosen there"
+drag_tile 313 50 655 300
+# The display hands the drop to Quaydesk before the key. The current clock is the one the desk
+# tells the auction it follows.
+xdotool windowfocus --sync "$main" key --clearmodifiers Tab
+wait_for 20 "clock 2 current" sim_says 'DEMO follows clock 2'
+mark=$(wc -l <"$desk_log")
+desk_says_since_mark() { alive "$desk_pid" quaydesk; tail -n +"$((mark + 1))" "$desk_log" | grep -q -- "$1"; }
+xdotool key --clearmodifiers F3
+wait_for 10 "the buy key's reason (no buyer number)" desk_says_since_mark 'Buy key sent nothing, reason 5'
+shot 8-no-number-on-clock-2
+! sim_says 'DEMO buys [0-9]* on clock 2 ' || fail "F3 sent a buy on clock 2 with no number chosen there"
+
+step "choose 4122 on clock 2, F3 buys there for it"
+xdotool mousemove --sync --window "$main" 629 349 click 1
+starts2() { grep -c '\[gateway\] -> .* ClockStart KlokID=2 ' "$sim_log" || true; }
+starts_before=$(starts2)
+next_start2() { alive "$sim_pid" quaysim; [ "$(starts2)" -gt "$starts_before" ]; }
+wait_for 60 "start of a price run on clock 2" next_start2
+sleep 1 # a few steps down, as on clock 1
+xdotool key --clearmodifiers F3
+wait_for 20 "sale on clock 2 to DEMO" sim_says 'clock 2 sold 3 box(es) of lot 201 to DEMO at '
+sale2=$(grep -o 'clock 2 sold 3 box(es) of lot 201 to DEMO at [0-9]*' "$sim_log" | head -n 1)
+price2=${sale2##* }
+echo "   $sale2"
+sim_says "DEMO buys 3 on clock 2 at $price2 as 4122: " || fail "the buy on clock 2 was not made for 4122 at $price2"
+two_lines() { [ "$(grep -c . "$purchases")" -ge 2 ]; }
+wait_for 20 "second purchase line" two_lines
+shot 9-bought-on-clock-2
+line2=$(sed -n 2p "$purchases" | tr -d '\r')
+echo "   purchase line: $line2"
+IFS=';' read -r -a field2 <<<"$line2"
+[ "${field2[0]}" = 2 ] || fail "second purchase line clock ${field2[0]}, expected 2"
+[ "${field2[2]}" = 4122 ] || fail "second purchase line buyer ${field2[2]}, expected 4122"
+[ "${field2[3]}" = "$price2" ] || fail "second purchase line price ${field2[3]}, sold at $price2"
+[ "${field2[5]}" = 3 ] || fail "second purchase line boxes ${field2[5]}, expected 3"
+[ "${field2[7]}" = Robalo ] || fail "second purchase line species ${field2[7]}, expected Robalo"
+
 # ---- a paused auction keeps its sockets open but answers nothing: within the heartbeat interval
 # (5 s) and its answer time-out (0.6 s) the engine sees an unusable line (the toolbar shows it
 # and the function keys stop buying); after the silence limit the line is lost and the desk
 # reconnects; once the auction runs again, it logs in again and measures the line afresh.
 step "quaysim paused: a bad line, then a lost one; resumed: a new login"
 mark=$(wc -l <"$desk_log")
-desk_says_since_mark() { alive "$desk_pid" quaydesk; tail -n +"$((mark + 1))" "$desk_log" | grep -q -- "$1"; }
 logins() { grep -c 'DEMO login result 0' "$sim_log" || true; }
 logins_before=$(logins)
 kill -STOP "$sim_pid"

@@ -15,9 +15,21 @@
 namespace {
 
 const QStringList kEngine{QStringLiteral(QUAY_COMMENGINE_PATH)};
-constexpr char kServerIP[] = "127.0.81.1";
-constexpr char kGatewayIP[] = "127.0.81.2";
 constexpr char kServerID[] = "4467YR62";
+
+// ctest runs each test as a process of its own, side by side under -j: each test has its own
+// block of addresses, so that no two simulators ask for the same listening port.
+struct TAddresses
+{
+    const char* Server;
+    const char* Gateway;
+    const char* Clients[4];
+};
+constexpr TAddresses kLoginBlock{"127.0.81.1", "127.0.81.2", {"127.0.81.3"}};
+constexpr TAddresses kRefusalBlock{"127.0.81.11",
+                                   "127.0.81.12",
+                                   {"127.0.81.13", "127.0.81.14", "127.0.81.15", "127.0.81.16"}};
+constexpr TAddresses kDropBlock{"127.0.81.21", "127.0.81.22", {"127.0.81.23"}};
 
 bool WaitFor(const std::function<bool()>& aDone, int aMs = 5000)
 {
@@ -73,21 +85,22 @@ struct TScriptedClient
 class SimLoopback : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    // Starts quaysim on aAt's server and gateway addresses; the error when it could not listen.
+    QString StartSim(const TAddresses& aAt)
     {
         TSimScenario scenario = *ParseSimScenario(DefaultSimScenarioText()).Scenario;
         scenario.Robots.Count = 0; // no competition: the scripted buyer's intention decides
         TSimOptions options;
-        options.ServerAddress = kServerIP;
-        options.GatewayAddress = kGatewayIP;
+        options.ServerAddress = aAt.Server;
+        options.GatewayAddress = aAt.Gateway;
         options.Speed = 10;
         options.EngineCandidates = kEngine;
         sim = std::make_unique<TSimApp>(scenario, options, [this](const QByteArray& aRole, const QByteArray& aLine) {
             log.append(aRole + " " + aLine);
         });
         QString error;
-        if (!sim->Start(error))
-            GTEST_SKIP() << error.toStdString();
+        sim->Start(error);
+        return error;
     }
     QByteArray Log() const { return log.join('\n'); }
 
@@ -97,8 +110,11 @@ protected:
 
 TEST_F(SimLoopback, AScrambledLoginIsAcceptedNamesTheGatewayAndTheBuyerBuysThere)
 {
-    TScriptedClient client("127.0.81.3", "demo");
-    ASSERT_TRUE(client.Connect(kServerID, 0, kServerIP)) << client.Errors.join('\n').constData();
+    const TAddresses& at = kLoginBlock;
+    if (const QString error = StartSim(at); !error.isEmpty())
+        GTEST_SKIP() << error.toStdString();
+    TScriptedClient client(at.Clients[0], "demo");
+    ASSERT_TRUE(client.Connect(kServerID, 0, at.Server)) << client.Errors.join('\n').constData();
     client.Zentar.SendMessage(kServerID, "li", {"DEMO", "demo1234", "2", "0", "T"}, false);
 
     const TVariantArray* lr = client.Await(kServerID, "lr");
@@ -107,14 +123,14 @@ TEST_F(SimLoopback, AScrambledLoginIsAcceptedNamesTheGatewayAndTheBuyerBuysThere
     const TVariantArray* gwi = client.Await(kServerID, "gwi");
     ASSERT_TRUE(gwi);
     EXPECT_EQ(gwi->value(0), "GW01");
-    EXPECT_EQ(gwi->value(2), kGatewayIP);
-    EXPECT_EQ(gwi->value(5), kGatewayIP);
+    EXPECT_EQ(gwi->value(2), at.Gateway);
+    EXPECT_EQ(gwi->value(5), at.Gateway);
     EXPECT_TRUE(client.Await(kServerID, "cbd", "1"));
     EXPECT_TRUE(client.Await(kServerID, "fdm"));
     EXPECT_FALSE(Log().contains("demo1234")) << "the password never reaches the log";
     EXPECT_TRUE(Log().contains("Password=*****"));
 
-    ASSERT_TRUE(client.Connect("GW01", 1, kGatewayIP));
+    ASSERT_TRUE(client.Connect("GW01", 1, at.Gateway));
     client.Zentar.SendMessage("GW01", "li", {"DEMO", "", "2", "0", "T"}, false);
     const TVariantArray* gatewayLr = client.Await("GW01", "lr");
     ASSERT_TRUE(gatewayLr) << Log().constData();
@@ -157,8 +173,11 @@ TEST_F(SimLoopback, AScrambledLoginIsAcceptedNamesTheGatewayAndTheBuyerBuysThere
 
 TEST_F(SimLoopback, TheServerRefusesUnknownUsersWrongPasswordsAndASecondConnection)
 {
-    TScriptedClient first("127.0.81.4", "demo");
-    ASSERT_TRUE(first.Connect(kServerID, 0, kServerIP));
+    const TAddresses& at = kRefusalBlock;
+    if (const QString error = StartSim(at); !error.isEmpty())
+        GTEST_SKIP() << error.toStdString();
+    TScriptedClient first(at.Clients[0], "demo");
+    ASSERT_TRUE(first.Connect(kServerID, 0, at.Server));
     first.Zentar.SendMessage(kServerID, "li", {"DEMO", "demo1234", "2", "0", "T"}, false);
     ASSERT_TRUE(first.Await(kServerID, "lr", "0"));
     first.Zentar.SendMessage(kServerID, "li", {"DEMO", "demo1234", "2", "0", "T"}, false);
@@ -171,10 +190,9 @@ TEST_F(SimLoopback, TheServerRefusesUnknownUsersWrongPasswordsAndASecondConnecti
 
     struct TCase { QByteArray Login, Password, Expected; };
     const TCase cases[] = {{"NOBODY", "x", "1"}, {"BUYER2", "wrong", "2"}, {"DEMO", "demo1234", "7"}};
-    const char* addresses[] = {"127.0.81.5", "127.0.81.6", "127.0.81.7"};
     for (int i = 0; i < 3; ++i) {
-        TScriptedClient other(addresses[i], cases[i].Login);
-        ASSERT_TRUE(other.Connect(kServerID, 0, kServerIP));
+        TScriptedClient other(at.Clients[i + 1], cases[i].Login);
+        ASSERT_TRUE(other.Connect(kServerID, 0, at.Server));
         other.Zentar.SendMessage(kServerID, "li", {cases[i].Login, cases[i].Password, "2", "0", "T"}, false);
         const TVariantArray* lr = other.Await(kServerID, "lr");
         ASSERT_TRUE(lr) << cases[i].Login.constData();
@@ -188,9 +206,12 @@ TEST_F(SimLoopback, TheServerRefusesUnknownUsersWrongPasswordsAndASecondConnecti
 
 TEST_F(SimLoopback, AGatewayThatDropsItsConnectionsClosesTheClientsSocketAndForgetsIt)
 {
-    TScriptedClient client("127.0.81.8", "demo");
-    ASSERT_TRUE(client.Connect(kServerID, 0, kServerIP));
-    ASSERT_TRUE(client.Connect("GW01", 1, kGatewayIP));
+    const TAddresses& at = kDropBlock;
+    if (const QString error = StartSim(at); !error.isEmpty())
+        GTEST_SKIP() << error.toStdString();
+    TScriptedClient client(at.Clients[0], "demo");
+    ASSERT_TRUE(client.Connect(kServerID, 0, at.Server));
+    ASSERT_TRUE(client.Connect("GW01", 1, at.Gateway));
     ASSERT_TRUE(WaitFor([&] { return sim->GatewayPeer().Sessions().size() == 1; }));
     sim->GatewayPeer().DropConnections();
     EXPECT_TRUE(sim->GatewayPeer().Sessions().isEmpty());
