@@ -9,6 +9,7 @@
 
 namespace {
 
+constexpr int FollowedClock = 3; // the fixture's followed clock
 constexpr int OtherClock = 5;
 
 struct TEngineRun
@@ -54,6 +55,7 @@ protected:
         for (int step = 0; step < 12; ++step) {
             if (aRun.BeforeStep)
                 aRun.BeforeStep(step, *Engine, Arming);
+            static_assert(Clock == FollowedClock);
             if (!Timers[aWatched].Fire() && !ConfirmTimers[aWatched].Fire())
                 break;
         }
@@ -90,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, EngineAutoBuy, testing::Values(
     TEngineRun{"first step below when the steps jump over it", 1003, {}, {}, {"SendBuyIntention 7 1000 0 0 0 2 42"}},
     TEngineRun{"never above it", 900, {}, {}, {}},
     TEngineRun{"not after the check identity changed", 1003, {},
-               [](int i, E& e, A&) { if (i == 2) e.ClockStarted(EngineTest::Clock, 0, "B2"); }, {}},
+               [](int i, E& e, A&) { if (i == 2) e.ClockStarted(FollowedClock, 0, "B2"); }, {}},
     TEngineRun{"not after Esc", 1003, {}, [](int i, E&, A& a) { if (i == 1) a.Disarm(); }, {}},
     TEngineRun{"not without a sub-buyer", 1003, [](E& e, A&) { e.SetSubnumber(nullptr, 0); }, {}, {}},
     TEngineRun{"the key pressed first wins", 1003, {},
@@ -110,10 +112,10 @@ TEST_P(EngineAutoBuyOther, OnTheSecondClock)
 INSTANTIATE_TEST_SUITE_P(Runs, EngineAutoBuyOther, testing::Values(
     TEngineRun{"a running price on the followed clock is not interrupted", 1003,
                [](E& e, A&) {
-                   e.StepTableReceived(EngineTest::Clock, "50|0|10;1000000|10");
-                   e.LotDataReceived(nullptr, EngineTest::Clock, "C1|7|800|3|T1|A|INTEIRO|CAVALA|SOL|100|10|30", {},
+                   e.StepTableReceived(FollowedClock, "50|0|10;1000000|10");
+                   e.LotDataReceived(nullptr, FollowedClock, "C1|7|800|3|T1|A|INTEIRO|CAVALA|SOL|100|10|30", {},
                                      {}, {}, {});
-                   e.ClockStarted(EngineTest::Clock, 0, "C1");
+                   e.ClockStarted(FollowedClock, 0, "C1");
                },
                {}, {}},
     TEngineRun{"a followed clock standing still makes way", 1003, {}, {},
