@@ -109,8 +109,9 @@ TEST_P(WatchMarks, FrameAndTileShowTheWatchedLot)
 
     // Esc (the link's disarm) takes the armed mark away at once; the limit stays in sight.
     link.Disarm();
-    if (!mark.Mark.isEmpty())
+    if (!mark.Mark.isEmpty()) {
         EXPECT_EQ(QuayStyle::Look(frame.WatchMark()), "watched") << mark.What;
+    }
     link.Notify(NotifyCode::LoggedIn, false);
     EXPECT_FALSE(frame.WatchMark()->isVisibleTo(&frame)) << mark.What;
 }
