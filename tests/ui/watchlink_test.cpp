@@ -7,6 +7,11 @@
 #include "unclockselectorframe.h"
 #include "watchlink.h"
 #include "watchlist.h"
+#include "watchruleswindow.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <QLabel>
 #include <QTableWidget>
@@ -129,5 +134,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, WatchMarks, testing::Values(
     TMarkCase{"another fish is not marked", {}, false, "POLVO", 300, "", "", "plain", false},
     TMarkCase{"a rule switched off is not marked", [](TWatchRule& r) { r.Active = false; }, false, "PESCADA", 400, "",
               "", "plain", false}));
+
+// "Watch lots like this" on the frame's lot and on a next-lot row: the rules window opens with a
+// new rule made from that lot.
+TEST(WatchLotLike, OpensTheRulesWindowWithTheLotFilledIn)
+{
+    const struct
+    {
+        int Row;
+        QString Species;
+        QString Size;
+    } cases[] = {{-1, "PESCADA", "T2"}, {1, "Pescada", "T1"}, {2, "Polvo", "T1"}};
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        FrameHost host;
+        TClockFrame frame;
+        TClockSelectorFrame selector;
+        TWatchLink link(host, {[&] { return folder.path() + '/'; }, [] { return QByteArray("DEMO"); }}, {&frame},
+                        &selector, LanguageIndex::English, nullptr);
+        link.Notify(NotifyCode::LoggedIn, true);
+        frame.AssignClock(2);
+        const TClockInfo lot = LotOn2("PESCADA", 480);
+        link.LotAnnounced(lot);
+        frame.ShowClockInfo(lot);
+
+        QString species, size;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<TWatchRulesWindow*>(QApplication::activeModalWidget());
+            if (window == nullptr)
+                return;
+            species = window->edSpecies->text();
+            size = window->edSize->text();
+            window->reject();
+        });
+        frame.WatchLot(c.Row);
+        EXPECT_EQ(species, c.Species) << c.Row;
+        EXPECT_EQ(size, c.Size) << c.Row;
+    }
+}
 
 } // namespace
