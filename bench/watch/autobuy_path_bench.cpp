@@ -48,7 +48,7 @@ void RunBuyPath(benchmark::State& state, TPath aPath)
     engine.AddCommLink(&comm);
     engine.AddListener(&frame);
     TAutoBuyArming arming;
-    TEngineAutoBuyHost host(engine, frame);
+    TEngineAutoBuyHost host(engine);
     TAutoBuyer buyer(host, arming);
     TWatchRule rule;
     rule.Name = "sardinha";

@@ -846,6 +846,11 @@ int TClockEngine::ChosenSubnumber(int aClockNr) const
     return IsClockNr(aClockNr) ? mChosenSubnumbers[aClockNr] : 0;
 }
 
+bool TClockEngine::IsPriceRunning(int aClockNr) const
+{
+    return IsClockNr(aClockNr) && mClockTimers[aClockNr]->Enabled();
+}
+
 int TClockEngine::MeasuredRoundTripMs(int aClockNr) const
 {
     return IsClockNr(aClockNr) ? mBuys[aClockNr].RoundTripMs : -1;

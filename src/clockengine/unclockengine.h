@@ -143,6 +143,8 @@ public:
     TBuyRefusal Buy(int aClockNr, int aAmount, int aSubNr);
     // The buyer number chosen on the frame of aClockNr; 0 when none is chosen.
     int ChosenSubnumber(int aClockNr) const;
+    // The local price run of aClockNr is stepping the price on screen.
+    bool IsPriceRunning(int aClockNr) const;
 
     // How long a sent buy waits for the auction's agreement, stop or new start before the frame
     // says it was not confirmed and the price follows the clock again.

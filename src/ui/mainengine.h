@@ -4,6 +4,7 @@
 #pragma once
 
 #include "clockevents.h"
+#include "engineautobuyhost.h"
 #include "enginesettings.h"
 #include "unCommon.h"
 
@@ -11,7 +12,10 @@
 #include <QtCore/qnamespace.h>
 
 #include <memory>
+#include <type_traits>
 #include <utility>
+
+class TClockEngine;
 
 class IMainEngine
 {
@@ -38,13 +42,19 @@ public:
     // when the engine cannot report them; then nothing was registered.
     virtual bool AddEventListener(IClockEventListener* /*aListener*/) { return false; }
     virtual void RemoveEventListener(IClockEventListener* /*aListener*/) {}
+    // How the watch list's auto-buyer buys on this engine; null when it cannot (no watch list).
+    virtual IAutoBuyHost* AutoBuyHost() { return nullptr; }
 };
 
 template <typename TEngine>
 class TMainEngineOf final : public IMainEngine
 {
 public:
-    explicit TMainEngineOf(std::unique_ptr<TEngine> aEngine) : mEngine(std::move(aEngine)) {}
+    explicit TMainEngineOf(std::unique_ptr<TEngine> aEngine) : mEngine(std::move(aEngine))
+    {
+        if constexpr (std::is_same_v<TEngine, TClockEngine>)
+            mAutoBuyHost = std::make_unique<TEngineAutoBuyHost>(*mEngine);
+    }
 
     TEngine& Engine() { return *mEngine; }
 
@@ -80,6 +90,9 @@ public:
             mEngine->RemoveEventListener(aListener);
     }
 
+    IAutoBuyHost* AutoBuyHost() override { return mAutoBuyHost.get(); }
+
 private:
     std::unique_ptr<TEngine> mEngine;
+    std::unique_ptr<IAutoBuyHost> mAutoBuyHost;
 };

@@ -79,6 +79,10 @@ TClockFrame QLabel#pnlBuyPrice {
     color: yellow; font-family: "Liberation Mono", "DejaVu Sans Mono", monospace;
     font-size: 40px; font-weight: bold;
 }
+TClockFrame QLabel#pnlBuyPrice[look="atLimit"] { color: black; background-color: rgb(255, 170, 0); }
+TClockFrame QLabel#lblWatchMark { color: black; background-color: rgb(120, 200, 255); font-size: 11px; font-weight: bold; }
+TClockFrame QLabel#lblWatchMark[look="armed"] { color: white; background-color: rgb(200, 0, 160); }
+TClockTile[look="watched"] { background-color: rgb(0, 90, 160); border-color: rgb(120, 200, 255); }
 QSpinBox#EdEnterAmount {
     background-color: yellow; color: black; font-size: 18px; font-weight: bold;
     border: 1px solid white;

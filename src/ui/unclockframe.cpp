@@ -10,7 +10,9 @@
 #include "unbuyerselectionframe.h"
 #include "windows1252.h"
 
+#include <QColor>
 #include <QDragEnterEvent>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -145,6 +147,13 @@ void TClockFrame::BuildControls()
     lblMarketLine->setFixedHeight(15); // the frame does not jump when a line appears
     lblMarketLine->setStyleSheet(QStringLiteral("color: rgb(255, 255, 160); font-size: 12px;"));
     result->addWidget(lblMarketLine, 2, 1, 1, 4);
+    // Under the circle: the watched lot's limit, "AUTO" while a rule would buy it.
+    lblWatchMark = PlainText::NewLabel(this);
+    lblWatchMark->setObjectName(QStringLiteral("lblWatchMark"));
+    lblWatchMark->setAlignment(Qt::AlignCenter);
+    lblWatchMark->setFixedHeight(15);
+    lblWatchMark->hide();
+    result->addWidget(lblWatchMark, 2, 0);
 
     auto* lot = new QGridLayout;
     lot->setHorizontalSpacing(4);
@@ -186,6 +195,15 @@ void TClockFrame::BuildControls()
     for (int column = 0; column < NextLotColumns; ++column)
         lvNextLots->setColumnWidth(column, NextLotWidths[static_cast<std::size_t>(column)]);
     lvNextLots->setFixedHeight(NextLotRowHeight * (NextLotCount + 1) + 6);
+    lvNextLots->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lvNextLots, &QWidget::customContextMenuRequested, this, [this](const QPoint& aPos) {
+        const int row = lvNextLots->rowAt(aPos.y());
+        if (row >= 0 && !lvNextLots->item(row, 1)->text().isEmpty())
+            ShowLotMenu(lvNextLots->viewport()->mapToGlobal(aPos), row);
+    });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& aPos) { ShowLotMenu(mapToGlobal(aPos), -1); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
@@ -299,6 +317,8 @@ void TClockFrame::ClearDisplay()
     BuyerSelection->SetSubnumbers(QString());
     jvCircle->SetNumberText(QString());
     mPriceText.clear();
+    mPriceHundredths = 0;
+    QuayStyle::SetLook(pnlBuyPrice, "plain");
     for (QLabel* panel : {pnlBuyBuyerID, pnlBuyBoxes, pnlBuyBuyerType, pnlBuyPrice, pnlLotNumber, pnlBoxesToSell,
                           pnlWeight, pnlWeightTotal, pnlVessel, pnlSpecie, pnlSize, pnlQuality, pnlPresentation})
         panel->clear();
@@ -344,8 +364,10 @@ void TClockFrame::ShowClockInfo(const TClockInfo& aInfo)
     if (aInfo.ClockNr != ClockNr)
         return;
     ClearDisplay();
-    if (ClockNr < 1)
+    if (ClockNr < 1) {
+        emit ClockShown();
         return;
+    }
     jvCircle->SetNumberText(QString::number(ClockNr));
     BuyerSelection->SetSubnumbers(FromWindows1252(aInfo.BuyerID.Text() + '|' + aInfo.Subnumbers.Text()));
     if (aInfo.LotNumber >= 1) {
@@ -362,6 +384,7 @@ void TClockFrame::ShowClockInfo(const TClockInfo& aInfo)
     }
     for (int row = 0; row < NextLotCount; ++row)
         Notify(16 + row, aInfo.NextLots[static_cast<std::size_t>(row)].Text());
+    emit ClockShown();
 }
 
 void TClockFrame::Notify(int aCode, const QVariant& aValue)
@@ -451,6 +474,8 @@ void TClockFrame::ShowBuyerNumber(int aBuyerNr)
 
 void TClockFrame::ShowPrice(const QVariant& aValue)
 {
+    mPriceHundredths = NotifyInt(aValue);
+    ShowPriceLook();
     const double price = NotifyNumber(aValue) / 100.0;
     mPriceText = std::isfinite(price) ? Formatted("%7.2f", price) : QString::fromLatin1(PriceDoesNotFit);
     FitPrice();
@@ -479,6 +504,55 @@ void TClockFrame::FitPrice()
                                                         : QStringLiteral("font-size: %1px;").arg(size));
     }
     pnlBuyPrice->setText(shown);
+}
+
+void TClockFrame::ShowPriceLook()
+{
+    const bool atLimit = mWatchLimit > 0 && !mPriceText.isEmpty() && mPriceHundredths > 0
+                         && mPriceHundredths <= mWatchLimit;
+    QuayStyle::SetLook(pnlBuyPrice, atLimit ? "atLimit" : "plain");
+}
+
+void TClockFrame::SetWatchMark(const QString& aText, std::int32_t aLimit, bool aArmed)
+{
+    lblWatchMark->setText(aText);
+    lblWatchMark->setVisible(!aText.isEmpty());
+    QuayStyle::SetLook(lblWatchMark, aArmed ? "armed" : "watched");
+    mWatchLimit = aText.isEmpty() ? 0 : aLimit;
+    ShowPriceLook();
+}
+
+void TClockFrame::MarkNextLots(const std::array<bool, NextLotCount>& aMarked)
+{
+    for (int row = 0; row < NextLotCount; ++row) {
+        const bool marked = aMarked[static_cast<std::size_t>(row)];
+        for (int column = 0; column < NextLotColumns; ++column) {
+            QTableWidgetItem* item = lvNextLots->item(row, column);
+            item->setData(Qt::BackgroundRole, marked ? QVariant(QColor(0, 90, 160)) : QVariant());
+        }
+    }
+}
+
+void TClockFrame::SetOnWatchLot(TWatchLotHandler aHandler, const QString& aCaption)
+{
+    mOnWatchLot = std::move(aHandler);
+    mWatchLotCaption = aCaption;
+}
+
+void TClockFrame::WatchLot(int aRow)
+{
+    if (mOnWatchLot && ClockNr > 0)
+        mOnWatchLot(ClockNr, aRow);
+}
+
+void TClockFrame::ShowLotMenu(const QPoint& aGlobalPos, int aRow)
+{
+    if (!mOnWatchLot || ClockNr < 1 || (aRow < 0 && pnlLotNumber->text().isEmpty()))
+        return;
+    QMenu menu(this);
+    QAction* watch = menu.addAction(mWatchLotCaption);
+    if (menu.exec(aGlobalPos) == watch)
+        WatchLot(aRow);
 }
 
 void TClockFrame::SetCurrent(bool aOn)

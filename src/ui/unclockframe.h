@@ -13,6 +13,10 @@
 #include <QFrame>
 #include <QString>
 
+#include <array>
+#include <cstdint>
+#include <functional>
+
 class QLabel;
 class QMimeData;
 class QSpinBox;
@@ -55,6 +59,17 @@ public:
     bool AcceptsDrop(const QMimeData* aData) const;
     // The going-price line under the price: what the lot's kind of fish fetched today (empty: none).
     void SetMarketLine(const QString& aLine);
+    // A watched lot's limit beside the price (empty aText: none). While aLimit (hundredths) is
+    // above 0 the price changes its look at or below it; aArmed gives the mark the auto-buy look.
+    void SetWatchMark(const QString& aText, std::int32_t aLimit, bool aArmed);
+    // Next-lot rows that match a watch rule stand out.
+    void MarkNextLots(const std::array<bool, NextLotCount>& aMarked);
+    // The context menu's one entry on the lot (aRow -1) and on a next-lot row (0..3): made a
+    // watch rule from that lot by the handler. No handler: no menu.
+    using TWatchLotHandler = std::function<void(int aClockNr, int aRow)>;
+    void SetOnWatchLot(TWatchLotHandler aHandler, const QString& aCaption);
+    // Opens the watch entry as the context menu would (tests; the menu itself is modal).
+    void WatchLot(int aRow);
 
     // The parts a test or the main window looks at.
     TClockCircle* Circle() const { return jvCircle; }
@@ -80,6 +95,11 @@ public:
     // The buyer's text for a refusal in aLanguage.
     static QString RefusalText(int aLanguage, TBuyRefusal aRefusal);
     QLabel* MarketLine() const { return lblMarketLine; }
+    QLabel* WatchMark() const { return lblWatchMark; }
+
+signals:
+    // The frame shows a clock's record afresh (another clock, or the same one again).
+    void ClockShown();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* aEvent) override;
@@ -106,6 +126,8 @@ private:
     void CancelTypedAmount();
     // aLook "reason" or "alarm".
     void ShowNotice(const QString& aText, const char* aLook, int aMilliseconds);
+    void ShowLotMenu(const QPoint& aGlobalPos, int aRow);
+    void ShowPriceLook();
     void PlaceNotice();
     void ForgetDesk();
 
@@ -153,4 +175,9 @@ private:
     QLabel* pnlNotice = nullptr;
     QTimer* mNoticeTimeOut = nullptr;
     QLabel* lblMarketLine = nullptr;
+    QLabel* lblWatchMark = nullptr;
+    std::int32_t mWatchLimit = 0;
+    std::int32_t mPriceHundredths = 0;
+    TWatchLotHandler mOnWatchLot;
+    QString mWatchLotCaption;
 };

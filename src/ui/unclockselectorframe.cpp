@@ -120,11 +120,13 @@ void TClockSelectorFrame::Notify(int aCode, const QVariant& aValue)
         } else {
             QuayStyle::SetLook(lblTRClock, "loggedOut");
             mClockList.clear();
+            mMarkedClocks.clear();
             RefreshTiles();
         }
         break;
     case NotifyCode::Message:
         mMessage = NotifyText(aValue);
+        mMessageWarns = false;
         ShowInfoLine();
         break;
     default: break;
@@ -144,6 +146,7 @@ void TClockSelectorFrame::RefreshTiles()
         tile->SetTag(TextToInt(entry.left(separator)));
         tile->setToolTip(PlainText::ToolTip(entry.mid(separator + 1))); // the auction's name
         tile->setText(QString::number(tile->Tag()));
+        QuayStyle::SetLook(tile, mMarkedClocks.contains(tile->Tag()) ? "watched" : "plain");
         tile->show();
     }
 }
@@ -167,6 +170,24 @@ void TClockSelectorFrame::ShowHint(const char* aKey)
     ShowInfoLine();
 }
 
+void TClockSelectorFrame::ShowWatchMessage(const QString& aText, bool aWarning)
+{
+    mMessage = aText;
+    mMessageWarns = aWarning;
+    ShowInfoLine();
+}
+
+void TClockSelectorFrame::MarkClock(int aClockNr, bool aMarked)
+{
+    if (aMarked == mMarkedClocks.contains(aClockNr))
+        return;
+    if (aMarked)
+        mMarkedClocks.append(aClockNr);
+    else
+        mMarkedClocks.removeAll(aClockNr);
+    RefreshTiles();
+}
+
 void TClockSelectorFrame::EndHint()
 {
     mHintTimer->stop();
@@ -178,5 +199,5 @@ void TClockSelectorFrame::ShowInfoLine()
 {
     // The auction's own words in a neutral colour; red is for errors, yellow for our hints.
     LblInfo->setText(mHintKey ? UiLanguage::Text(mLanguage, Context, mHintKey) : mMessage);
-    QuayStyle::SetLook(LblInfo, mHintKey ? "hint" : "message");
+    QuayStyle::SetLook(LblInfo, mHintKey || mMessageWarns ? "hint" : "message");
 }

@@ -46,6 +46,12 @@ public:
     // line until HintTimer() runs out; then the auction's message is back.
     void ShowHint(const char* aKey);
     bool IsHintShown() const { return mHintKey != nullptr; }
+    // A line of the watch list (an alert, an automatic buy, a buy that did not happen), already in
+    // the buyer's language; it stands until the auction's next message or the next such line.
+    void ShowWatchMessage(const QString& aText, bool aWarning);
+    // Marks the tile of aClockNr while a watched lot is on that clock.
+    void MarkClock(int aClockNr, bool aMarked);
+    bool IsClockMarked(int aClockNr) const { return mMarkedClocks.contains(aClockNr); }
     QTimer* HintTimer() const { return mHintTimer; }
 
 protected:
@@ -61,6 +67,8 @@ private:
     TCallbackInterfaceObject* Engine = nullptr;
     QStringList mClockList;
     QString mMessage;
+    bool mMessageWarns = false;
+    QList<int> mMarkedClocks;
     const char* mHintKey = nullptr;
     int mLanguage = LanguageIndex::Portuguese;
 

@@ -13,14 +13,20 @@
 #include "unclockselectorframe.h"
 #include "unlogin.h"
 #include "unsettings.h"
+#include "autobuybar.h"
+#include "watchlanguage.h"
+#include "watchlink.h"
+#include "watchlist.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 #include <cmath>
@@ -35,6 +41,9 @@ constexpr QRect Clock1Place{8, 107, 459, 402};
 constexpr QRect Clock2Place{464, 107, 459, 402};
 constexpr QRect PurchasesRect{8, 517, 914, 162};
 constexpr QRect MarketStatusPlace{12, 681, 906, 16};
+// The watch row in the gap between the clock frames and the purchases.
+constexpr QRect AutoBuyBarPlace{12, 497, 700, 20};
+constexpr QRect WatchButtonPlace{720, 497, 198, 20};
 } // namespace
 
 TfrmMain::TfrmMain(TMainWindowOptions aOptions, QWidget* aParent)
@@ -115,9 +124,13 @@ void TfrmMain::FormCreate()
         mEngine->Operations().AddCommLink(mOptions.CommLink);
     if (mOptions.RecordMarket)
         StartMarket();
+    StartWatch();
 
     mKeyFilter = new TFunctionKeyFilter(
         [this](int aKey, Qt::KeyboardModifiers aModifiers) {
+            // Esc stops every auto-buy wherever the focus is, and goes on to the window as before.
+            if (aKey == Qt::Key_Escape && mWatch)
+                mWatch->Disarm();
             return mEngine && mEngine->HandleShortcutKey(aKey, aModifiers);
         },
         this);
@@ -141,6 +154,7 @@ void TfrmMain::FormDestroy()
     for (IClockListener* listener : Listeners())
         mEngine->Operations().RemoveListener(listener);
     StopMarket();
+    StopWatch();
     if (mOptions.CommLink)
         mEngine->Operations().RemoveCommLink(mOptions.CommLink);
     mEngine.reset();
@@ -296,6 +310,65 @@ void TfrmMain::StopMarket()
     mEngine->RemoveEventListener(mMarket.get());
     mEngine->RemoveEventListener(&mMarket->Recorder());
     mMarket.reset();
+}
+
+void TfrmMain::StartWatch()
+{
+    IAutoBuyHost* host = mEngine->AutoBuyHost();
+    if (host == nullptr)
+        return;
+    TWatchLink::TLogin login{[this] {
+                                 QString folder;
+                                 mEngine->Operations().GetDataFolder(folder);
+                                 return folder;
+                             },
+                             [this] { return mEngine->LoginID(); }};
+    auto watch = std::make_unique<TWatchLink>(*host, std::move(login), QList<TClockFrame*>{ClockFrame1, ClockFrame2},
+                                              ClockSelectorFrame1, mEngine->Language(), this);
+    for (IClockEventListener* listener : watch->EventListeners()) {
+        if (!mEngine->AddEventListener(listener)) {
+            qCWarning(lcMainWindow) << "The engine reports no lots; the watch list is off";
+            return;
+        }
+    }
+    mWatch = std::move(watch);
+    mEngine->Operations().AddListener(mWatch.get());
+    // In the selector's message line, never a dialog: the buyer may be in the middle of a buy.
+    connect(mWatch.get(), &TWatchLink::LoadProblem, this,
+            [this](const QString& aText) { ClockSelectorFrame1->ShowWatchMessage(aText, true); });
+
+    mAutoBuyBar = mWatch->MakeBar(this);
+    mAutoBuyBar->setGeometry(AutoBuyBarPlace);
+    mAutoBuyBar->setStyleSheet(mAutoBuyBar->styleSheet()
+                               + QStringLiteral("QPushButton { padding: 0 8px; font-size: 12px; }"
+                                                "QLabel#lblAutoBuyState { font-size: 12px; }"));
+    mAutoBuyBar->layout()->setContentsMargins(6, 0, 2, 0);
+    btnWatch = new QPushButton(this);
+    btnWatch->setObjectName(QStringLiteral("btnWatch"));
+    btnWatch->setGeometry(WatchButtonPlace);
+    btnWatch->setFocusPolicy(Qt::NoFocus); // the function keys stay with the clocks
+    btnWatch->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: black; border: 1px solid "
+                                           "yellow; font-size: 12px; font-weight: bold; padding: 0; }"));
+    const auto caption = [this] {
+        btnWatch->setText(WatchLanguage::Text(mWatch->List().Language(), "WatchRules",
+                                              QT_TRANSLATE_NOOP("WatchRules", "Lots to watch")));
+    };
+    caption();
+    connect(btnWatch, &QPushButton::clicked, this, [this] {
+        if (mWatch)
+            mWatch->OpenRulesWindow();
+    });
+    connect(mWatch.get(), &TWatchLink::LanguageChanged, btnWatch, caption);
+}
+
+void TfrmMain::StopWatch()
+{
+    if (!mWatch)
+        return;
+    mEngine->Operations().RemoveListener(mWatch.get());
+    for (IClockEventListener* listener : mWatch->EventListeners())
+        mEngine->RemoveEventListener(listener);
+    mWatch.reset();
 }
 
 void TfrmMain::TransactionFrame1pnlMarketClick()

@@ -22,6 +22,9 @@ class TClockFrame;
 class TClockSelectorFrame;
 class TFunctionKeyFilter;
 class TMarketLink;
+class TWatchLink;
+class TAutoBuyBar;
+class QPushButton;
 
 class QLabel;
 
@@ -74,6 +77,10 @@ public:
     TMarketLink* Market() const { return mMarket.get(); }
     TfrmMarket* MarketWindow() const { return mMarketWindow; }
     QLabel* MarketStatus() const { return lblMarketStatus; }
+    // The watch list; null for an engine the auto-buyer cannot buy on.
+    TWatchLink* Watch() const { return mWatch.get(); }
+    QPushButton* WatchButton() const { return btnWatch; }
+    TAutoBuyBar* AutoBuyBar() const { return mAutoBuyBar; }
 
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
@@ -87,6 +94,8 @@ private:
     QList<IClockListener*> Listeners() const;
     void StartMarket();
     void StopMarket();
+    void StartWatch();
+    void StopWatch();
 
     TMainWindowOptions mOptions;
     std::unique_ptr<IMainEngine> mEngine;
@@ -104,4 +113,7 @@ private:
     std::unique_ptr<TMarketLink> mMarket;
     QPointer<TfrmMarket> mMarketWindow;
     QLabel* lblMarketStatus = nullptr;
+    std::unique_ptr<TWatchLink> mWatch;
+    QPushButton* btnWatch = nullptr;
+    TAutoBuyBar* mAutoBuyBar = nullptr;
 };

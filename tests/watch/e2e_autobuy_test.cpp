@@ -82,7 +82,7 @@ protected:
         engine = std::make_unique<TClockEngine>(std::move(environment));
         engine->AddCommLink(comm.get());
         engine->AddListener(&frame);
-        host = std::make_unique<TEngineAutoBuyHost>(*engine, frame);
+        host = std::make_unique<TEngineAutoBuyHost>(*engine);
         buyer = std::make_unique<TAutoBuyer>(*host, arming);
         engine->AddEventListener(buyer.get());
     }

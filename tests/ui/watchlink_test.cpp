@@ -1,0 +1,176 @@
+// The watch list on the main window's frames: what a clock frame and the selector show for a lot
+// that an active rule matches, armed or not, and how the price changes its look at the limit.
+#include "autobuyer.h"
+#include "clocktile.h"
+#include "quaystyle.h"
+#include "unclockframe.h"
+#include "unclockselectorframe.h"
+#include "watchlink.h"
+#include "watchlist.h"
+#include "watchruleswindow.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <QLabel>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class FrameHost final : public IAutoBuyHost
+{
+public:
+    bool IsLoggedIn() const override { return true; }
+    bool IsClockInFrame(int aClockNr) const override { return aClockNr == 2; }
+    int CurrentClock() const override { return 2; }
+    bool IsPriceRunning(int) const override { return false; }
+    int FrameSubBuyer(int) const override { return 412; }
+    bool BuyNow(int, int, int) override { return false; }
+};
+
+TWatchRule Pescada()
+{
+    TWatchRule rule;
+    rule.Name = "pescada";
+    rule.Species = "pescada";
+    rule.LimitPrice = 420;
+    rule.Amount = TWatchAmount{TWatchAmount::TKind::Boxes, 3};
+    return rule;
+}
+
+TClockInfo LotOn2(const QByteArray& aSpecies, std::int32_t aPrice)
+{
+    TClockInfo clock;
+    clock.ClockNr = 2;
+    clock.AuctionName = "Lota de Peniche";
+    clock.LotCheckID = "CHK1";
+    clock.LotNumber = 102;
+    clock.Species = aSpecies;
+    clock.Size = "T2";
+    clock.StartPrice = aPrice;
+    clock.CurrentPrice = aPrice;
+    clock.NextLots[1] = "Mar Azul|Pescada|T1|E|Inteiro|4|40";
+    clock.NextLots[2] = "Mar Azul|Polvo|T1|E|Inteiro|4|40";
+    return clock;
+}
+
+struct TMarkCase
+{
+    const char* What;
+    std::function<void(TWatchRule&)> Rule;
+    bool Armed;
+    QByteArray Species;
+    std::int32_t Price;
+    QString Mark;      // the text beside the price; empty: hidden
+    QString MarkLook;
+    QString PriceLook;
+    bool TileMarked;
+};
+
+class WatchMarks : public testing::TestWithParam<TMarkCase>
+{};
+
+TEST_P(WatchMarks, FrameAndTileShowTheWatchedLot)
+{
+    const TMarkCase& mark = GetParam();
+    QTemporaryDir folder;
+    FrameHost host;
+    TClockFrame frame;
+    TClockSelectorFrame selector;
+    TWatchLink link(host, {[&] { return folder.path() + '/'; }, [] { return QByteArray("DEMO"); }}, {&frame},
+                    &selector, LanguageIndex::English, nullptr);
+    link.Notify(NotifyCode::LoggedIn, true);
+    TWatchRule rule = Pescada();
+    if (mark.Rule)
+        mark.Rule(rule);
+    link.List().Store().Replace({rule});
+    if (mark.Armed)
+        link.List().Arming().Arm();
+    selector.ClockStateChanged(2, "Lota de Peniche", true);
+    frame.AssignClock(2);
+
+    const TClockInfo lot = LotOn2(mark.Species, mark.Price);
+    for (IClockEventListener* listener : link.EventListeners())
+        listener->LotAnnounced(lot);
+    frame.ShowClockInfo(lot);
+
+    EXPECT_EQ(frame.WatchMark()->isVisibleTo(&frame), !mark.Mark.isEmpty()) << mark.What;
+    if (!mark.Mark.isEmpty()) {
+        EXPECT_EQ(frame.WatchMark()->text(), mark.Mark) << mark.What;
+        EXPECT_EQ(QuayStyle::Look(frame.WatchMark()), mark.MarkLook) << mark.What;
+    }
+    EXPECT_EQ(QuayStyle::Look(frame.Price()), mark.PriceLook) << mark.What;
+    EXPECT_EQ(selector.IsClockMarked(2), mark.TileMarked) << mark.What;
+    EXPECT_EQ(QuayStyle::Look(selector.Tile(1)), mark.TileMarked ? "watched" : "plain") << mark.What;
+    // The coming Pescada is marked in the grid while its rule is on, whatever lot is on the clock.
+    EXPECT_EQ(frame.NextLots()->item(1, 1)->data(Qt::BackgroundRole).isValid(), rule.Active) << mark.What;
+    EXPECT_FALSE(frame.NextLots()->item(2, 1)->data(Qt::BackgroundRole).isValid()) << mark.What;
+
+    // Esc (the link's disarm) takes the armed mark away at once; the limit stays in sight.
+    link.Disarm();
+    if (!mark.Mark.isEmpty()) {
+        EXPECT_EQ(QuayStyle::Look(frame.WatchMark()), "watched") << mark.What;
+    }
+    link.Notify(NotifyCode::LoggedIn, false);
+    EXPECT_FALSE(frame.WatchMark()->isVisibleTo(&frame)) << mark.What;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WatchMarks, testing::Values(
+    TMarkCase{"a watched lot above its limit", {}, false, "PESCADA", 480, "limit 4.20", "watched", "plain", true},
+    TMarkCase{"at the limit the price changes its look", {}, false, "Pescada", 420, "limit 4.20", "watched", "atLimit", true},
+    TMarkCase{"below it too", {}, false, "pescada ", 415, "limit 4.20", "watched", "atLimit", true},
+    TMarkCase{"an armed auto-buy rule says AUTO", [](TWatchRule& r) { r.AutoBuy = true; }, true, "PESCADA", 480,
+              "AUTO 4.20", "armed", "plain", true},
+    TMarkCase{"auto-buy on but not armed is only a limit", [](TWatchRule& r) { r.AutoBuy = true; }, false, "PESCADA",
+              480, "limit 4.20", "watched", "plain", true},
+    TMarkCase{"a rule without a limit marks the tile only", [](TWatchRule& r) { r.LimitPrice.reset(); }, false,
+              "PESCADA", 480, "", "", "plain", true},
+    TMarkCase{"another fish is not marked", {}, false, "POLVO", 300, "", "", "plain", false},
+    TMarkCase{"a rule switched off is not marked", [](TWatchRule& r) { r.Active = false; }, false, "PESCADA", 400, "",
+              "", "plain", false}));
+
+// "Watch lots like this" on the frame's lot and on a next-lot row: the rules window opens with a
+// new rule made from that lot.
+TEST(WatchLotLike, OpensTheRulesWindowWithTheLotFilledIn)
+{
+    const struct
+    {
+        int Row;
+        QString Species;
+        QString Size;
+    } cases[] = {{-1, "PESCADA", "T2"}, {1, "Pescada", "T1"}, {2, "Polvo", "T1"}};
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        FrameHost host;
+        TClockFrame frame;
+        TClockSelectorFrame selector;
+        TWatchLink link(host, {[&] { return folder.path() + '/'; }, [] { return QByteArray("DEMO"); }}, {&frame},
+                        &selector, LanguageIndex::English, nullptr);
+        link.Notify(NotifyCode::LoggedIn, true);
+        frame.AssignClock(2);
+        const TClockInfo lot = LotOn2("PESCADA", 480);
+        link.LotAnnounced(lot);
+        frame.ShowClockInfo(lot);
+
+        QString species, size;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<TWatchRulesWindow*>(QApplication::activeModalWidget());
+            if (window == nullptr)
+                return;
+            species = window->edSpecies->text();
+            size = window->edSize->text();
+            window->reject();
+        });
+        frame.WatchLot(c.Row);
+        EXPECT_EQ(species, c.Species) << c.Row;
+        EXPECT_EQ(size, c.Size) << c.Row;
+    }
+}
+
+} // namespace
