@@ -227,13 +227,19 @@ INSTANTIATE_TEST_SUITE_P(
                                     "No space left on device"}),
     [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
+// A byte string with its embedded NULs, as long as the literal.
+template <std::size_t N> QByteArray Raw(const char (&aText)[N])
+{
+    return QByteArray(aText, qsizetype(N - 1));
+}
+
 TEST_F(EngineTest, ControlBytesOfATransactionReachThePurchaseFileAsBlanks)
 {
     MakeEngine();
     LogIn();
-    Engine->LotDataReceived(&Link, Clock, QByteArray("A17|42|1250|12|T\x1b" "3|E|INT\x7f" "EIRO|SAR\x0b" "DINHA|MAR\0AZUL|100|0|0", 63),
+    Engine->LotDataReceived(&Link, Clock, Raw("A17|42|1250|12|T\x1b" "3|E|INT\x7f" "EIRO|SAR\x0b" "DINHA|MAR\0AZUL|100|0|0"),
                             {}, {}, {}, {});
-    Engine->TransactionReceived(Clock, QByteArray("T\0" "1|417|12\x01" "50|x|4|BUYER7|31\x1b" "2", 31));
+    Engine->TransactionReceived(Clock, Raw("T\0" "1|417|12\x01" "50|x|4|BUYER7|31\x1b" "2"));
 
     const QByteArray file = ReadDataFile(PurchasePath);
     EXPECT_EQ(file, "3;T 1;417;12 50;30/06/2024 14:00:00;4;MAR AZUL;SAR DINHA;T 3;E;INT EIRO;31 2\r\n");
