@@ -170,8 +170,17 @@ void TMainToolbarFrame::ShowConnectionState(int aState)
 void TMainToolbarFrame::ShowLineQuality(int aQuality)
 {
     static constexpr const char* Looks[] = {"quality1", "quality2", "quality3", "quality4"};
-    if (aQuality >= LineQuality::Good && aQuality <= LineQuality::Unusable)
-        QuayStyle::SetLook(pnlConnection, Looks[aQuality - 1]);
+    if (aQuality < LineQuality::Good || aQuality > LineQuality::Unusable)
+        return;
+    QuayStyle::SetLook(pnlConnection, Looks[aQuality - 1]);
+    // A line that stopped answering is not "connected": the text says so until it answers again.
+    static constexpr const char* NotAnswering = QT_TRANSLATE_NOOP("TMainToolbarFrame", "@LineNotAnswering");
+    static constexpr const char* Connected = QT_TRANSLATE_NOOP("TMainToolbarFrame", "@Connected");
+    const auto shows = [this](const char* aKey) { return mStatusKey != nullptr && qstrcmp(mStatusKey, aKey) == 0; };
+    if (aQuality == LineQuality::Unusable && shows(Connected))
+        SetStatusMessage(NotAnswering, true);
+    else if (aQuality != LineQuality::Unusable && shows(NotAnswering))
+        SetStatusMessage(Connected, false);
 }
 
 void TMainToolbarFrame::ShowLoginResult(int aResult)

@@ -142,6 +142,23 @@ TEST_F(Toolbar, TheConnectionSquareShowsTheLineQuality)
     EXPECT_EQ(Status(), QStringLiteral(" Desligado"));
 }
 
+TEST_F(Toolbar, ALineThatStopsAnsweringIsNotShownAsConnected)
+{
+    State(ConnectionState::ServerLoggedIn);
+    ASSERT_EQ(Status(), QStringLiteral(" Ligado"));
+    engine.NotifyAll(NotifyCode::LineQuality, LineQuality::Unusable);
+    EXPECT_EQ(Status(), QStringLiteral(" O leilão não responde - compras desligadas"));
+    EXPECT_TRUE(StatusIsRed());
+    engine.NotifyAll(NotifyCode::LineQuality, LineQuality::Average);
+    EXPECT_EQ(Status(), QStringLiteral(" Ligado"));
+    EXPECT_FALSE(StatusIsRed());
+
+    // Not logged in, a bad line changes only the square: the status keeps its own news.
+    State(ConnectionState::ServerClosed);
+    engine.NotifyAll(NotifyCode::LineQuality, LineQuality::Unusable);
+    EXPECT_EQ(Status(), QStringLiteral(" Desligado"));
+}
+
 TEST_F(Toolbar, ButtonsRaiseTheirActionsAndTheSquareActsAsTheLoginButton)
 {
     toolbar.SettingsButton()->click();

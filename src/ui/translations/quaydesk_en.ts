@@ -63,6 +63,10 @@
         <translation> Connected</translation>
     </message>
     <message>
+        <source>@LineNotAnswering</source>
+        <translation> The auction is not answering - buying is off</translation>
+    </message>
+    <message>
         <source>@Disconnecting</source>
         <translation> Disconnecting...please wait</translation>
     </message>

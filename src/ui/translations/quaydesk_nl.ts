@@ -63,6 +63,10 @@
         <translation> Verbonden met de veiling</translation>
     </message>
     <message>
+        <source>@LineNotAnswering</source>
+        <translation> De veiling antwoordt niet - kopen staat uit</translation>
+    </message>
+    <message>
         <source>@Disconnecting</source>
         <translation> Bezig met deconnecteren...even geduld aub</translation>
     </message>

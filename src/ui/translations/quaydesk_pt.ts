@@ -63,6 +63,10 @@
         <translation> Ligado</translation>
     </message>
     <message>
+        <source>@LineNotAnswering</source>
+        <translation> O leilão não responde - compras desligadas</translation>
+    </message>
+    <message>
         <source>@Disconnecting</source>
         <translation> A desligar...por favor aguarde.</translation>
     </message>
