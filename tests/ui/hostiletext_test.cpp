@@ -1,6 +1,7 @@
 // Texts from the wire reach every window as plain text: no label is left to guess rich text, and
 // hostile texts fed through the real frames show literally and neither crash nor hang a paint.
 #include "clocktile.h"
+#include "marketwindow.h"
 #include "hostiletext.h"
 #include "uitestsupport.h"
 #include "unbuyerselectionframe.h"
@@ -10,6 +11,8 @@
 #include "unmain.h"
 #include "unmaintoolbar.h"
 #include "unsettings.h"
+#include "watchrulestore.h"
+#include "watchruleswindow.h"
 #include "untransactionframe.h"
 #include "plaintext.h"
 
@@ -80,7 +83,10 @@ TEST_F(HostileText, EveryLabelOfEveryWindowShowsPlainText)
     TfrmLogin login;
     TfrmSettings settings;
     TTransactionFrame purchases;
-    for (QWidget* shown : std::initializer_list<QWidget*>{window.get(), &login, &settings, &purchases})
+    TfrmMarket market(QStringLiteral("/nonexistent/market.db"));
+    TWatchRuleStore rules;
+    TWatchRulesWindow watch(rules, LanguageIndex::Portuguese);
+    for (QWidget* shown : std::initializer_list<QWidget*>{window.get(), &login, &settings, &purchases, &market, &watch})
         EXPECT_EQ(LabelsNotPlain(shown), QStringList()) << shown->metaObject()->className();
 }
 

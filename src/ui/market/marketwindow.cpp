@@ -1,19 +1,19 @@
 #include "marketwindow.h"
 
 #include "atomicfile.h"
+#include "exportdialog.h"
 #include "marketlanguage.h"
 #include "marketstore.h"
+#include "plaintext.h"
 #include "purchaserows.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <array>
@@ -37,7 +37,6 @@ constexpr std::array<int, MarketColumn::Count> ColumnWidths = {118, 66, 76, 60, 
 
 // The save dialog's title and file type, the same in every language, as the history's.
 constexpr char ExportDialogTitle[] = "Save Market";
-constexpr char ExportFilter[] = "CSV file (*.csv)";
 
 constexpr char Sheet[] = R"(
 QDialog#frmMarket { background-color: black; border: 2px solid yellow; }
@@ -62,7 +61,7 @@ TfrmMarket::TfrmMarket(QString aMarketFile, int aLanguage, QWidget* aParent)
     resize(960, 700);
     setStyleSheet(QString::fromLatin1(Sheet));
 
-    lblTitle = new QLabel(this);
+    lblTitle = PlainText::NewLabel(this);
     lblTitle->setStyleSheet(QStringLiteral("color: yellow; font-size: 20px; font-weight: bold;"));
 
     DteFrom = new QDateEdit(this);
@@ -84,7 +83,7 @@ TfrmMarket::TfrmMarket(QString aMarketFile, int aLanguage, QWidget* aParent)
         {QT_TRANSLATE_NOOP("TfrmMarket", "AUCTION"), CmbAuction},
     }};
     for (const auto& [caption, control] : captions) {
-        auto* label = new QLabel(this);
+        auto* label = PlainText::NewLabel(this);
         label->setStyleSheet(QStringLiteral("color: white; font-size: 13px; font-weight: bold;"));
         mCaptions.append({label, caption});
         filters->addWidget(label);
@@ -119,9 +118,8 @@ TfrmMarket::TfrmMarket(QString aMarketFile, int aLanguage, QWidget* aParent)
     split->setChildrenCollapsible(false);
     split->setSizes({260, 340});
 
-    lblStatus = new QLabel(this);
+    lblStatus = PlainText::NewLabel(this);
     lblStatus->setStyleSheet(QStringLiteral("color: red; font-size: 13px; font-weight: bold;"));
-    lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->setWordWrap(true);
     PnlExport = new QPushButton(this);
     pnlClose = new QPushButton(this);
@@ -319,18 +317,14 @@ void TfrmMarket::ExportTo(const QString& aPath) const
 
 void TfrmMarket::PnlExportClick()
 {
-    QFileDialog dialog(this, QString::fromLatin1(ExportDialogTitle),
-                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                       QString::fromLatin1(ExportFilter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = AskCsvExportPath(this, QString::fromLatin1(ExportDialogTitle));
+    if (path.isEmpty())
         return;
     try {
-        ExportTo(dialog.selectedFiles().constFirst());
+        ExportTo(path);
     } catch (const EFileError& error) {
-        QMessageBox::critical(this, windowTitle(),
-                              Text(QT_TRANSLATE_NOOP("TfrmMarket", "The export could not be written."))
-                                  + QLatin1Char('\n') + QString::fromLocal8Bit(error.what()));
+        PlainText::ShowMessage(QMessageBox::Critical, this, windowTitle(),
+                               Text(QT_TRANSLATE_NOOP("TfrmMarket", "The export could not be written."))
+                                   + QLatin1Char('\n') + QString::fromLocal8Bit(error.what()));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "datafolder.h"
+#include "exportdialog.h"
 #include "plaintext.h"
 #include "purchasefile.h"
 #include "purchaseslanguage.h"
@@ -12,12 +13,10 @@
 #include <QMouseEvent>
 #include <QWindow>
 #include <QFile>
-#include <QFileDialog>
 #include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -44,7 +43,6 @@ constexpr std::array<const char*, PurchaseColumn::Count> HeadingTexts = {
 
 // The save dialog's title and file type, the same in every language.
 constexpr char ExportDialogTitle[] = "Save Transactions";
-constexpr char ExportFilter[] = "CSV file (*.csv)";
 
 QLabel* FilterLabel(QWidget* aParent)
 {
@@ -352,14 +350,9 @@ void TfrmTransactionsOverview::ExportTo(const QString& aPath) const
 
 void TfrmTransactionsOverview::PnlExportClick()
 {
-    QFileDialog dialog(this, QString::fromLatin1(ExportDialogTitle),
-                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                       QString::fromLatin1(ExportFilter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = AskCsvExportPath(this, QString::fromLatin1(ExportDialogTitle));
+    if (path.isEmpty())
         return;
-    const QString path = dialog.selectedFiles().constFirst();
     try {
         ExportTo(path);
     } catch (const EFileError& error) {

@@ -2,6 +2,7 @@
 
 #include "autobuyarming.h"
 #include "autobuyconsent.h"
+#include "plaintext.h"
 #include "watchlanguage.h"
 #include "watchrulestore.h"
 
@@ -28,9 +29,8 @@ TAutoBuyBar::TAutoBuyBar(TAutoBuyArming& aArming, TWatchRuleStore& aStore, int a
     setStyleSheet(QString::fromLatin1(BarSheet));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 2, 6, 2);
-    lblState = new QLabel(this);
+    lblState = PlainText::NewLabel(this);
     lblState->setObjectName(QStringLiteral("lblAutoBuyState"));
-    lblState->setTextFormat(Qt::PlainText);
     btnArm = new QPushButton(this);
     btnArm->setObjectName(QStringLiteral("btnArm"));
     btnArm->setFocusPolicy(Qt::NoFocus); // the function keys stay with the clocks

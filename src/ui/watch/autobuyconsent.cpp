@@ -1,5 +1,6 @@
 #include "autobuyconsent.h"
 
+#include "plaintext.h"
 #include "watchlanguage.h"
 
 #include <QMessageBox>
@@ -21,8 +22,11 @@ TAsker& Asker()
 
 bool AskWithMessageBox(QWidget* aParent, const QString& aQuestion, int aLanguage)
 {
-    QMessageBox box(QMessageBox::Warning, WatchLanguage::Text(aLanguage, Context, QT_TRANSLATE_NOOP("AutoBuy", "Auto-buy")),
-                    aQuestion, QMessageBox::NoButton, aParent);
+    const auto asked = PlainText::NewMessageBox(
+        QMessageBox::Warning, aParent, WatchLanguage::Text(aLanguage, Context, QT_TRANSLATE_NOOP("AutoBuy", "Auto-buy")),
+        aQuestion);
+    QMessageBox& box = *asked;
+    box.setStandardButtons(QMessageBox::NoButton);
     QPushButton* yes = box.addButton(WatchLanguage::Text(aLanguage, Context, QT_TRANSLATE_NOOP("AutoBuy", "Yes, buy for me")),
                                      QMessageBox::YesRole);
     QPushButton* no = box.addButton(WatchLanguage::Text(aLanguage, Context, QT_TRANSLATE_NOOP("AutoBuy", "No")),

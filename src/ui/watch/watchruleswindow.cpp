@@ -1,6 +1,7 @@
 #include "watchruleswindow.h"
 
 #include "autobuyconsent.h"
+#include "plaintext.h"
 #include "watchlanguage.h"
 #include "watchrulefile.h"
 #include "watchrulestore.h"
@@ -70,7 +71,7 @@ QString TWatchRulesWindow::T(const char* aSource) const
 void TWatchRulesWindow::BuildControls()
 {
     auto* column = new QVBoxLayout(this);
-    lblTitle = new QLabel(this);
+    lblTitle = PlainText::NewLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     column->addWidget(lblTitle);
 
@@ -91,7 +92,7 @@ void TWatchRulesWindow::BuildControls()
 
     auto* editor = new QGridLayout;
     auto field = [&](int aRow, int aColumn, TColumn aCaption, QWidget* aWidget) {
-        auto* caption = new QLabel(this);
+        auto* caption = PlainText::NewLabel(this);
         caption->setProperty("caption", int(aCaption));
         mCaptions.append(caption);
         editor->addWidget(caption, aRow * 2, aColumn);
@@ -150,15 +151,13 @@ void TWatchRulesWindow::BuildControls()
     switches->addStretch(1);
     column->addLayout(switches);
 
-    lblAutoBuyWarning = new QLabel(this);
+    lblAutoBuyWarning = PlainText::NewLabel(this);
     lblAutoBuyWarning->setObjectName(QStringLiteral("lblAutoBuyWarning"));
     lblAutoBuyWarning->setWordWrap(true);
-    lblAutoBuyWarning->setTextFormat(Qt::PlainText);
     column->addWidget(lblAutoBuyWarning);
 
-    lblMessage = new QLabel(this);
+    lblMessage = PlainText::NewLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
-    lblMessage->setTextFormat(Qt::PlainText);
     lblMessage->setWordWrap(true);
     column->addWidget(lblMessage);
 

@@ -1,0 +1,10 @@
+// Where a window's CSV export goes: the save dialog every export window asks with, starting in
+// the user's documents.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The chosen file, or an empty text when the buyer cancelled.
+QString AskCsvExportPath(QWidget* aParent, const QString& aDialogTitle);
