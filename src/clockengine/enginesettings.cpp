@@ -11,6 +11,8 @@ constexpr char LanguageKey[] = "LANGUAGE";
 constexpr char ServerKey[] = "MARRIP";
 constexpr char InternetBuyerKey[] = "INTERNETBUYER";
 constexpr char LoginIDKey[] = "LOGINID";
+constexpr char WatchSection[] = "WATCH";
+constexpr char DailyBudgetKey[] = "DAILYBUDGET";
 
 QByteArray AmountKeyName(std::size_t aIndex)
 {
@@ -53,7 +55,37 @@ TEngineSettings TSettingsFile::Read() const
     // Only 1 means an internet buyer: 2 or garbage means local network, written back as 0.
     settings.InternetBuyer = ProfileInteger(document.Value(LoginSection, InternetBuyerKey), 1) == 1;
     settings.LoginID = document.Value(LoginSection, LoginIDKey).value_or(QByteArray()).toUpper();
+    if (const QByteArray budget = document.Value(WatchSection, DailyBudgetKey).value_or(QByteArray()).trimmed(); !budget.isEmpty())
+        settings.DailyAutoBuyBudget = ParseBudgetText(budget).value_or(0);
     return settings;
+}
+
+void TSettingsFile::WriteDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget)
+{
+    mFile.WriteEntries({{WatchSection, DailyBudgetKey, aBudget ? BudgetText(*aBudget) : QByteArray()}});
+}
+
+std::optional<std::int64_t> ParseBudgetText(const QByteArray& aText)
+{
+    QByteArray text = aText.trimmed();
+    text.replace(',', '.');
+    const qsizetype dot = text.indexOf('.');
+    const QByteArray whole = dot < 0 ? text : text.left(dot);
+    const QByteArray cents = dot < 0 ? QByteArray() : text.mid(dot + 1);
+    if (whole.isEmpty() || whole.size() > 10 || cents.size() > 2)
+        return std::nullopt;
+    for (const QByteArray& part : {whole, cents}) {
+        for (char c : part) {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+        }
+    }
+    return whole.toLongLong() * 100 + cents.leftJustified(2, '0').toLongLong();
+}
+
+QByteArray BudgetText(std::int64_t aHundredths)
+{
+    return QByteArray::number(aHundredths / 100) + '.' + QByteArray::number(aHundredths % 100).rightJustified(2, '0');
 }
 
 void TSettingsFile::WriteAmountKeys(const TAmountKeys& aKeys)

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 // Amounts sent for F1..F12 (index 0 is F1).
 using TAmountKeys = std::array<int, AmountKeyCount>;
@@ -36,7 +38,14 @@ struct TEngineSettings
     QByteArray ServerIP = DefaultServerAddress;
     bool InternetBuyer = true;
     QByteArray LoginID; // upper case
+    // What automatic buys may spend in one day, in hundredths; none: no such budget.
+    std::optional<std::int64_t> DailyAutoBuyBudget;
 };
+
+// "800.00", "800,5", "800" -> hundredths; nullopt for anything else. The settings read a value
+// that is there but unreadable as a budget of 0: a damaged file must not lift the ceiling.
+std::optional<std::int64_t> ParseBudgetText(const QByteArray& aText);
+QByteArray BudgetText(std::int64_t aHundredths);
 
 // The settings file of the engine. Reads give defaults for missing keys and for integers that are
 // no number; each write is on disk, whole, when it returns (EFileError otherwise; EProfileError,
@@ -56,6 +65,8 @@ public:
     // Everything, as the engine does when it is destroyed: amount keys, language, server address,
     // internet buyer (1 or 0) and login identity (upper case), in one rewrite.
     void WriteAll(const TEngineSettings& aSettings);
+    // [WATCH] DAILYBUDGET, at once; empty for none.
+    void WriteDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget);
 
 private:
     TProfileFile mFile;

@@ -155,6 +155,7 @@ TClockEngine::TClockEngine(TClockEngineEnvironment aEnvironment)
     mSettingsFile = std::make_unique<TSettingsFile>(mDataFolder);
     const TEngineSettings settings = mSettingsFile->Read();
     mAmountKeys = ValidAmountKeys(settings.AmountKeys);
+    mDailyAutoBuyBudget = settings.DailyAutoBuyBudget;
     mLanguage = settings.Language;
     mServerIP = settings.ServerIP;
     mInternetBuyer = settings.InternetBuyer;
@@ -181,7 +182,7 @@ TClockEngine::~TClockEngine()
     // A destructor must not throw: a settings or purchase file that cannot be written is logged,
     // and the program still ends.
     try {
-        mSettingsFile->WriteAll({mAmountKeys, mLanguage, mServerIP, mInternetBuyer, mLoginID});
+        mSettingsFile->WriteAll({mAmountKeys, mLanguage, mServerIP, mInternetBuyer, mLoginID, mDailyAutoBuyBudget});
     } catch (const EFileError& error) {
         qCWarning(lcClockEngine) << "Settings not saved:" << error.what();
     } catch (const EProfileError& error) {
@@ -350,6 +351,8 @@ void TClockEngine::SetLoggedIn(bool aLoggedIn)
         for (int nr = 1; nr <= MaxClockNr; ++nr)
             SettleBuy(nr);
         SetCurrentClock(0);
+        // The next login's credit is the auction's to report again.
+        mCreditKnown = false;
     }
 }
 
@@ -1175,6 +1178,7 @@ void TClockEngine::ShowCredit()
         return;
     }
     UpdateCredit(mBalance - static_cast<double>(mLedger->OpenThousandths(mInvoiceTimes)) / 1000.0);
+    mCreditKnown = true;
 }
 
 void TClockEngine::InvoiceInfoReceived(const QByteArray& aData)
@@ -1198,6 +1202,17 @@ void TClockEngine::InvoiceInfoReceived(const QByteArray& aData)
         }
     }
     BalanceInfoReceived(QByteArray(), true);
+}
+
+void TClockEngine::SetDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget)
+{
+    mSettingsFile->WriteDailyAutoBuyBudget(aBudget);
+    mDailyAutoBuyBudget = aBudget;
+}
+
+QDateTime TClockEngine::WallTime() const
+{
+    return mEnvironment.WallClock->Now();
 }
 
 QDateTime TClockEngine::InvoiceTime(int aEntryNr) const

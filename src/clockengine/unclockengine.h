@@ -178,6 +178,18 @@ public:
     double Balance() const { return mBalance; }
     double CreditLimit() const { return mCreditLimit; }
     double OpenCredit() const { return mOpenCredit; }
+    // The available credit once the auction has reported a balance in this login (and the
+    // purchase file was read for it); none before.
+    std::optional<double> AvailableCredit() const
+    {
+        return mCreditKnown ? std::optional<double>(mOpenCredit) : std::nullopt;
+    }
+    // What automatic buys may spend a day, in hundredths; none: no such budget. Set from the
+    // settings window, kept in farbid.ini at once (EFileError when it cannot be written).
+    std::optional<std::int64_t> DailyAutoBuyBudget() const { return mDailyAutoBuyBudget; }
+    void SetDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget);
+    // Local wall time, as purchases are stamped.
+    QDateTime WallTime() const;
     // The own purchases of the login that the purchase file has not taken yet, oldest first.
     QList<QByteArray> UnsavedPurchases() const { return mUnsavedPurchases.value(mLoginID); }
     // Where unsaved purchases of aLoginID go when the engine ends with them.
@@ -253,6 +265,8 @@ private:
     double mBalance = 0.0;
     double mCreditLimit = 0.0;
     double mOpenCredit = 0.0;
+    bool mCreditKnown = false;
+    std::optional<std::int64_t> mDailyAutoBuyBudget;
     TAuctionList mAuctionList;
     QString mDataFolder;
     QList<IClockListener*> mListeners;

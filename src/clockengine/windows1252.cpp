@@ -1,5 +1,7 @@
 #include "windows1252.h"
 
+#include <QHash>
+
 #include <array>
 
 namespace {
@@ -26,4 +28,22 @@ QString FromWindows1252(const QByteArray& aText)
             result += QChar(byte);
     }
     return result;
+}
+
+QByteArray ToWindows1252(const QString& aText)
+{
+    static const QHash<QChar, char> table = [] {
+        QHash<QChar, char> reverse;
+        for (int byte = 0; byte < 256; ++byte) {
+            const QString decoded = FromWindows1252(QByteArray(1, static_cast<char>(byte)));
+            if (decoded.size() == 1)
+                reverse.insert(decoded.front(), static_cast<char>(byte));
+        }
+        return reverse;
+    }();
+    QByteArray bytes;
+    bytes.reserve(aText.size());
+    for (QChar c : aText)
+        bytes.append(table.value(c, '?'));
+    return bytes;
 }

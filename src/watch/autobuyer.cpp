@@ -3,6 +3,8 @@
 #include "autobuyarming.h"
 #include "windows1252.h"
 
+#include <cmath>
+
 Q_LOGGING_CATEGORY(lcAutoBuy, "quay.watch.autobuy")
 
 namespace {
@@ -13,13 +15,20 @@ bool IsClockNr(int aClockNr)
 }
 
 // Refusals worth telling the buyer at the moment his limit was reached: the ones he can mend.
-bool WorthTelling(TAutoBuyReason aReason)
+// A filled order, a lot it already has and an ended period are shown on the frame's mark.
+bool IsWorthTelling(TAutoBuyReason aReason)
 {
     switch (aReason) {
     case TAutoBuyReason::NoSubBuyer:
     case TAutoBuyReason::CurrentClockBusy:
     case TAutoBuyReason::NotLoggedIn:
-    case TAutoBuyReason::LotChanged: return true;
+    case TAutoBuyReason::LotChanged:
+    case TAutoBuyReason::LotTooLarge:
+    case TAutoBuyReason::NoLotWeight:
+    case TAutoBuyReason::CreditUnknown:
+    case TAutoBuyReason::NoCredit:
+    case TAutoBuyReason::BudgetSpent:
+    case TAutoBuyReason::DailyBudgetSpent: return true;
     default: return false;
     }
 }
@@ -33,20 +42,41 @@ TAutoBuyer::TAutoBuyer(IAutoBuyHost& aHost, const TAutoBuyArming& aArming, QObje
 
 void TAutoBuyer::SetRules(const QList<TWatchRule>& aRules)
 {
-    // Only rules that can buy are kept, so a match always names an armable rule; a changed list
-    // forgets the matches, which named rules by position.
+    // Matches name rules by position: a changed list forgets them. Purchases stay and are
+    // counted again for the new rules.
+    mRules = aRules;
     QList<TWatchRule> armable;
-    for (const TWatchRule& rule : aRules) {
-        if (IsArmable(rule))
-            armable.append(rule);
+    mArmableIndex.clear();
+    for (qsizetype i = 0; i < aRules.size(); ++i) {
+        if (IsArmable(aRules[i])) {
+            armable.append(aRules[i]);
+            mArmableIndex.append(static_cast<int>(i));
+        }
     }
-    mRuleSet = TWatchRuleSet(armable);
-    Reset();
+    mArmable = TWatchRuleSet(armable);
+    mBook.SetRules(aRules);
+    mMatches.fill(TMatch{});
+    emit OrdersChanged();
+}
+
+void TAutoBuyer::SetPurchases(QList<TOrderPurchase> aPurchases)
+{
+    mBook.SetToday(mHost.Now().date());
+    mBook.SetPurchases(std::move(aPurchases));
+    emit OrdersChanged();
 }
 
 void TAutoBuyer::Reset()
 {
     mMatches.fill(TMatch{});
+    mBook.Clear();
+    emit OrdersChanged();
+}
+
+const TOrderBook& TAutoBuyer::BookToday()
+{
+    mBook.SetToday(mHost.Now().date());
+    return mBook;
 }
 
 int TAutoBuyer::ArmedRuleOn(const TClockInfo& aClock) const
@@ -57,6 +87,16 @@ int TAutoBuyer::ArmedRuleOn(const TClockInfo& aClock) const
     return match.Rule >= 0 && match.CheckID == aClock.LotCheckID ? match.Rule : -1;
 }
 
+TAutoBuyVerdict TAutoBuyer::Readiness(const TClockInfo& aClock)
+{
+    const int rule = ArmedRuleOn(aClock);
+    if (rule < 0)
+        return {};
+    const TMatch& match = mMatches[static_cast<std::size_t>(aClock.ClockNr)];
+    TAutoBuyState state = StateAt(aClock, match);
+    return AutoBuyReadiness(mRules[rule], state);
+}
+
 void TAutoBuyer::LotAnnounced(const TClockInfo& aClock)
 {
     if (!IsClockNr(aClock.ClockNr))
@@ -65,10 +105,42 @@ void TAutoBuyer::LotAnnounced(const TClockInfo& aClock)
     if (match.Rule >= 0 && match.CheckID == aClock.LotCheckID)
         return; // the same lot again (after a part sale): it keeps its state
     match = TMatch{};
-    if (aClock.LotNumber < 1 || mRuleSet.Rules().isEmpty())
+    if (aClock.LotNumber < 1 || mArmable.Rules().isEmpty())
         return;
-    match.Rule = mRuleSet.FirstMatch(LotFactsOf(aClock));
+    const int armable = mArmable.FirstMatch(LotFactsOf(aClock));
+    if (armable < 0)
+        return;
+    match.Rule = mArmableIndex[armable];
     match.CheckID = aClock.LotCheckID;
+    match.LotKey = OrderLotKey(FromWindows1252(aClock.Vessel), aClock.LotNumber, mHost.Now().date());
+}
+
+TAutoBuyState TAutoBuyer::StateAt(const TClockInfo& aClock, const TMatch& aMatch)
+{
+    mBook.SetToday(mHost.Now().date());
+    TAutoBuyState state;
+    state.LoggedIn = mHost.IsLoggedIn();
+    state.InFrame = mHost.IsClockInFrame(aClock.ClockNr);
+    state.Disarmed = !mArming.IsArmed();
+    state.ClockRunning = true; // a price step is the run going
+    state.PriceOnScreen = aClock.CurrentPrice;
+    state.CheckIDAtMatch = aMatch.CheckID;
+    state.CheckIDNow = aClock.LotCheckID;
+    state.BuyLocked = aClock.BuyLocked;
+    const int current = mHost.CurrentClock();
+    state.IsCurrentClock = current == aClock.ClockNr;
+    state.CurrentClockRunning = !state.IsCurrentClock && current > 0 && mHost.IsPriceRunning(current);
+    state.FrameSubBuyer = mHost.FrameSubBuyer(aClock.ClockNr);
+    state.OfferedSubBuyers = OfferedSubBuyers(aClock);
+    state.LotBoxes = aClock.BoxesToSell;
+    state.BoxWeightTenths = static_cast<int>(std::llround(aClock.Weight * 10.0));
+    state.Room = mBook.Room(aMatch.Rule, aMatch.LotKey);
+    // The reported credit does not yet hold the buys still on their way.
+    if (const std::optional<double> credit = mHost.AvailableCredit())
+        state.Credit = std::llround(*credit * 1000.0) - mBook.Committed();
+    if (const std::optional<std::int64_t> budget = mHost.DailyAutoBuyBudget())
+        state.DailyBudgetLeft = *budget * 10 - mBook.AutoSpentToday();
+    return state;
 }
 
 void TAutoBuyer::PriceTicked(const TClockInfo& aClock)
@@ -78,28 +150,25 @@ void TAutoBuyer::PriceTicked(const TClockInfo& aClock)
     TMatch& match = mMatches[static_cast<std::size_t>(aClock.ClockNr)];
     if (match.Rule < 0 || match.Done || !mArming.IsArmed())
         return;
-    const TWatchRule& rule = mRuleSet.Rules()[match.Rule];
+    const TWatchRule& rule = mRules[match.Rule];
     if (aClock.CurrentPrice > rule.LimitPrice.value_or(0))
         return; // the common case, kept cheap: most ticks are above the limit
 
-    TAutoBuyState state;
-    state.LoggedIn = mHost.IsLoggedIn();
-    state.InFrame = mHost.IsClockInFrame(aClock.ClockNr);
-    state.Disarmed = !mArming.IsArmed();
-    state.ClockRunning = true; // a price step is the run going
-    state.PriceOnScreen = aClock.CurrentPrice;
-    state.CheckIDAtMatch = match.CheckID;
-    state.CheckIDNow = aClock.LotCheckID;
-    state.BuyLocked = aClock.BuyLocked;
-    const int current = mHost.CurrentClock();
-    state.IsCurrentClock = current == aClock.ClockNr;
-    state.CurrentClockRunning = !state.IsCurrentClock && current > 0 && mHost.IsPriceRunning(current);
-    state.FrameSubBuyer = mHost.FrameSubBuyer(aClock.ClockNr);
-    state.OfferedSubBuyers = OfferedSubBuyers(aClock);
-
+    const TAutoBuyState state = StateAt(aClock, match);
     const TAutoBuyVerdict verdict = DecideAutoBuy(rule, state);
     if (!verdict.Buys()) {
-        if (WorthTelling(verdict.Reason)) {
+        if (IsOrderOrMoneyReason(verdict.Reason)) {
+            // The price may still fall into the credit or the budget: told once, tried again.
+            if (match.Told != verdict.Reason && IsWorthTelling(verdict.Reason)) {
+                match.Told = verdict.Reason;
+                qCInfo(lcAutoBuy).noquote() << "auto-buy rule" << rule.Name << "clock" << aClock.ClockNr << "lot"
+                                            << aClock.LotNumber << "at" << verdict.Price
+                                            << "did not buy:" << AutoBuyReasonText(verdict.Reason);
+                emit NotBought(aClock.ClockNr, rule.Name, verdict.Reason);
+            }
+            return;
+        }
+        if (IsWorthTelling(verdict.Reason)) {
             match.Done = true;
             qCInfo(lcAutoBuy).noquote() << "auto-buy rule" << rule.Name << "clock" << aClock.ClockNr
                                         << "did not buy:" << AutoBuyReasonText(verdict.Reason);
@@ -107,16 +176,22 @@ void TAutoBuyer::PriceTicked(const TClockInfo& aClock)
         }
         return;
     }
-    // Settled before the host is called: whatever the buy does in return cannot buy twice.
+    // Settled before the host is called: whatever the buy does in return cannot buy twice. The
+    // commitment holds the order and the credit until the sale or the next start settles it.
     match.Done = true;
+    TOrderCommitment commitment{rule.Id, match.LotKey, verdict.Boxes,
+                                std::int64_t(verdict.Boxes) * state.BoxWeightTenths, verdict.Cost};
+    mBook.Commit(aClock.ClockNr, commitment);
     if (!mHost.BuyNow(aClock.ClockNr, verdict.SubBuyer, verdict.Amount)) {
+        mBook.Settle(aClock.ClockNr);
         qCWarning(lcAutoBuy).noquote() << "auto-buy rule" << rule.Name << "clock" << aClock.ClockNr
                                        << "at" << verdict.Price << ": the buy was not sent";
         emit NotBought(aClock.ClockNr, rule.Name, TAutoBuyReason::AlreadyBought);
         return;
     }
-    const TAutoBuyRecord record{aClock.ClockNr, rule.Name, aClock.LotCheckID, verdict.Price, verdict.Amount,
-                                verdict.SubBuyer};
+    TAutoBuyRecord record{aClock.ClockNr, rule.Name, aClock.LotCheckID, verdict.Price, verdict.Amount,
+                          verdict.SubBuyer, rule.Id, verdict.Boxes, 0};
+    record.Remaining = mBook.Room(match.Rule, match.LotKey).Remaining;
     // Written from the event loop a moment later: a log line costs more than the buy itself, and
     // the next price step of another clock must not wait for it either.
     QMetaObject::invokeMethod(
@@ -124,8 +199,53 @@ void TAutoBuyer::PriceTicked(const TClockInfo& aClock)
         [record, lot = aClock.LotNumber] {
             qCInfo(lcAutoBuy).noquote() << "auto-buy rule" << record.RuleName << "clock" << record.ClockNr << "lot"
                                         << lot << FromWindows1252(record.CheckID) << "price" << record.Price
-                                        << "amount" << record.Amount << "sub-buyer" << record.SubBuyer;
+                                        << "amount" << record.Amount << "sub-buyer" << record.SubBuyer
+                                        << "order remaining" << record.Remaining;
         },
         Qt::QueuedConnection);
     emit Bought(record);
+    emit OrdersChanged();
+}
+
+void TAutoBuyer::ClockStarted(const TClockInfo& aClock)
+{
+    // A new run of the clock: a buy sent in the last one that brought no sale is over.
+    if (IsClockNr(aClock.ClockNr) && mBook.Settle(aClock.ClockNr))
+        Settled(aClock.ClockNr);
+}
+
+void TAutoBuyer::SaleSeen(const TSaleRecord& aSale)
+{
+    if (!IsClockNr(aSale.ClockNr) && !aSale.Own)
+        return;
+    int ruleId = 0;
+    const bool wasAutomatic = mBook.Settle(aSale.ClockNr, &ruleId);
+    if (aSale.Own) {
+        TOrderPurchase purchase;
+        purchase.Time = aSale.Time;
+        purchase.ClockNr = aSale.ClockNr;
+        purchase.Reference = aSale.Reference;
+        purchase.Price = aSale.Price;
+        purchase.Boxes = aSale.Boxes;
+        purchase.WeightTenths = aSale.WeightTenths;
+        purchase.Lot = {FromWindows1252(aSale.Species),      FromWindows1252(aSale.Size),
+                        FromWindows1252(aSale.Quality),      FromWindows1252(aSale.Presentation),
+                        FromWindows1252(aSale.Vessel),       FromWindows1252(aSale.AuctionName),
+                        FromWindows1252(aSale.AuctionShortName)};
+        purchase.LotNumber = aSale.LotNumber;
+        purchase.RuleId = wasAutomatic ? ruleId : 0;
+        mBook.SetToday(mHost.Now().date());
+        mBook.Add(purchase);
+        emit PurchaseCounted(purchase);
+    }
+    if (wasAutomatic)
+        Settled(aSale.ClockNr);
+    else if (aSale.Own)
+        emit OrdersChanged();
+}
+
+void TAutoBuyer::Settled(int aClockNr)
+{
+    mHost.AutoBuySettled(aClockNr);
+    emit OrdersChanged();
 }

@@ -6,6 +6,7 @@
 
 #include "autobuydecision.h"
 #include "clockevents.h"
+#include "orderbook.h"
 #include "watchalerts.h"
 
 #include <QLoggingCategory>
@@ -33,6 +34,15 @@ public:
     // The function key's buy on aClockNr at the price now on screen, for aSubBuyer and aAmount,
     // making aClockNr the current clock first when it is not. False when nothing was sent.
     virtual bool BuyNow(int aClockNr, int aSubBuyer, int aAmount) = 0;
+    // The available credit the auction reported in this login; none before it did.
+    virtual std::optional<double> AvailableCredit() const = 0;
+    // The daily auto-buy budget in hundredths; none: no such budget.
+    virtual std::optional<std::int64_t> DailyAutoBuyBudget() const { return std::nullopt; }
+    // Local wall time, as purchases are stamped: which day today's orders count.
+    virtual QDateTime Now() const { return QDateTime::currentDateTime(); }
+    // The automatic buy on aClockNr is over (sold, or the clock went on without it): a clock
+    // taken for it may be given back.
+    virtual void AutoBuySettled(int /*aClockNr*/) {}
 };
 
 // One automatic buy, for the log and the screen.
@@ -44,6 +54,9 @@ struct TAutoBuyRecord
     std::int32_t Price = 0;
     int Amount = 0;
     int SubBuyer = 0;
+    int RuleId = 0;
+    int Boxes = 0;            // the boxes bought (the lot's for a whole lot)
+    std::int64_t Remaining = 0; // what the order still takes after this buy, in its unit
 };
 
 class TAutoBuyer final : public QObject, public IClockEventListener
@@ -54,32 +67,57 @@ public:
     // aHost and aArming outlive the auto-buyer.
     TAutoBuyer(IAutoBuyHost& aHost, const TAutoBuyArming& aArming, QObject* aParent = nullptr);
 
+    // Every rule: all count purchases against their orders, the armable ones may buy.
     void SetRules(const QList<TWatchRule>& aRules);
-    // Forgets every match (at logout).
+    // The login's purchases as read at login (file and order journal).
+    void SetPurchases(QList<TOrderPurchase> aPurchases);
+    // Forgets every match, purchase and commitment (at logout).
     void Reset();
 
-    // The armed rule that matched the lot now on aClockNr, or -1: for the frame's "AUTO" mark.
+    const TOrderBook& Book() const { return mBook; }
+    // The orders as they stand today (the host's day).
+    const TOrderBook& BookToday();
+
+    // The armed rule (its index among all rules) that matched the lot now on aClockNr, or -1.
     int ArmedRuleOn(const TClockInfo& aClock) const;
+    // Whether that rule could buy once the price reaches its limit, and if not why: the frame's
+    // "AUTO" mark. NotArmed when no armed rule matched the lot.
+    TAutoBuyVerdict Readiness(const TClockInfo& aClock);
 
     void LotAnnounced(const TClockInfo& aClock) override;
     void PriceTicked(const TClockInfo& aClock) override;
+    void ClockStarted(const TClockInfo& aClock) override;
+    void SaleSeen(const TSaleRecord& aSale) override;
 
 signals:
     void Bought(const TAutoBuyRecord& aRecord);
     // The limit was reached but the rule could not buy; once per lot.
     void NotBought(int aClockNr, const QString& aRuleName, TAutoBuyReason aReason);
+    // An own purchase, counted for its order (RuleId set when it was an automatic buy): for the
+    // order journal, which must have it before the next purchase.
+    void PurchaseCounted(const TOrderPurchase& aPurchase);
+    // What an order holds changed (a purchase, a buy sent or settled).
+    void OrdersChanged();
 
 private:
     struct TMatch
     {
-        int Rule = -1;
+        int Rule = -1;     // index among all rules
         QByteArray CheckID;
-        bool Done = false; // bought or told why not: the lot is settled for this rule
+        QByteArray LotKey;
+        bool Done = false; // bought, or told why not for good: the lot is settled for this rule
+        TAutoBuyReason Told = TAutoBuyReason::Buy; // the last passing reason told, once
     };
+
+    TAutoBuyState StateAt(const TClockInfo& aClock, const TMatch& aMatch);
+    void Settled(int aClockNr);
 
     IAutoBuyHost& mHost;
     const TAutoBuyArming& mArming;
-    TWatchRuleSet mRuleSet;
+    QList<TWatchRule> mRules;
+    TWatchRuleSet mArmable;
+    QList<int> mArmableIndex; // index among all rules of each armable rule
+    TOrderBook mBook;
     std::array<TMatch, MaxClockNr + 1> mMatches;
 };
 

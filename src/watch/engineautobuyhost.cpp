@@ -2,6 +2,17 @@
 
 #include "unclockengine.h"
 
+#include <utility>
+
+namespace {
+
+bool IsClockNr(int aClockNr)
+{
+    return aClockNr >= 1 && aClockNr <= MaxClockNr;
+}
+
+} // namespace
+
 bool TEngineAutoBuyHost::IsLoggedIn() const
 {
     return mEngine.IsLoggedIn();
@@ -34,9 +45,38 @@ bool TEngineAutoBuyHost::BuyNow(int aClockNr, int aSubBuyer, int aAmount)
         if (current > 0 && mEngine.IsPriceRunning(current))
             return false;
         mEngine.ActivateClock(aClockNr, nullptr);
+        if (IsClockNr(aClockNr))
+            mTakenFrom[static_cast<std::size_t>(aClockNr)] = current;
     }
     const TBuyRefusal refusal = mEngine.Buy(aClockNr, aAmount, aSubBuyer);
     if (refusal != TBuyRefusal::None)
         qCInfo(lcAutoBuy) << "the engine sent no buy on clock" << aClockNr << "reason" << static_cast<int>(refusal);
     return refusal == TBuyRefusal::None;
+}
+
+std::optional<double> TEngineAutoBuyHost::AvailableCredit() const
+{
+    return mEngine.AvailableCredit();
+}
+
+std::optional<std::int64_t> TEngineAutoBuyHost::DailyAutoBuyBudget() const
+{
+    return mEngine.DailyAutoBuyBudget();
+}
+
+QDateTime TEngineAutoBuyHost::Now() const
+{
+    return mEngine.WallTime();
+}
+
+void TEngineAutoBuyHost::AutoBuySettled(int aClockNr)
+{
+    if (!IsClockNr(aClockNr))
+        return;
+    const int back = std::exchange(mTakenFrom[static_cast<std::size_t>(aClockNr)], 0);
+    // The buyer chose another clock since: his choice stands.
+    if (back <= 0 || back == aClockNr || mEngine.CurrentClock() != aClockNr || !mEngine.IsLoggedIn())
+        return;
+    qCInfo(lcAutoBuy) << "automatic buy on clock" << aClockNr << "settled: clock" << back << "is current again";
+    mEngine.ActivateClock(back, nullptr);
 }

@@ -93,9 +93,47 @@ bool TRuleMatcher::Matches(const TLotFacts& aLot) const
     return MatchesNormalised(NormalisedFacts(aLot));
 }
 
+bool TRuleMatcher::MatchesAnyHall(const TLotFacts& aLot) const
+{
+    const TLotFacts lot = NormalisedFacts(aLot);
+    return Accepts(mSpecies, lot.Species) && Accepts(mSize, lot.Size) && Accepts(mQuality, lot.Quality)
+           && Accepts(mPresentation, lot.Presentation) && Accepts(mVessel, lot.Vessel);
+}
+
+std::optional<TWatchOrder> EffectiveOrder(const TWatchRule& aRule)
+{
+    if (aRule.Order)
+        return aRule.Order;
+    if (!aRule.Amount)
+        return std::nullopt;
+    TWatchOrder order;
+    if (aRule.Amount->Kind == TWatchAmount::TKind::WholeLot) {
+        order.Unit = TWatchOrder::TUnit::Lots;
+        order.Total = 1;
+    } else {
+        order.Unit = TWatchOrder::TUnit::Boxes;
+        order.Total = aRule.Amount->Boxes;
+    }
+    return order;
+}
+
+bool OrderCovers(const TWatchOrder& aOrder, const QDate& aDay, const QDate& aToday)
+{
+    if (!aOrder.Until)
+        return aDay == aToday;
+    const bool started = !aOrder.Since.isValid() || aDay >= aOrder.Since;
+    return started && aDay <= *aOrder.Until;
+}
+
+bool OrderEnded(const TWatchOrder& aOrder, const QDate& aToday)
+{
+    return aOrder.Until && aToday > *aOrder.Until;
+}
+
 bool IsArmable(const TWatchRule& aRule)
 {
-    return aRule.Active && aRule.AutoBuy && aRule.LimitPrice.value_or(0) > 0 && aRule.Amount.has_value();
+    const std::optional<TWatchOrder> order = EffectiveOrder(aRule);
+    return aRule.Active && aRule.AutoBuy && aRule.LimitPrice.value_or(0) > 0 && order && order->Total > 0;
 }
 
 TWatchRule RuleLikeLot(const TLotFacts& aLot)

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QLoggingCategory>
 
 #include <limits>
@@ -26,31 +27,12 @@ QByteArray RuleSection(int aIndex)
     return "RULE" + QByteArray::number(aIndex + 1);
 }
 
-// The reverse of FromWindows1252; a character the set lacks becomes '?'.
-QByteArray ToWindows1252Text(const QString& aText)
-{
-    static const QHash<QChar, char> table = [] {
-        QHash<QChar, char> reverse;
-        for (int byte = 0; byte < 256; ++byte) {
-            const QString decoded = FromWindows1252(QByteArray(1, static_cast<char>(byte)));
-            if (decoded.size() == 1)
-                reverse.insert(decoded.front(), static_cast<char>(byte));
-        }
-        return reverse;
-    }();
-    QByteArray bytes;
-    bytes.reserve(aText.size());
-    for (QChar c : aText)
-        bytes.append(table.value(c, '?'));
-    return bytes;
-}
-
 QByteArray Encoded(const QString& aText)
 {
     // One rule field is one line: a line break typed into a field becomes a blank.
     QString text = aText;
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return ToWindows1252Text(text.trimmed());
+    return ToWindows1252(text.trimmed());
 }
 
 QByteArray AmountText(const std::optional<TWatchAmount>& aAmount)
@@ -65,6 +47,39 @@ std::optional<int> PositiveNumber(const QByteArray& aText)
     bool ok = false;
     const int value = aText.trimmed().toInt(&ok);
     return ok && value > 0 ? std::optional<int>(value) : std::nullopt;
+}
+
+constexpr char DateFormat[] = "dd/MM/yyyy";
+
+QByteArray UnitText(TWatchOrder::TUnit aUnit)
+{
+    switch (aUnit) {
+    case TWatchOrder::TUnit::Kilograms: return "KG";
+    case TWatchOrder::TUnit::Lots: return "LOTS";
+    case TWatchOrder::TUnit::Boxes: break;
+    }
+    return "BOXES";
+}
+
+std::optional<TWatchOrder::TUnit> UnitOf(const QByteArray& aText)
+{
+    const QByteArray text = aText.trimmed().toUpper();
+    if (text == "BOXES")
+        return TWatchOrder::TUnit::Boxes;
+    if (text == "KG")
+        return TWatchOrder::TUnit::Kilograms;
+    if (text == "LOTS")
+        return TWatchOrder::TUnit::Lots;
+    return std::nullopt;
+}
+
+std::optional<TWatchAmount> AmountOf(const QByteArray& aText)
+{
+    if (aText.compare("ALL", Qt::CaseInsensitive) == 0)
+        return TWatchAmount{TWatchAmount::TKind::WholeLot, 0};
+    if (const std::optional<int> boxes = PositiveNumber(aText))
+        return TWatchAmount{TWatchAmount::TKind::Boxes, *boxes};
+    return std::nullopt;
 }
 
 std::optional<bool> Switch(const QByteArray& aText)
@@ -119,6 +134,7 @@ QByteArray SerialiseWatchRules(const QList<TWatchRule>& aRules)
     for (int i = 0; i < aRules.size(); ++i) {
         const TWatchRule& rule = aRules[i];
         const QByteArray section = RuleSection(i);
+        document.SetValue(section, "Id", QByteArray::number(rule.Id));
         document.SetValue(section, "Name", Encoded(rule.Name));
         document.SetValue(section, "Species", Encoded(rule.Species));
         document.SetValue(section, "Size", Encoded(rule.Size));
@@ -127,7 +143,17 @@ QByteArray SerialiseWatchRules(const QList<TWatchRule>& aRules)
         document.SetValue(section, "Vessel", Encoded(rule.Vessel));
         document.SetValue(section, "Auction", Encoded(rule.Auction));
         document.SetValue(section, "Limit", rule.LimitPrice ? PriceText(*rule.LimitPrice).toLatin1() : QByteArray());
-        document.SetValue(section, "Amount", AmountText(rule.Amount));
+        // The old per-run "Amount" is never written again: a program from before orders reads a
+        // rule without it as one that cannot buy by itself.
+        document.SetValue(section, "PerLot", AmountText(rule.Amount));
+        if (const std::optional<TWatchOrder> order = EffectiveOrder(rule)) {
+            document.SetValue(section, "Order", UnitText(order->Unit));
+            document.SetValue(section, "Total", QByteArray::number(order->Total));
+            document.SetValue(section, "LastBoxMayPass", order->LastBoxMayPass ? "1" : "0");
+            document.SetValue(section, "Since", order->Since.isValid() ? order->Since.toString(DateFormat).toLatin1() : QByteArray());
+            document.SetValue(section, "Until", order->Until ? order->Until->toString(DateFormat).toLatin1() : QByteArray());
+            document.SetValue(section, "Budget", order->Budget ? PriceText(static_cast<std::int32_t>(*order->Budget)).toLatin1() : QByteArray());
+        }
         document.SetValue(section, "SubBuyer", rule.SubBuyer ? QByteArray::number(*rule.SubBuyer) : QByteArray());
         document.SetValue(section, "AutoBuy", rule.AutoBuy ? "1" : "0");
         document.SetValue(section, "Active", rule.Active ? "1" : "0");
@@ -137,6 +163,26 @@ QByteArray SerialiseWatchRules(const QList<TWatchRule>& aRules)
 
 std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QString& aProblem)
 {
+    int upgraded = 0;
+    return ParseWatchRules(aText, aProblem, upgraded);
+}
+
+void AssignRuleIds(QList<TWatchRule>& aRules)
+{
+    QSet<int> seen;
+    int highest = 0;
+    for (const TWatchRule& rule : aRules)
+        highest = std::max(highest, rule.Id);
+    for (TWatchRule& rule : aRules) {
+        if (rule.Id <= 0 || seen.contains(rule.Id))
+            rule.Id = ++highest;
+        seen.insert(rule.Id);
+    }
+}
+
+std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QString& aProblem, int& aUpgraded)
+{
+    aUpgraded = 0;
     if (aText.contains('\0')) {
         aProblem = QStringLiteral("the file holds binary data");
         return std::nullopt;
@@ -173,16 +219,58 @@ std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QStrin
                 return std::nullopt;
             }
         }
-        if (const QByteArray amount = document.Value(section, "Amount").value_or(QByteArray()).trimmed(); !amount.isEmpty()) {
-            if (amount.compare("ALL", Qt::CaseInsensitive) == 0) {
-                rule.Amount = TWatchAmount{TWatchAmount::TKind::WholeLot, 0};
-            } else if (const std::optional<int> boxes = PositiveNumber(amount)) {
-                rule.Amount = TWatchAmount{TWatchAmount::TKind::Boxes, *boxes};
-            } else {
-                aProblem = QStringLiteral("[%1] Amount= is neither boxes nor ALL").arg(where);
+        const std::optional<QByteArray> orderUnit = document.Value(section, "Order");
+        // A rule from before orders: its per-run amount becomes the cap per lot and the total.
+        const char* amountKey = orderUnit ? "PerLot" : "Amount";
+        if (const QByteArray amount = document.Value(section, amountKey).value_or(QByteArray()).trimmed(); !amount.isEmpty()) {
+            rule.Amount = AmountOf(amount);
+            if (!rule.Amount) {
+                aProblem = QStringLiteral("[%1] %2= is neither boxes nor ALL").arg(where, QLatin1String(amountKey));
                 return std::nullopt;
             }
         }
+        if (orderUnit && !orderUnit->trimmed().isEmpty()) {
+            TWatchOrder order;
+            const std::optional<TWatchOrder::TUnit> unit = UnitOf(*orderUnit);
+            const QByteArray totalText = document.Value(section, "Total").value_or(QByteArray()).trimmed();
+            const std::optional<int> total = PositiveNumber(totalText);
+            if (!unit || !total || *total > MaxOrderTotal) {
+                aProblem = QStringLiteral("[%1] Order= and Total= name no order").arg(where);
+                return std::nullopt;
+            }
+            order.Unit = *unit;
+            order.Total = *total;
+            const std::optional<bool> pass = Switch(document.Value(section, "LastBoxMayPass").value_or("0"));
+            auto date = [&](const char* aKey, QDate& aDate) {
+                const QByteArray text = document.Value(section, aKey).value_or(QByteArray()).trimmed();
+                if (text.isEmpty())
+                    return true;
+                aDate = QDate::fromString(QString::fromLatin1(text), QLatin1String(DateFormat));
+                return aDate.isValid();
+            };
+            QDate until;
+            if (!pass || !date("Since", order.Since) || !date("Until", until)) {
+                aProblem = QStringLiteral("[%1] LastBoxMayPass=, Since= or Until= is not readable").arg(where);
+                return std::nullopt;
+            }
+            order.LastBoxMayPass = *pass;
+            if (until.isValid())
+                order.Until = until;
+            if (const QString budget = text("Budget"); !budget.trimmed().isEmpty()) {
+                const std::optional<std::int32_t> cents = ParsePriceText(budget);
+                if (!cents) {
+                    aProblem = QStringLiteral("[%1] Budget=%2 is no amount").arg(where, budget);
+                    return std::nullopt;
+                }
+                order.Budget = *cents;
+            }
+            rule.Order = order;
+        } else if (rule.Amount) {
+            rule.Order = EffectiveOrder(rule);
+            ++aUpgraded;
+        }
+        if (const std::optional<int> id = PositiveNumber(document.Value(section, "Id").value_or(QByteArray())))
+            rule.Id = *id;
         if (const QByteArray sub = document.Value(section, "SubBuyer").value_or(QByteArray()).trimmed(); !sub.isEmpty()) {
             rule.SubBuyer = PositiveNumber(sub);
             if (!rule.SubBuyer) {
@@ -221,8 +309,11 @@ TWatchLoadResult TWatchRuleFile::Load()
         // An empty file holds no rules; it is no damage either.
         if (text.trimmed().isEmpty())
             return result;
-        if (const std::optional<QList<TWatchRule>> rules = ParseWatchRules(text, problem)) {
+        int upgraded = 0;
+        if (std::optional<QList<TWatchRule>> rules = ParseWatchRules(text, problem, upgraded)) {
+            AssignRuleIds(*rules);
             result.Rules = *rules;
+            result.Upgraded = upgraded;
             return result;
         }
     } catch (const EFileError& error) {

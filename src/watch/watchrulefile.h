@@ -2,8 +2,13 @@
 // plain profile file the buyer can read, rewritten whole and atomically at every change.
 //
 //   [WATCH]            Rules=2
-//   [RULE1]            Name=Pescada  Species=Pescada  Size=T2  Quality=A, E  Limit=4.20
-//                      Amount=10 (or ALL, or empty)  SubBuyer=4121  AutoBuy=0  Active=1
+//   [RULE1]            Id=1  Name=Pescada  Species=Pescada  Size=T2  Quality=A, E  Limit=4.20
+//                      PerLot=10 (or ALL, or empty)  SubBuyer=4121  AutoBuy=0  Active=1
+//                      Order=BOXES (KG, LOTS)  Total=40  LastBoxMayPass=0
+//                      Since=13/12/2026  Until= (empty: today's order, every day)  Budget=800.00
+//
+// A rule of an older file has "Amount=N" and no order: it reads as N boxes in all, at most N per
+// lot, for the day (the safe reading), and is written back in the new form.
 //
 // A file that cannot be read or makes no sense is moved aside (watch.ini.unreadable, .1, ...), its
 // rules count as none, and the load says so once; nothing can buy from a file that was not read.
@@ -31,12 +36,18 @@ struct TWatchLoadResult
     // Where the unusable file now is; empty when it could not be moved (then nothing is written
     // over it either).
     QString MovedTo;
+    // Rules of an older file whose amount now reads as an order: the buyer is told once.
+    int Upgraded = 0;
 };
 
 // The rule list as file text, and back. Parse answers nullopt with aProblem set for a text that
 // is not a rule file (an unknown number, a missing rule section, a limit that is no price...).
 QByteArray SerialiseWatchRules(const QList<TWatchRule>& aRules);
 std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QString& aProblem);
+// The same, counting in aUpgraded the rules of an older file that were read as orders.
+std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QString& aProblem, int& aUpgraded);
+// Gives every rule without an identity (or with one taken before it) the next free number.
+void AssignRuleIds(QList<TWatchRule>& aRules);
 
 // Prices as the file and the window write them: "4.20" for 420 hundredths.
 QString PriceText(std::int32_t aHundredths);

@@ -29,9 +29,13 @@ public:
     QString FilePath() const;
     const QList<TWatchRule>& Rules() const { return mRules; }
 
-    // Writes aRules and makes them the rules; on EFileError (rethrown) the rules stay as they were.
-    // Throws EFileError without a login too.
+    // Writes aRules and makes them the rules, new rules numbered; on EFileError (rethrown) the
+    // rules stay as they were. Throws EFileError without a login too.
     void Replace(const QList<TWatchRule>& aRules);
+
+    // How many rules of an older file were read as orders at the last load; answers it once, 0
+    // afterwards, so the rules window explains it once.
+    int TakeUpgradeNotice();
 
 signals:
     void RulesChanged(const QList<TWatchRule>& aRules);
@@ -39,4 +43,5 @@ signals:
 private:
     std::unique_ptr<TWatchRuleFile> mFile;
     QList<TWatchRule> mRules;
+    int mUpgradeNotice = 0;
 };

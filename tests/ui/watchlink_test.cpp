@@ -31,6 +31,8 @@ public:
     int CurrentClock() const override { return 2; }
     bool IsPriceRunning(int) const override { return false; }
     int FrameSubBuyer(int) const override { return 412; }
+    std::optional<double> AvailableCredit() const override { return Credit; }
+    std::optional<double> Credit = 100000.0;
     bool BuyNow(int, int, int) override { return false; }
 };
 

@@ -28,6 +28,7 @@ public:
     int CurrentClock() const override { return Current; }
     bool IsPriceRunning(int aClockNr) const override { return Running.contains(aClockNr); }
     int FrameSubBuyer(int) const override { return SubBuyer; }
+    std::optional<double> AvailableCredit() const override { return Credit; }
     bool BuyNow(int aClockNr, int aSubBuyer, int aAmount) override
     {
         Buys.append({aClockNr, aSubBuyer, aAmount, *PriceOnScreen});
@@ -40,6 +41,7 @@ public:
     int Current = 1;
     QList<int> Running;
     int SubBuyer = 412;
+    std::optional<double> Credit = 100000.0;
     const std::int32_t* PriceOnScreen = nullptr;
     QList<TRecordedBuy> Buys;
 };
@@ -68,6 +70,8 @@ TClockInfo PescadaOn(int aClockNr, const QByteArray& aCheckID = "CHK1")
     clock.Size = "T2";
     clock.StartPrice = 480;
     clock.CurrentPrice = 480;
+    clock.BoxesToSell = 6;
+    clock.Weight = 15.0;
     return clock;
 }
 
@@ -159,7 +163,7 @@ TEST(AutoBuyerMark, NamesTheArmedRuleOfTheLotOnTheClockOnly)
     buyer.LotAnnounced(clock);
     EXPECT_EQ(buyer.ArmedRuleOn(clock), -1); // disarmed
     arming.Arm();
-    EXPECT_EQ(buyer.ArmedRuleOn(clock), 0);  // the armable rules, in their order
+    EXPECT_EQ(buyer.ArmedRuleOn(clock), 1);  // the armed rule's place among all rules
     EXPECT_EQ(buyer.ArmedRuleOn(PescadaOn(2, "CHK2")), -1);
     EXPECT_EQ(buyer.ArmedRuleOn(PescadaOn(1)), -1);
 }

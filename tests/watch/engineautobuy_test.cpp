@@ -32,6 +32,9 @@ protected:
         MakeEngine();
         Engine->AddListener(&OtherFrame);
         LogIn();
+        // Auto-buy waits for the auction's credit, which waits for the login's reading of the file.
+        Engine->FinishPurchaseFileWork();
+        Engine->BalanceInfoReceived("0000000010000000000000100000", false); // 1000.00 available
         TEngineAutoBuyHost host(*Engine);
         TAutoBuyer buyer(host, Arming);
         TWatchRule rule;

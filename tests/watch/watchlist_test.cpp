@@ -17,6 +17,7 @@ public:
     int CurrentClock() const override { return 0; }
     bool IsPriceRunning(int) const override { return false; }
     int FrameSubBuyer(int) const override { return 0; }
+    std::optional<double> AvailableCredit() const override { return std::nullopt; }
     bool BuyNow(int, int, int) override { return false; }
 };
 

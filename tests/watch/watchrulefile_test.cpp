@@ -56,7 +56,10 @@ TEST_F(WatchRuleFile, RulesReadBackAsWritten)
     const TWatchLoadResult loaded = TWatchRuleFile(DataFolder(), "DEMO").Load();
     EXPECT_TRUE(loaded.Problem.isEmpty());
     ASSERT_EQ(loaded.Rules.size(), 3);
-    EXPECT_EQ(loaded.Rules[0], FullRule());
+    TWatchRule expected = FullRule();
+    expected.Id = 1;                          // numbered when first written
+    expected.Order = EffectiveOrder(expected); // its amount written as the order it reads as
+    EXPECT_EQ(loaded.Rules[0], expected);
     EXPECT_EQ(loaded.Rules[1].Amount->WireAmount(), -1);
     EXPECT_FALSE(loaded.Rules[2].AutoBuy);
     EXPECT_TRUE(loaded.Rules[2].Active);
@@ -70,7 +73,9 @@ TEST_F(WatchRuleFile, TheFileIsPlainReadableText)
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     const QByteArray text = raw.readAll();
     EXPECT_TRUE(text.contains("Limit=4.20"));
-    EXPECT_TRUE(text.contains("Amount=10"));
+    EXPECT_TRUE(text.contains("PerLot=10"));
+    EXPECT_TRUE(text.contains("Order=BOXES"));
+    EXPECT_TRUE(text.contains("Total=10"));
     EXPECT_TRUE(text.contains("Name=Pescada para a peixaria S\xE3o Jo\xE3o")); // Windows-1252
 }
 

@@ -1,0 +1,119 @@
+// The buyer's orders and what has been bought against them: every own purchase of the login, by
+// key or automatically, counted once, for one rule. A purchase counts for the rule whose
+// automatic buy it was; any other purchase for the first active rule in list order whose order
+// covers its day and matches its lot. Automatic buys sent but not yet answered are held as
+// commitments, so two clocks can never both fill the last boxes of one order or spend the same
+// credit. Pure bookkeeping: no files, no clock of its own.
+#pragma once
+
+#include "autobuydecision.h"
+#include "watchrule.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// One own purchase as the orders see it.
+struct TOrderPurchase
+{
+    QDateTime Time;                // local wall time of the purchase
+    int ClockNr = 0;
+    QByteArray Reference;          // the auction's transaction reference
+    std::int32_t Price = 0;        // hundredths per kilogram
+    std::int32_t Boxes = 0;
+    std::int64_t WeightTenths = 0; // the purchase's total weight
+    TLotFacts Lot;                 // hall names empty when unknown (an older purchase)
+    std::int32_t LotNumber = 0;    // 0 when unknown
+    int RuleId = 0;                // the rule whose automatic buy it was; 0 for a key buy
+
+    TThousandths Cost() const { return std::int64_t(Price) * WeightTenths; }
+    // Re-offers of one lot share it: vessel, lot number and day.
+    QByteArray LotKey() const;
+};
+
+// A lot's key as TOrderPurchase::LotKey gives it, for a lot on a clock now.
+QByteArray OrderLotKey(const QString& aVessel, std::int32_t aLotNumber, const QDate& aDay);
+
+// What one rule's order has been given in its period.
+struct TOrderProgress
+{
+    std::int64_t Boxes = 0;
+    std::int64_t WeightTenths = 0;
+    int Lots = 0;
+    TThousandths Spent = 0;
+    QHash<QByteArray, std::int64_t> BoxesPerLot;
+    QList<TOrderPurchase> AutoBuysToday;
+
+    // Bought in the order's unit: boxes, tenths of a kilogram, or lots.
+    std::int64_t InUnit(TWatchOrder::TUnit aUnit) const;
+    // Hundredths per kilogram, 0 before the first purchase.
+    std::int32_t AveragePrice() const;
+};
+
+// A total in the order's unit: boxes, tenths of a kilogram, or lots.
+std::int64_t OrderedInUnit(const TWatchOrder& aOrder);
+
+// An automatic buy sent and not yet settled by a sale or a new start of its clock.
+struct TOrderCommitment
+{
+    int RuleId = 0;
+    QByteArray LotKey;
+    std::int64_t Boxes = 0;
+    std::int64_t WeightTenths = 0;
+    TThousandths Cost = 0;
+};
+
+class TOrderBook
+{
+public:
+    void SetRules(const QList<TWatchRule>& aRules);
+    // Replaces the purchases (those read at login) and counts them again.
+    void SetPurchases(QList<TOrderPurchase> aPurchases);
+    // Forgets everything (at logout).
+    void Clear();
+    // The day orders for today count; a new day counts every order anew.
+    void SetToday(const QDate& aToday);
+    const QDate& Today() const { return mToday; }
+
+    // A purchase just confirmed; its commitment, if any, is settled by the caller.
+    void Add(const TOrderPurchase& aPurchase);
+
+    // Index of the rule aPurchase counts for, or -1.
+    int RuleFor(const TOrderPurchase& aPurchase) const;
+    // The progress of the rule with aRuleId (empty progress for a rule with none yet).
+    TOrderProgress Progress(int aRuleId) const;
+
+    // What the rule at aRuleIndex still allows on the lot with aLotKey, commitments taken off.
+    TOrderRoom Room(int aRuleIndex, const QByteArray& aLotKey) const;
+    // What today's automatic buys and commitments have spent.
+    TThousandths AutoSpentToday() const;
+    // The cost of every commitment, for the credit that remains.
+    TThousandths Committed() const;
+
+    void Commit(int aClockNr, const TOrderCommitment& aCommitment);
+    // True when aClockNr had a commitment; its rule identity in aRuleId.
+    bool Settle(int aClockNr, int* aRuleId = nullptr);
+    bool HasCommitment(int aClockNr) const;
+
+    const QList<TWatchRule>& Rules() const { return mRules; }
+
+private:
+    void Recount();
+    void Count(const TOrderPurchase& aPurchase);
+
+    QList<TWatchRule> mRules;
+    std::vector<std::optional<TWatchOrder>> mOrders; // EffectiveOrder of each rule
+    std::vector<TRuleMatcher> mMatchers;
+    QList<TOrderPurchase> mPurchases;
+    QHash<int, TOrderProgress> mProgress; // by rule identity
+    TThousandths mAutoSpentToday = 0;
+    std::array<std::optional<TOrderCommitment>, MaxClockNr + 1> mCommitments{};
+    QDate mToday;
+};
