@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "windows1252.h" // ToWindows1252: texts leaving the screen for the engine
+
 // The value as a text for the screen.
 QString NotifyText(const QVariant& aValue);
 // The value as an integer; 0 when it is no number.
@@ -14,5 +16,3 @@ int NotifyInt(const QVariant& aValue);
 double NotifyNumber(const QVariant& aValue);
 // Text read as an integer the way the buttons and tiles do: 0 when it is not one.
 int TextToInt(const QString& aText);
-// A text leaving the screen for the engine, in Windows-1252; characters it lacks become '?'.
-QByteArray ToWindows1252(const QString& aText);

@@ -42,6 +42,9 @@ TWatchLink::TWatchLink(IAutoBuyHost& aHost, TLogin aLogin, QList<TClockFrame*> a
         emit LoadProblem(aText);
     });
     connect(&mList->Arming(), &TAutoBuyArming::ArmedChanged, this, &TWatchLink::RefreshFrames);
+    connect(mList, &TWatchList::OrdersChanged, this, &TWatchLink::RefreshFrames);
+    mMarkRefresh.setInterval(500);
+    connect(&mMarkRefresh, &QTimer::timeout, this, &TWatchLink::RefreshFrames);
     connect(&mList->Store(), &TWatchRuleStore::RulesChanged, this, [this] {
         RefreshFrames();
         for (int nr = 1; nr <= MaxClockNr; ++nr)
@@ -51,7 +54,11 @@ TWatchLink::TWatchLink(IAutoBuyHost& aHost, TLogin aLogin, QList<TClockFrame*> a
     for (TClockFrame* frame : mFrames) {
         frame->SetOnWatchLot([this](int aClockNr, int aRow) { WatchLotLike(aClockNr, aRow); },
                              WatchLotsLikeThisText(aLanguage));
-        connect(frame, &TClockFrame::ClockShown, this, [this, frame] { RefreshFrame(frame); });
+        connect(frame, &TClockFrame::ClockShown, this, [this, frame] {
+            // The frame showed its clock anew: its mark is set again whatever it was.
+            mShownMarks.remove(frame);
+            RefreshFrame(frame);
+        });
     }
 }
 
@@ -96,16 +103,21 @@ void TWatchLink::Notify(int aCode, const QVariant& aValue)
 {
     if (aCode == NotifyCode::Language) {
         SetLanguage(NotifyInt(aValue));
+    } else if (aCode == NotifyCode::Credit) {
+        RefreshFrames();
     } else if (aCode == NotifyCode::LoggedIn) {
         const bool loggedIn = aValue.toBool();
         if (loggedIn == mLoggedIn)
             return;
         mLoggedIn = loggedIn;
         mLots.fill(TClockInfo{});
-        if (loggedIn)
+        if (loggedIn) {
             mList->LogIn(mLogin.DataFolder(), mLogin.LoginID());
-        else
+            mMarkRefresh.start();
+        } else {
             mList->LogOut();
+            mMarkRefresh.stop();
+        }
         RefreshFrames();
     }
 }
@@ -153,11 +165,20 @@ void TWatchLink::RefreshTile(int aClockNr)
     mSelector->MarkClock(aClockNr, matched);
 }
 
+void TWatchLink::ShowMark(TClockFrame* aFrame, const QString& aText, std::int32_t aLimit, bool aArmed)
+{
+    TShownMark& shown = mShownMarks[aFrame];
+    if (shown.Text == aText && shown.Limit == aLimit && shown.Armed == aArmed)
+        return;
+    shown = {aText, aLimit, aArmed};
+    aFrame->SetWatchMark(aText, aLimit, aArmed);
+}
+
 void TWatchLink::RefreshFrame(TClockFrame* aFrame)
 {
     const int nr = aFrame->GetClockNr();
     if (!IsClockNr(nr) || !mLoggedIn) {
-        aFrame->SetWatchMark(QString(), 0, false);
+        ShowMark(aFrame, QString(), 0, false);
         aFrame->MarkNextLots({});
         return;
     }
@@ -169,19 +190,20 @@ void TWatchLink::RefreshFrame(TClockFrame* aFrame)
     aFrame->MarkNextLots(next);
 
     if (lot.LotNumber < 1) {
-        aFrame->SetWatchMark(QString(), 0, false);
+        ShowMark(aFrame, QString(), 0, false);
         return;
     }
-    // The armed rule first: the auto-buyer numbers its rules among the armable ones only.
-    if (const int armed = mList->AutoBuyer().ArmedRuleOn(lot); armed >= 0) {
-        QList<TWatchRule> armable;
-        for (const TWatchRule& rule : mList->Store().Rules()) {
-            if (IsArmable(rule))
-                armable.append(rule);
+    // The armed rule first: "AUTO" and the orange price only while it could buy at its limit.
+    TAutoBuyer& autoBuyer = mList->AutoBuyer();
+    if (const int armed = autoBuyer.ArmedRuleOn(lot); armed >= 0) {
+        const TAutoBuyVerdict ready = autoBuyer.Readiness(lot);
+        const std::int32_t limit = mList->Store().Rules().value(armed).LimitPrice.value_or(0);
+        if (ready.Buys()) {
+            ShowMark(aFrame, ArmedLimitText(limit, mList->RemainingText(armed)), limit, true);
+            return;
         }
-        if (armed < armable.size()) {
-            const std::int32_t limit = armable[armed].LimitPrice.value_or(0);
-            aFrame->SetWatchMark(ArmedLimitText(limit), limit, true);
+        if (const QString why = AutoBuyNotReadyText(ready.Reason, mList->Language()); !why.isEmpty()) {
+            ShowMark(aFrame, why, 0, false);
             return;
         }
     }
@@ -189,8 +211,11 @@ void TWatchLink::RefreshFrame(TClockFrame* aFrame)
     const int match = mList->Alerts().RuleSet().FirstMatch(LotFactsOf(lot));
     if (match >= 0 && rules[match].LimitPrice.value_or(0) > 0) {
         const std::int32_t limit = *rules[match].LimitPrice;
-        aFrame->SetWatchMark(LimitText(limit, mList->Language()), limit, false);
+        QString text = LimitText(limit, mList->Language());
+        if (const QString remaining = mList->RemainingText(match); !remaining.isEmpty())
+            text += QStringLiteral(" - ") + remaining;
+        ShowMark(aFrame, text, limit, false);
         return;
     }
-    aFrame->SetWatchMark(QString(), 0, false);
+    ShowMark(aFrame, QString(), 0, false);
 }

@@ -1,7 +1,8 @@
 // TWatchLink: the watch list on the main window. It hears the engine (lots and clock starts, the
-// login and the language) and shows what the watch list knows: the alert and auto-buy lines in
-// the selector's message line, the marked tiles, the limit beside a frame's price ("AUTO" while
-// an armed rule would buy), the matching next-lot rows, and the rules window from a frame's lot.
+// login, the credit and the language) and shows what the watch list knows: the alert and
+// auto-buy lines in the selector's message line, the marked tiles, the limit beside a frame's
+// price ("AUTO" and the orange price only while an armed rule could buy at its limit, otherwise
+// what it lacks), the matching next-lot rows, and the rules window from a frame's lot.
 #pragma once
 
 #include "unCommon.h"
@@ -10,6 +11,9 @@
 #include <QObject>
 #include <QList>
 #include <QString>
+#include <QTimer>
+
+#include <QHash>
 
 #include <array>
 #include <functional>
@@ -72,6 +76,7 @@ private:
     void SetLanguage(int aLanguage);
     void RefreshFrames();
     void RefreshFrame(TClockFrame* aFrame);
+    void ShowMark(TClockFrame* aFrame, const QString& aText, std::int32_t aLimit, bool aArmed);
     void RefreshTile(int aClockNr);
 
     TLogin mLogin;
@@ -81,6 +86,16 @@ private:
     TWatchList* mList;
     TAutoBuyBar* mBar = nullptr;
     bool mLoggedIn = false;
+    // What each frame's mark shows, so an unchanged mark is not set again.
+    struct TShownMark
+    {
+        QString Text;
+        std::int32_t Limit = -1;
+        bool Armed = false;
+    };
+    QHash<TClockFrame*, TShownMark> mShownMarks;
+    // A sub-buyer chosen on a frame tells nobody: the marks look again this often.
+    QTimer mMarkRefresh;
     // The last lot record of each clock, for the marks and for a rule made from a lot.
     std::array<TClockInfo, MaxClockNr + 1> mLots{};
 };

@@ -52,6 +52,8 @@ TAutoBuyVerdict DecideAutoBuy(const TWatchRule& aRule, const TAutoBuyState& aSta
     // How much the order still takes of this lot, then what that costs.
     const TWatchOrder order = *EffectiveOrder(aRule);
     const TOrderRoom& room = aState.Room;
+    if (room.PurchasesUnknown)
+        return refuse(TAutoBuyReason::PurchasesUnknown);
     if (room.Ended)
         return refuse(TAutoBuyReason::OrderEnded);
     if (room.Remaining <= 0)
@@ -115,6 +117,7 @@ TAutoBuyVerdict AutoBuyReadiness(const TWatchRule& aRule, TAutoBuyState aState)
 bool IsOrderOrMoneyReason(TAutoBuyReason aReason)
 {
     switch (aReason) {
+    case TAutoBuyReason::PurchasesUnknown:
     case TAutoBuyReason::OrderEnded:
     case TAutoBuyReason::OrderFilled:
     case TAutoBuyReason::LotCapReached:
@@ -143,6 +146,7 @@ const char* AutoBuyReasonText(TAutoBuyReason aReason)
     case TAutoBuyReason::LotChanged: return "the lot changed since it matched";
     case TAutoBuyReason::NoSubBuyer: return "no sub-buyer the clock allows";
     case TAutoBuyReason::CurrentClockBusy: return "another clock's price is running";
+    case TAutoBuyReason::PurchasesUnknown: return "the purchase file could not be read";
     case TAutoBuyReason::OrderEnded: return "the order's period has ended";
     case TAutoBuyReason::OrderFilled: return "the order is filled";
     case TAutoBuyReason::LotCapReached: return "the order's share of this lot is bought";

@@ -15,6 +15,7 @@
 // What the rule's order still allows on the lot at hand, pending automatic buys taken off.
 struct TOrderRoom
 {
+    bool PurchasesUnknown = false; // the login's purchases could not be read: nothing is known to remain
     bool Ended = false;            // an order until a date that has passed
     std::int64_t Remaining = 0;    // in the order's unit: boxes, tenths of a kilogram, or lots
     std::optional<std::int64_t> LotBoxesLeft; // the cap per lot less what this lot already gave
@@ -61,6 +62,7 @@ enum class TAutoBuyReason {
     LotChanged,
     NoSubBuyer,
     CurrentClockBusy, // another clock is current and its price is running
+    PurchasesUnknown, // the purchase file could not be read: what the order holds is unknown
     OrderEnded,       // the order's last day has passed
     OrderFilled,      // nothing (not one whole box) remains of the order
     LotCapReached,    // the order's cap per lot is used up on this lot

@@ -66,6 +66,12 @@ void TAutoBuyer::SetPurchases(QList<TOrderPurchase> aPurchases)
     emit OrdersChanged();
 }
 
+void TAutoBuyer::SetPurchasesUnreadable()
+{
+    mBook.SetPurchasesUnreadable();
+    emit OrdersChanged();
+}
+
 void TAutoBuyer::Reset()
 {
     mMatches.fill(TMatch{});
@@ -182,6 +188,7 @@ void TAutoBuyer::PriceTicked(const TClockInfo& aClock)
     TOrderCommitment commitment{rule.Id, match.LotKey, verdict.Boxes,
                                 std::int64_t(verdict.Boxes) * state.BoxWeightTenths, verdict.Cost};
     mBook.Commit(aClock.ClockNr, commitment);
+    const int currentBefore = mHost.CurrentClock();
     if (!mHost.BuyNow(aClock.ClockNr, verdict.SubBuyer, verdict.Amount)) {
         mBook.Settle(aClock.ClockNr);
         qCWarning(lcAutoBuy).noquote() << "auto-buy rule" << rule.Name << "clock" << aClock.ClockNr
@@ -192,6 +199,9 @@ void TAutoBuyer::PriceTicked(const TClockInfo& aClock)
     TAutoBuyRecord record{aClock.ClockNr, rule.Name, aClock.LotCheckID, verdict.Price, verdict.Amount,
                           verdict.SubBuyer, rule.Id, verdict.Boxes, 0};
     record.Remaining = mBook.Room(match.Rule, match.LotKey).Remaining;
+    record.Unit = static_cast<int>(EffectiveOrder(rule)->Unit);
+    if (verdict.MakeCurrent && currentBefore > 0 && currentBefore != aClock.ClockNr)
+        record.TookClockFrom = currentBefore;
     // Written from the event loop a moment later: a log line costs more than the buy itself, and
     // the next price step of another clock must not wait for it either.
     QMetaObject::invokeMethod(

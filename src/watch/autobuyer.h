@@ -57,6 +57,8 @@ struct TAutoBuyRecord
     int RuleId = 0;
     int Boxes = 0;            // the boxes bought (the lot's for a whole lot)
     std::int64_t Remaining = 0; // what the order still takes after this buy, in its unit
+    int Unit = 0;             // the order's TWatchOrder::TUnit
+    int TookClockFrom = 0;    // the buyer's current clock that the buy made way for; 0: none
 };
 
 class TAutoBuyer final : public QObject, public IClockEventListener
@@ -71,6 +73,8 @@ public:
     void SetRules(const QList<TWatchRule>& aRules);
     // The login's purchases as read at login (file and order journal).
     void SetPurchases(QList<TOrderPurchase> aPurchases);
+    // They could not be read: no order buys (what it holds is unknown).
+    void SetPurchasesUnreadable();
     // Forgets every match, purchase and commitment (at logout).
     void Reset();
 

@@ -67,11 +67,20 @@ void TOrderBook::SetRules(const QList<TWatchRule>& aRules)
 void TOrderBook::SetPurchases(QList<TOrderPurchase> aPurchases)
 {
     mPurchases = std::move(aPurchases);
+    mUnreadable = false;
+    Recount();
+}
+
+void TOrderBook::SetPurchasesUnreadable()
+{
+    mPurchases.clear();
+    mUnreadable = true;
     Recount();
 }
 
 void TOrderBook::Clear()
 {
+    mUnreadable = false;
     mPurchases.clear();
     mCommitments.fill(std::nullopt);
     Recount();
@@ -177,6 +186,7 @@ TOrderRoom TOrderBook::Room(int aRuleIndex, const QByteArray& aLotKey) const
         }
         pendingCost += commitment->Cost;
     }
+    room.PurchasesUnknown = mUnreadable;
     room.Ended = OrderEnded(order, mToday);
     room.Remaining = OrderedInUnit(order) - progress.InUnit(order.Unit) - pending;
     const std::int64_t boughtOnLot = progress.BoxesPerLot.value(aLotKey, 0);

@@ -78,6 +78,9 @@ public:
     void SetPurchases(QList<TOrderPurchase> aPurchases);
     // Forgets everything (at logout).
     void Clear();
+    // The purchases could not be read: every order's room is unknown until SetPurchases.
+    void SetPurchasesUnreadable();
+    bool PurchasesUnreadable() const { return mUnreadable; }
     // The day orders for today count; a new day counts every order anew.
     void SetToday(const QDate& aToday);
     const QDate& Today() const { return mToday; }
@@ -116,4 +119,5 @@ private:
     TThousandths mAutoSpentToday = 0;
     std::array<std::optional<TOrderCommitment>, MaxClockNr + 1> mCommitments{};
     QDate mToday;
+    bool mUnreadable = false;
 };

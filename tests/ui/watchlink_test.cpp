@@ -53,6 +53,9 @@ TClockInfo LotOn2(const QByteArray& aSpecies, std::int32_t aPrice)
     clock.AuctionName = "Lota de Peniche";
     clock.LotCheckID = "CHK1";
     clock.LotNumber = 102;
+    clock.BuyerID = "412";
+    clock.BoxesToSell = 4;
+    clock.Weight = 10.0;
     clock.Species = aSpecies;
     clock.Size = "T2";
     clock.StartPrice = aPrice;
@@ -124,18 +127,59 @@ TEST_P(WatchMarks, FrameAndTileShowTheWatchedLot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WatchMarks, testing::Values(
-    TMarkCase{"a watched lot above its limit", {}, false, "PESCADA", 480, "limit 4.20", "watched", "plain", true},
-    TMarkCase{"at the limit the price changes its look", {}, false, "Pescada", 420, "limit 4.20", "watched", "atLimit", true},
-    TMarkCase{"below it too", {}, false, "pescada ", 415, "limit 4.20", "watched", "atLimit", true},
-    TMarkCase{"an armed auto-buy rule says AUTO", [](TWatchRule& r) { r.AutoBuy = true; }, true, "PESCADA", 480,
-              "AUTO 4.20", "armed", "plain", true},
+    TMarkCase{"a watched lot above its limit", {}, false, "PESCADA", 480, "limit 4.20 - 3 bx left", "watched", "plain", true},
+    TMarkCase{"at the limit the price changes its look", {}, false, "Pescada", 420, "limit 4.20 - 3 bx left", "watched",
+              "atLimit", true},
+    TMarkCase{"below it too", {}, false, "pescada ", 415, "limit 4.20 - 3 bx left", "watched", "atLimit", true},
+    TMarkCase{"an armed auto-buy rule says AUTO and what remains", [](TWatchRule& r) { r.AutoBuy = true; }, true,
+              "PESCADA", 480, "AUTO 4.20 - 3 bx left", "armed", "plain", true},
+    TMarkCase{"an armed rule that cannot buy says why, and the price keeps its look",
+              [](TWatchRule& r) { r.AutoBuy = true; r.SubBuyer = 999; }, true, "PESCADA", 415, "AUTO: no buyer",
+              "watched", "plain", true},
+    TMarkCase{"a rule without an order only watches", [](TWatchRule& r) { r.Amount.reset(); }, false, "PESCADA", 480,
+              "limit 4.20", "watched", "plain", true},
     TMarkCase{"auto-buy on but not armed is only a limit", [](TWatchRule& r) { r.AutoBuy = true; }, false, "PESCADA",
-              480, "limit 4.20", "watched", "plain", true},
+              480, "limit 4.20 - 3 bx left", "watched", "plain", true},
     TMarkCase{"a rule without a limit marks the tile only", [](TWatchRule& r) { r.LimitPrice.reset(); }, false,
               "PESCADA", 480, "", "", "plain", true},
     TMarkCase{"another fish is not marked", {}, false, "POLVO", 300, "", "", "plain", false},
     TMarkCase{"a rule switched off is not marked", [](TWatchRule& r) { r.Active = false; }, false, "PESCADA", 400, "",
               "", "plain", false}));
+
+// The armed mark follows the credit: it waits for the auction's figure, says when the credit is
+// short of the buy at the limit, and promises the buy again once the credit allows it.
+TEST(WatchMarksCredit, TheArmedMarkSaysWhenTheCreditStopsTheBuy)
+{
+    QTemporaryDir folder;
+    FrameHost host;
+    host.Credit.reset();
+    TClockFrame frame;
+    TClockSelectorFrame selector;
+    TWatchLink link(host, {[&] { return folder.path() + '/'; }, [] { return QByteArray("DEMO"); }}, {&frame},
+                    &selector, LanguageIndex::Portuguese, nullptr);
+    link.Notify(NotifyCode::LoggedIn, true);
+    TWatchRule rule = Pescada();
+    rule.AutoBuy = true;
+    link.List().Store().Replace({rule});
+    link.List().Arming().Arm();
+    selector.ClockStateChanged(2, "Lota de Peniche", true);
+    frame.AssignClock(2);
+    const TClockInfo lot = LotOn2("PESCADA", 480);
+    for (IClockEventListener* listener : link.EventListeners())
+        listener->LotAnnounced(lot);
+    frame.ShowClockInfo(lot);
+    EXPECT_EQ(frame.WatchMark()->text(), QString::fromUtf8("AUTO: à espera do crédito"));
+
+    host.Credit = 125.99; // 3 boxes of 10 kg at 4.20 cost 126.00
+    link.Notify(NotifyCode::Credit, QByteArray("125.99|255"));
+    EXPECT_EQ(frame.WatchMark()->text(), QString::fromUtf8("AUTO: sem crédito"));
+    EXPECT_EQ(QuayStyle::Look(frame.WatchMark()), "watched");
+
+    host.Credit = 126.00;
+    link.Notify(NotifyCode::Credit, QByteArray("126.00|32768"));
+    EXPECT_EQ(frame.WatchMark()->text(), "AUTO 4.20 - faltam 3 cx");
+    EXPECT_EQ(QuayStyle::Look(frame.WatchMark()), "armed");
+}
 
 // "Watch lots like this" on the frame's lot and on a next-lot row: the rules window opens with a
 // new rule made from that lot.

@@ -7,6 +7,10 @@
 #include "watchruleswindow.h"
 #include "watchtexts.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcOrders, "quay.watch.order")
+
 TWatchList::TWatchList(IAutoBuyHost& aHost, TAlertSound* aSound, int aLanguage, QObject* aParent)
     : QObject(aParent), mAutoBuyer(aHost, mArming), mSound(aSound), mLanguage(WatchLanguage::Normalised(aLanguage))
 {
@@ -17,6 +21,8 @@ TWatchList::TWatchList(IAutoBuyHost& aHost, TAlertSound* aSound, int aLanguage, 
     connect(&mAutoBuyer, &TAutoBuyer::Bought, this, [this](const TAutoBuyRecord& aRecord) {
         emit Message(AutoBuyBoughtText(aRecord, mLanguage), false);
     });
+    connect(&mAutoBuyer, &TAutoBuyer::PurchaseCounted, this, &TWatchList::RecordPurchase);
+    connect(&mAutoBuyer, &TAutoBuyer::OrdersChanged, this, &TWatchList::OrdersChanged);
     connect(&mAutoBuyer, &TAutoBuyer::NotBought, this,
             [this](int, const QString& aRuleName, TAutoBuyReason aReason) {
                 emit Message(AutoBuyRefusalText(aReason, aRuleName, mLanguage), true);
@@ -38,6 +44,7 @@ bool TWatchList::LogIn(const QString& aDataFolder, const QByteArray& aLoginID)
         const TWatchLoadResult result = mStore.Load(aDataFolder, aLoginID);
         if (!result.Problem.isEmpty())
             emit LoadProblem(WatchLoadProblemText(result, mLanguage));
+        LoadPurchases(aDataFolder, aLoginID);
         return true;
     } catch (const EFileError& error) {
         mStore.Clear();
@@ -54,6 +61,49 @@ void TWatchList::LogOut()
     mStore.Clear();
     mAlerts.Reset();
     mAutoBuyer.Reset();
+    mJournal.reset();
+}
+
+void TWatchList::LoadPurchases(const QString& aDataFolder, const QByteArray& aLoginID)
+{
+    // Read at once on this thread: ninety days of one buyer's purchases are a few hundred
+    // kilobytes, and no order may buy before it knows what was bought.
+    mJournal = std::make_unique<TOrderJournal>(aDataFolder, aLoginID);
+    try {
+        int unreadable = 0;
+        mAutoBuyer.SetPurchases(mJournal->ReadPurchases(unreadable));
+        if (unreadable > 0)
+            qCWarning(lcOrders) << unreadable << "purchase lines of" << aLoginID
+                                << "cannot be read and count against no order";
+    } catch (const EFileError& error) {
+        mAutoBuyer.SetPurchasesUnreadable();
+        qCWarning(lcOrders) << "purchases of" << aLoginID << "not read, auto-buy stays off:" << error.what();
+    }
+}
+
+void TWatchList::RecordPurchase(const TOrderPurchase& aPurchase)
+{
+    if (!mJournal)
+        return;
+    try {
+        mJournal->Append(aPurchase);
+    } catch (const EFileError& error) {
+        // Counted in this run all the same; after a restart it counts for the first matching rule.
+        qCWarning(lcOrders) << "order journal not written for purchase" << aPurchase.Reference << ":" << error.what();
+    }
+}
+
+QString TWatchList::RemainingText(int aRuleIndex)
+{
+    const TOrderBook& book = mAutoBuyer.BookToday();
+    if (aRuleIndex < 0 || aRuleIndex >= book.Rules().size())
+        return {};
+    const TWatchRule& rule = book.Rules()[aRuleIndex];
+    const std::optional<TWatchOrder> order = EffectiveOrder(rule);
+    if (!order)
+        return {};
+    const std::int64_t remaining = OrderedInUnit(*order) - book.Progress(rule.Id).InUnit(order->Unit);
+    return OrderRemainingText(*order, remaining, mLanguage);
 }
 
 void TWatchList::SetLanguage(int aLanguage)
@@ -79,7 +129,7 @@ void TWatchList::RulesChanged(const QList<TWatchRule>& aRules)
 
 void TWatchList::AlertArrived(const TWatchAlert& aAlert)
 {
-    emit Message(WatchAlertText(aAlert, mLanguage), false);
+    emit Message(WatchAlertText(aAlert, mLanguage, RemainingText(aAlert.RuleIndex)), false);
     if (aAlert.Kind != TWatchAlert::TKind::OnClock)
         return; // a lot still to come is marked in its frame's grid; the chime waits for the lot
     emit ClockMarked(aAlert.ClockNr);

@@ -6,6 +6,7 @@
 
 #include "autobuyarming.h"
 #include "autobuyer.h"
+#include "orderjournal.h"
 #include "watchalerts.h"
 #include "watchrulestore.h"
 
@@ -13,6 +14,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class TAlertSound;
@@ -30,17 +32,22 @@ public:
     TWatchRuleStore& Store() { return mStore; }
     TAutoBuyArming& Arming() { return mArming; }
     const TAutoBuyer& AutoBuyer() const { return mAutoBuyer; }
+    TAutoBuyer& AutoBuyer() { return mAutoBuyer; }
     const TWatchAlerts& Alerts() const { return mAlerts; }
     // The two engine event listeners, for TClockEngine::AddEventListener / RemoveEventListener.
     QList<IClockEventListener*> EventListeners();
 
-    // Loads the login's rules; a file that could not be used is told once through LoadProblem.
-    // False (and told) for a login identity that cannot name a folder.
+    // Loads the login's rules and counts its purchases against them (the purchase file and the
+    // order journal); a file that could not be used is told once through LoadProblem. False
+    // (and told) for a login identity that cannot name a folder.
     bool LogIn(const QString& aDataFolder, const QByteArray& aLoginID);
     // Disarms and forgets the rules and the lots seen.
     void LogOut();
     void SetLanguage(int aLanguage);
     int Language() const { return mLanguage; }
+
+    // "6 bx left" for the rule at aRuleIndex (among all rules), empty for a rule without an order.
+    QString RemainingText(int aRuleIndex);
 
     // The rules window, modal; with aLike its editor starts a new rule like that lot.
     void OpenRulesWindow(QWidget* aParent, const std::optional<TWatchRule>& aLike = std::nullopt);
@@ -50,17 +57,22 @@ signals:
     void Message(const QString& aText, bool aWarning);
     // A lot matching a rule came to aClockNr: mark its tile.
     void ClockMarked(int aClockNr);
+    // What an order holds or may buy changed: the marks are shown again.
+    void OrdersChanged();
     // The rule file could not be used (once per login).
     void LoadProblem(const QString& aText);
 
 private:
     void AlertArrived(const TWatchAlert& aAlert);
     void RulesChanged(const QList<TWatchRule>& aRules);
+    void LoadPurchases(const QString& aDataFolder, const QByteArray& aLoginID);
+    void RecordPurchase(const TOrderPurchase& aPurchase);
 
     TWatchRuleStore mStore;
     TAutoBuyArming mArming;
     TWatchAlerts mAlerts;
     TAutoBuyer mAutoBuyer;
+    std::unique_ptr<TOrderJournal> mJournal;
     TAlertSound* mSound;
     int mLanguage;
 };

@@ -15,7 +15,7 @@ QString T(int aLanguage, const char* aSource)
 
 } // namespace
 
-QString WatchAlertText(const TWatchAlert& aAlert, int aLanguage)
+QString WatchAlertText(const TWatchAlert& aAlert, int aLanguage, const QString& aRemaining)
 {
     QString text = aAlert.LotText + QStringLiteral(" - ")
                    + T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "clock %1")).arg(aAlert.ClockNr);
@@ -23,23 +23,76 @@ QString WatchAlertText(const TWatchAlert& aAlert, int aLanguage)
         text += QStringLiteral(", ") + aAlert.AuctionName.trimmed();
     if (aAlert.LimitPrice)
         text += QStringLiteral(" - ") + T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "limit %1")).arg(PriceText(*aAlert.LimitPrice));
+    if (!aRemaining.isEmpty())
+        text += QStringLiteral(" - ") + aRemaining;
     if (aAlert.Kind == TWatchAlert::TKind::Coming)
         text = T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "Next: %1")).arg(text);
     return text;
 }
 
-QString ArmedLimitText(std::int32_t aLimit)
+QString ArmedLimitText(std::int32_t aLimit, const QString& aRemaining)
 {
-    return QStringLiteral("AUTO ") + PriceText(aLimit);
+    QString text = QStringLiteral("AUTO ") + PriceText(aLimit);
+    if (!aRemaining.isEmpty())
+        text += QStringLiteral(" - ") + aRemaining;
+    return text;
+}
+
+QString OrderRemainingText(const TWatchOrder& aOrder, std::int64_t aRemaining, int aLanguage)
+{
+    if (aRemaining <= 0)
+        return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "order filled"));
+    QString amount;
+    switch (aOrder.Unit) {
+    case TWatchOrder::TUnit::Kilograms:
+        amount = T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "%1 kg"))
+                     .arg(aRemaining % 10 == 0 ? QString::number(aRemaining / 10)
+                                               : QString::asprintf("%lld.%lld", static_cast<long long>(aRemaining / 10),
+                                                                   static_cast<long long>(aRemaining % 10)));
+        break;
+    case TWatchOrder::TUnit::Lots: amount = T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "%1 lot(s)")).arg(aRemaining); break;
+    case TWatchOrder::TUnit::Boxes: amount = T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "%1 bx")).arg(aRemaining); break;
+    }
+    return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "%1 left")).arg(amount);
+}
+
+QString AutoBuyNotReadyText(TAutoBuyReason aReason, int aLanguage)
+{
+    const char* why = nullptr;
+    switch (aReason) {
+    case TAutoBuyReason::NoSubBuyer: why = QT_TRANSLATE_NOOP("WatchAlert", "AUTO: no buyer"); break;
+    case TAutoBuyReason::OrderFilled: why = QT_TRANSLATE_NOOP("WatchAlert", "AUTO: order filled"); break;
+    case TAutoBuyReason::OrderEnded: why = QT_TRANSLATE_NOOP("WatchAlert", "AUTO: order ended"); break;
+    case TAutoBuyReason::LotCapReached: why = QT_TRANSLATE_NOOP("WatchAlert", "AUTO: lot already bought"); break;
+    case TAutoBuyReason::LotTooLarge: why = QT_TRANSLATE_NOOP("WatchAlert", "AUTO: lot larger than the order"); break;
+    case TAutoBuyReason::NoLotWeight: why = QT_TRANSLATE_NOOP("WatchAlert", "AUTO: lot weight unknown"); break;
+    case TAutoBuyReason::CreditUnknown: why = QT_TRANSLATE_NOOP("WatchAlert", "AUTO: waiting for the credit"); break;
+    case TAutoBuyReason::NoCredit: why = QT_TRANSLATE_NOOP("WatchAlert", "AUTO: no credit"); break;
+    case TAutoBuyReason::BudgetSpent: why = QT_TRANSLATE_NOOP("WatchAlert", "AUTO: budget spent"); break;
+    case TAutoBuyReason::DailyBudgetSpent: why = QT_TRANSLATE_NOOP("WatchAlert", "AUTO: daily budget spent"); break;
+    case TAutoBuyReason::PurchasesUnknown: why = QT_TRANSLATE_NOOP("WatchAlert", "AUTO: purchases unreadable"); break;
+    case TAutoBuyReason::NotLoggedIn: why = QT_TRANSLATE_NOOP("WatchAlert", "AUTO: not logged in"); break;
+    default: return {};
+    }
+    return T(aLanguage, why);
 }
 
 QString AutoBuyBoughtText(const TAutoBuyRecord& aRecord, int aLanguage)
 {
     const QString amount = aRecord.Amount < 0 ? T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "the whole lot"))
                                               : T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "%1 box(es)")).arg(aRecord.Amount);
-    return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "Auto-buy \"%1\" bought %2 at %3 on clock %4"))
-        .arg(aRecord.RuleName, amount, PriceText(aRecord.Price))
-        .arg(aRecord.ClockNr);
+    QString text = T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "Auto-buy \"%1\" bought %2 at %3 on clock %4"))
+                       .arg(aRecord.RuleName, amount, PriceText(aRecord.Price))
+                       .arg(aRecord.ClockNr);
+    TWatchOrder order;
+    order.Unit = static_cast<TWatchOrder::TUnit>(aRecord.Unit);
+    text += QStringLiteral(" - ") + OrderRemainingText(order, aRecord.Remaining, aLanguage);
+    if (aRecord.TookClockFrom > 0)
+        text += QStringLiteral(" - ")
+                + T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "clock %1 taken for the buy, clock %2 comes back"))
+                      .arg(aRecord.ClockNr)
+                      .arg(aRecord.TookClockFrom);
+    return text;
 }
 
 QString AutoBuyRefusalText(TAutoBuyReason aReason, const QString& aRuleName, int aLanguage)
@@ -50,6 +103,12 @@ QString AutoBuyRefusalText(TAutoBuyReason aReason, const QString& aRuleName, int
     case TAutoBuyReason::CurrentClockBusy: why = QT_TRANSLATE_NOOP("WatchAlert", "another clock is running"); break;
     case TAutoBuyReason::LotChanged: why = QT_TRANSLATE_NOOP("WatchAlert", "the lot changed"); break;
     case TAutoBuyReason::NotLoggedIn: why = QT_TRANSLATE_NOOP("WatchAlert", "not logged in"); break;
+    case TAutoBuyReason::CreditUnknown: why = QT_TRANSLATE_NOOP("WatchAlert", "no credit reported yet"); break;
+    case TAutoBuyReason::NoCredit: why = QT_TRANSLATE_NOOP("WatchAlert", "no credit"); break;
+    case TAutoBuyReason::BudgetSpent: why = QT_TRANSLATE_NOOP("WatchAlert", "the rule's budget is spent"); break;
+    case TAutoBuyReason::DailyBudgetSpent: why = QT_TRANSLATE_NOOP("WatchAlert", "the daily auto-buy budget is spent"); break;
+    case TAutoBuyReason::LotTooLarge: why = QT_TRANSLATE_NOOP("WatchAlert", "the whole lot is more than the order's rest"); break;
+    case TAutoBuyReason::NoLotWeight: why = QT_TRANSLATE_NOOP("WatchAlert", "the lot's weight is unknown"); break;
     default: why = QT_TRANSLATE_NOOP("WatchAlert", "not possible now"); break;
     }
     return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "Auto-buy \"%1\" did not buy: %2")).arg(aRuleName, T(aLanguage, why));

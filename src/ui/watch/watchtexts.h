@@ -9,10 +9,16 @@
 
 #include <QString>
 
-// "Pescada T2 A - clock 2, Lota de Peniche - limit 4.20"; a coming lot starts with "Next: ".
-QString WatchAlertText(const TWatchAlert& aAlert, int aLanguage);
-// "AUTO 4.20": the frame's mark of an armed rule on its lot.
-QString ArmedLimitText(std::int32_t aLimit);
+// "Pescada T2 A - clock 2, Lota de Peniche - limit 4.20 - 6 box(es) left"; a coming lot starts
+// with "Next: ". aRemaining (OrderRemainingText) is left out when empty.
+QString WatchAlertText(const TWatchAlert& aAlert, int aLanguage, const QString& aRemaining = {});
+// "AUTO 4.20", or "AUTO 4.20 - 6 box(es) left": the frame's mark of an armed rule that can buy.
+QString ArmedLimitText(std::int32_t aLimit, const QString& aRemaining = {});
+// "6 box(es) left", "12.5 kg left", "1 lot(s) left"; "order filled" at 0 or below. aRemaining in
+// the order's unit (tenths for kilograms).
+QString OrderRemainingText(const TWatchOrder& aOrder, std::int64_t aRemaining, int aLanguage);
+// "AUTO: no sub-buyer": the frame's mark of an armed rule that could not buy at its limit now.
+QString AutoBuyNotReadyText(TAutoBuyReason aReason, int aLanguage);
 // "Auto-buy "pescada" bought 10 box(es) at 4.15 on clock 2".
 QString AutoBuyBoughtText(const TAutoBuyRecord& aRecord, int aLanguage);
 // The buyer's message when an armed rule did not buy at a price that reached its limit.

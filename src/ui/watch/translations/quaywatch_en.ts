@@ -106,6 +106,102 @@ Switch auto-buy on?</translation>
         <source>Auto-buy &quot;%1&quot; bought %2 at %3 on clock %4</source>
         <translation>Auto-buy &quot;%1&quot; bought %2 at %3 on clock %4</translation>
     </message>
+    <message>
+        <source>order filled</source>
+        <translation>order filled</translation>
+    </message>
+    <message>
+        <source>%1 kg</source>
+        <translation>%1 kg</translation>
+    </message>
+    <message>
+        <source>%1 lot(s)</source>
+        <translation>%1 lot(s)</translation>
+    </message>
+    <message>
+        <source>%1 bx</source>
+        <translation>%1 bx</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>%1 left</translation>
+    </message>
+    <message>
+        <source>AUTO: no buyer</source>
+        <translation>AUTO: no buyer</translation>
+    </message>
+    <message>
+        <source>AUTO: order filled</source>
+        <translation>AUTO: order filled</translation>
+    </message>
+    <message>
+        <source>AUTO: order ended</source>
+        <translation>AUTO: order ended</translation>
+    </message>
+    <message>
+        <source>AUTO: lot already bought</source>
+        <translation>AUTO: lot already bought</translation>
+    </message>
+    <message>
+        <source>AUTO: lot larger than the order</source>
+        <translation>AUTO: lot larger than the order</translation>
+    </message>
+    <message>
+        <source>AUTO: lot weight unknown</source>
+        <translation>AUTO: lot weight unknown</translation>
+    </message>
+    <message>
+        <source>AUTO: waiting for the credit</source>
+        <translation>AUTO: waiting for the credit</translation>
+    </message>
+    <message>
+        <source>AUTO: no credit</source>
+        <translation>AUTO: no credit</translation>
+    </message>
+    <message>
+        <source>AUTO: budget spent</source>
+        <translation>AUTO: budget spent</translation>
+    </message>
+    <message>
+        <source>AUTO: daily budget spent</source>
+        <translation>AUTO: daily budget spent</translation>
+    </message>
+    <message>
+        <source>AUTO: purchases unreadable</source>
+        <translation>AUTO: purchases unreadable</translation>
+    </message>
+    <message>
+        <source>AUTO: not logged in</source>
+        <translation>AUTO: not logged in</translation>
+    </message>
+    <message>
+        <source>no credit reported yet</source>
+        <translation>no credit reported yet</translation>
+    </message>
+    <message>
+        <source>no credit</source>
+        <translation>no credit</translation>
+    </message>
+    <message>
+        <source>the rule's budget is spent</source>
+        <translation>the rule's budget is spent</translation>
+    </message>
+    <message>
+        <source>the daily auto-buy budget is spent</source>
+        <translation>the daily auto-buy budget is spent</translation>
+    </message>
+    <message>
+        <source>the whole lot is more than the order's rest</source>
+        <translation>the whole lot is more than the order's rest</translation>
+    </message>
+    <message>
+        <source>the lot's weight is unknown</source>
+        <translation>the lot's weight is unknown</translation>
+    </message>
+    <message>
+        <source>clock %1 taken for the buy, clock %2 comes back</source>
+        <translation>clock %1 taken for the buy, clock %2 comes back</translation>
+    </message>
 </context>
 <context>
     <name>WatchRules</name>

@@ -106,6 +106,102 @@ Automatisch kopen aanzetten?</translation>
         <source>Auto-buy &quot;%1&quot; bought %2 at %3 on clock %4</source>
         <translation>Automatisch kopen &quot;%1&quot; kocht %2 voor %3 op klok %4</translation>
     </message>
+    <message>
+        <source>order filled</source>
+        <translation>order vol</translation>
+    </message>
+    <message>
+        <source>%1 kg</source>
+        <translation>%1 kg</translation>
+    </message>
+    <message>
+        <source>%1 lot(s)</source>
+        <translation>%1 partij(en)</translation>
+    </message>
+    <message>
+        <source>%1 bx</source>
+        <translation>%1 kist(en)</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>nog %1</translation>
+    </message>
+    <message>
+        <source>AUTO: no buyer</source>
+        <translation>AUTO: geen koper</translation>
+    </message>
+    <message>
+        <source>AUTO: order filled</source>
+        <translation>AUTO: order vol</translation>
+    </message>
+    <message>
+        <source>AUTO: order ended</source>
+        <translation>AUTO: order verlopen</translation>
+    </message>
+    <message>
+        <source>AUTO: lot already bought</source>
+        <translation>AUTO: partij al gekocht</translation>
+    </message>
+    <message>
+        <source>AUTO: lot larger than the order</source>
+        <translation>AUTO: partij groter dan de order</translation>
+    </message>
+    <message>
+        <source>AUTO: lot weight unknown</source>
+        <translation>AUTO: gewicht onbekend</translation>
+    </message>
+    <message>
+        <source>AUTO: waiting for the credit</source>
+        <translation>AUTO: wacht op krediet</translation>
+    </message>
+    <message>
+        <source>AUTO: no credit</source>
+        <translation>AUTO: geen krediet</translation>
+    </message>
+    <message>
+        <source>AUTO: budget spent</source>
+        <translation>AUTO: budget op</translation>
+    </message>
+    <message>
+        <source>AUTO: daily budget spent</source>
+        <translation>AUTO: dagbudget op</translation>
+    </message>
+    <message>
+        <source>AUTO: purchases unreadable</source>
+        <translation>AUTO: aankopen onleesbaar</translation>
+    </message>
+    <message>
+        <source>AUTO: not logged in</source>
+        <translation>AUTO: niet aangemeld</translation>
+    </message>
+    <message>
+        <source>no credit reported yet</source>
+        <translation>nog geen krediet gemeld</translation>
+    </message>
+    <message>
+        <source>no credit</source>
+        <translation>geen krediet</translation>
+    </message>
+    <message>
+        <source>the rule's budget is spent</source>
+        <translation>het budget van de regel is op</translation>
+    </message>
+    <message>
+        <source>the daily auto-buy budget is spent</source>
+        <translation>het dagbudget voor automatisch kopen is op</translation>
+    </message>
+    <message>
+        <source>the whole lot is more than the order's rest</source>
+        <translation>de hele partij is meer dan de rest van de order</translation>
+    </message>
+    <message>
+        <source>the lot's weight is unknown</source>
+        <translation>het gewicht van de partij is onbekend</translation>
+    </message>
+    <message>
+        <source>clock %1 taken for the buy, clock %2 comes back</source>
+        <translation>klok %1 genomen voor de koop, klok %2 komt terug</translation>
+    </message>
 </context>
 <context>
     <name>WatchRules</name>

@@ -106,6 +106,102 @@ Ligar a compra automática?</translation>
         <source>Auto-buy &quot;%1&quot; bought %2 at %3 on clock %4</source>
         <translation>Compra automática &quot;%1&quot; comprou %2 a %3 no relógio %4</translation>
     </message>
+    <message>
+        <source>order filled</source>
+        <translation>encomenda cheia</translation>
+    </message>
+    <message>
+        <source>%1 kg</source>
+        <translation>%1 kg</translation>
+    </message>
+    <message>
+        <source>%1 lot(s)</source>
+        <translation>%1 lote(s)</translation>
+    </message>
+    <message>
+        <source>%1 bx</source>
+        <translation>%1 cx</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>faltam %1</translation>
+    </message>
+    <message>
+        <source>AUTO: no buyer</source>
+        <translation>AUTO: sem comprador</translation>
+    </message>
+    <message>
+        <source>AUTO: order filled</source>
+        <translation>AUTO: encomenda cheia</translation>
+    </message>
+    <message>
+        <source>AUTO: order ended</source>
+        <translation>AUTO: encomenda terminada</translation>
+    </message>
+    <message>
+        <source>AUTO: lot already bought</source>
+        <translation>AUTO: lote já comprado</translation>
+    </message>
+    <message>
+        <source>AUTO: lot larger than the order</source>
+        <translation>AUTO: lote maior que a encomenda</translation>
+    </message>
+    <message>
+        <source>AUTO: lot weight unknown</source>
+        <translation>AUTO: peso desconhecido</translation>
+    </message>
+    <message>
+        <source>AUTO: waiting for the credit</source>
+        <translation>AUTO: à espera do crédito</translation>
+    </message>
+    <message>
+        <source>AUTO: no credit</source>
+        <translation>AUTO: sem crédito</translation>
+    </message>
+    <message>
+        <source>AUTO: budget spent</source>
+        <translation>AUTO: orçamento esgotado</translation>
+    </message>
+    <message>
+        <source>AUTO: daily budget spent</source>
+        <translation>AUTO: orçamento diário esgotado</translation>
+    </message>
+    <message>
+        <source>AUTO: purchases unreadable</source>
+        <translation>AUTO: compras ilegíveis</translation>
+    </message>
+    <message>
+        <source>AUTO: not logged in</source>
+        <translation>AUTO: sem sessão</translation>
+    </message>
+    <message>
+        <source>no credit reported yet</source>
+        <translation>crédito ainda não comunicado</translation>
+    </message>
+    <message>
+        <source>no credit</source>
+        <translation>sem crédito</translation>
+    </message>
+    <message>
+        <source>the rule's budget is spent</source>
+        <translation>o orçamento da regra está esgotado</translation>
+    </message>
+    <message>
+        <source>the daily auto-buy budget is spent</source>
+        <translation>o orçamento diário da compra automática está esgotado</translation>
+    </message>
+    <message>
+        <source>the whole lot is more than the order's rest</source>
+        <translation>o lote inteiro é mais do que o resto da encomenda</translation>
+    </message>
+    <message>
+        <source>the lot's weight is unknown</source>
+        <translation>o peso do lote é desconhecido</translation>
+    </message>
+    <message>
+        <source>clock %1 taken for the buy, clock %2 comes back</source>
+        <translation>relógio %1 usado para a compra, o relógio %2 volta</translation>
+    </message>
 </context>
 <context>
     <name>WatchRules</name>
