@@ -37,8 +37,8 @@ QByteArray SimCurrencyText(qint64 aThousandths)
 TSimCreditCheck JudgeSimCredit(std::optional<qint64> aLeftThousandths, qint64 aCostThousandths)
 {
     if (!aLeftThousandths)
-        return {true, false, aCostThousandths, 0};
-    return {aCostThousandths <= *aLeftThousandths, true, aCostThousandths, *aLeftThousandths};
+        return {true, aCostThousandths, 0};
+    return {aCostThousandths <= *aLeftThousandths, aCostThousandths, *aLeftThousandths};
 }
 
 TSimCreditLines::TSimCreditLines(const QList<TSimUser>& aUsers)

@@ -29,9 +29,8 @@ QByteArray SimCurrencyText(qint64 aThousandths);
 struct TSimCreditCheck
 {
     bool Allowed = true;
-    bool Limited = false;     // false: the buyer has no credit line, any buy is allowed
-    qint64 Cost = 0;          // thousandths: what the buy costs
-    qint64 Left = 0;          // thousandths: credit left before the buy (when Limited)
+    qint64 Cost = 0; // thousandths: what the buy costs
+    qint64 Left = 0; // thousandths: credit left before the buy; 0 without a credit line
 };
 
 // The judgement itself: a buy is allowed when its cost does not exceed the credit left, so a buy
