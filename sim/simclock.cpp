@@ -31,14 +31,15 @@ const char* SimVerdictText(TSimVerdict aVerdict)
     case TSimVerdict::PriceTooLow: return "refused: price below the clock";
     case TSimVerdict::PriceTooHigh: return "refused: price above the start price";
     case TSimVerdict::BadAmount: return "refused: bad amount";
+    case TSimVerdict::OverCredit: return "refused: over the credit line";
     }
     return "?";
 }
 
 TSimClock::TSimClock(TSimClockSetup aSetup, TSimTimings aTimings, TSimRobots aRobots, std::uint32_t aSeed,
-                     double aSpeed, bool aRepeat, ISimClockSink& aSink)
+                     double aSpeed, bool aRepeat, ISimClockSink& aSink, TSimCreditLines* aCredit)
     : m_Setup(std::move(aSetup)), m_Timings(aTimings), m_Robots(aRobots), m_Seed(aSeed),
-      m_Speed(aSpeed > 0 ? aSpeed : 1.0), m_Repeat(aRepeat), m_Sink(aSink)
+      m_Speed(aSpeed > 0 ? aSpeed : 1.0), m_Repeat(aRepeat), m_Sink(aSink), m_Credit(aCredit)
 {
     m_PhaseEnds = m_Setup.StartAfterMs;
 }
@@ -238,6 +239,8 @@ TSimVerdict TSimClock::Offer(const TSimIntention& aIntention, qint64 aNow)
     const int amount = aIntention.Amount.toInt(&ok);
     if (!ok || amount < -1)
         return TSimVerdict::BadAmount;
+    if (amount != 0 && !CreditCovers(aIntention, amount < 0 ? m_Lot.Boxes : std::min(amount, m_Lot.Boxes)))
+        return TSimVerdict::OverCredit;
 
     m_Winner = aIntention;
     m_WinnerPrice = aIntention.Price;
@@ -259,11 +262,24 @@ bool TSimClock::AmountAnswered(const QByteArray& aLogin, int aLot, int aAmount, 
 {
     if (m_Phase != TPhase::AwaitingAmount || aLogin != m_Winner.Login || aLot != m_Lot.Number)
         return false;
-    if (aAmount > 0)
+    if (aAmount > 0 && CreditCovers(m_Winner, std::min(aAmount, m_Lot.Boxes)))
         Sell(m_Winner, std::min(aAmount, m_Lot.Boxes), aNow);
     else
         EndOffer(aNow);
     return true;
+}
+
+bool TSimClock::CreditCovers(const TSimIntention& aIntention, int aBoxes)
+{
+    // Buyers in the hall (the robots) settle with the organisation there; only remote buyers
+    // have credit lines here.
+    if (!m_Credit || aIntention.BuyerType != 'I')
+        return true;
+    const TSimCreditCheck check =
+        m_Credit->Judge(aIntention.Login, SimPurchaseThousandths(aIntention.Price, aBoxes, m_Lot.BoxWeight));
+    if (!check.Allowed)
+        m_Sink.CreditRefused(Number(), aIntention, m_Lot.Number, aBoxes, check);
+    return check.Allowed;
 }
 
 void TSimClock::Sell(const TSimIntention& aIntention, int aBoxes, qint64 aNow)
@@ -271,6 +287,8 @@ void TSimClock::Sell(const TSimIntention& aIntention, int aBoxes, qint64 aNow)
     TSimSale sale{Number(), m_Lot.Number, aIntention.Login, QByteArray(1, aIntention.BuyerType) + aIntention.BuyerNumber,
                   aIntention.Price, aBoxes, aBoxes * m_Lot.BoxWeight};
     m_Sales.append(sale);
+    if (m_Credit && aIntention.BuyerType == 'I')
+        m_Credit->Spend(aIntention.Login, SimPurchaseThousandths(sale.Price, aBoxes, m_Lot.BoxWeight));
     m_Lot.Boxes -= aBoxes;
     const QByteArray reference = "T" + Num(Number()) + "-" + Num(m_Sales.size());
     m_Sink.Transaction(Number(), sale,

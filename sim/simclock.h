@@ -10,8 +10,15 @@
 // client's local run lags behind by the network delay and timer jitter, and a buyer may not buy
 // below the clock). Once the run reaches its minimum, the offer stays open for FloorGraceTicks
 // ticks, at the minimum price, before it ends unsold with "csp".
+//
+// Credit. A remote buyer whose buy would cost more than his credit line has left (simcredit.h)
+// is refused like any other invalid intention: nothing is sold and the run goes on. A whole lot
+// is judged on the boxes still for sale, a number of boxes on as many as are left of it, and an
+// amount asked for afterwards when it arrives; refused then, the offer ends as if no amount came
+// and its boxes are offered again.
 #pragma once
 
+#include "simcredit.h"
 #include "simpricerun.h"
 #include "simscenario.h"
 
@@ -38,6 +45,7 @@ enum class TSimVerdict {
     PriceTooLow,  // below the gateway's price less the tolerance
     PriceTooHigh, // above the start price
     BadAmount,
+    OverCredit,   // the buy would take the buyer beyond his credit line
 };
 const char* SimVerdictText(TSimVerdict aVerdict);
 
@@ -65,6 +73,9 @@ public:
     virtual void Transaction(int aClock, const TSimSale& aSale, const QByteArray& aContent) = 0;
     virtual void AskAmount(int aClock, const QByteArray& aLogin, const QByteArray& aContent) = 0;
     virtual void StoppedUnsold(int aClock, int aPrice) = 0;
+    // aBoxes of lot aLot at the intention's price were refused: the buyer's credit does not cover them.
+    virtual void CreditRefused(int aClock, const TSimIntention& aIntention, int aLot, int aBoxes,
+                               const TSimCreditCheck& aCheck) = 0;
 };
 
 class TSimClock
@@ -73,9 +84,11 @@ public:
     static constexpr int kToleranceSteps = 2;
     static constexpr int kStopReasonUnsold = 127; // shown in colour by the client
 
-    // aSpeed converts scenario times to the real milliseconds the client is told.
+    // aSpeed converts scenario times to the real milliseconds the client is told. aCredit, shared
+    // by the clocks of one gateway, judges and is charged with every remote buyer's purchase;
+    // without it nobody's credit is limited.
     TSimClock(TSimClockSetup aSetup, TSimTimings aTimings, TSimRobots aRobots, std::uint32_t aSeed, double aSpeed,
-              bool aRepeat, ISimClockSink& aSink);
+              bool aRepeat, ISimClockSink& aSink, TSimCreditLines* aCredit = nullptr);
 
     int Number() const { return m_Setup.Number; }
     const TSimClockSetup& Setup() const { return m_Setup; }
@@ -113,6 +126,9 @@ private:
     void ShowNextOffer(qint64 aNow);
     void Start(qint64 aNow);
     void Sell(const TSimIntention& aIntention, int aBoxes, qint64 aNow);
+    // Whether the buyer's credit covers aBoxes of the lot on offer at the intention's price; tells
+    // the sink when it does not.
+    bool CreditCovers(const TSimIntention& aIntention, int aBoxes);
     void EndOffer(qint64 aNow);
     void PlanRobots();
     void NextRound();
@@ -125,6 +141,7 @@ private:
     double m_Speed;
     bool m_Repeat;
     ISimClockSink& m_Sink;
+    TSimCreditLines* m_Credit;
 
     TPhase m_Phase = TPhase::Waiting;
     qint64 m_PhaseEnds = 0;

@@ -5,12 +5,12 @@
 using namespace ZentarDEF;
 
 TSimGateway::TSimGateway(const TSimScenario& aScenario, TSimPeer& aPeer, TSimGatewaySettings aSettings)
-    : m_Scenario(aScenario), m_Peer(aPeer)
+    : m_Scenario(aScenario), m_Peer(aPeer), m_Credit(aScenario.Users)
 {
     ISimClockSink& sink = *this;
     for (const TSimClockSetup& setup : aScenario.Clocks)
         m_Clocks.push_back(std::make_unique<TSimClock>(setup, aScenario.Timings, aScenario.Robots, aSettings.Seed,
-                                                       aSettings.Speed, aSettings.Repeat, sink));
+                                                       aSettings.Speed, aSettings.Repeat, sink, &m_Credit));
     m_Peer.OnMessage = [this](TSimSession& aSession, const QByteArray& aTrigger, const TVariantArray& aFields) {
         Received(aSession, aTrigger, aFields);
     };
@@ -248,4 +248,25 @@ void TSimGateway::AskAmount(int aClock, const QByteArray& aLogin, const QByteArr
 void TSimGateway::StoppedUnsold(int aClock, int aPrice)
 {
     Broadcast(TClockStop{aClock, 0, aPrice / 100, aPrice % 100, TSimClock::kStopReasonUnsold});
+}
+
+void TSimGateway::CreditRefused(int aClock, const TSimIntention& aIntention, int aLot, int aBoxes,
+                                const TSimCreditCheck& aCheck)
+{
+    m_Peer.Log("credit refused: Buyer=" + aIntention.Login + " BuyerNr=" + aIntention.BuyerNumber + " Clock="
+               + QByteArray::number(aClock) + " Lot=" + QByteArray::number(aLot) + " Boxes=" + QByteArray::number(aBoxes)
+               + " Price=" + QByteArray::number(aIntention.Price) + " Cost=" + SimCurrencyText(aCheck.Cost)
+               + " CreditLeft=" + SimCurrencyText(aCheck.Left));
+    const TSimSession* session = m_Peer.SessionOf(aIntention.Login);
+    if (!session)
+        return; // gone meanwhile: the log says it
+    m_Peer.Send(session->NetworkID, TFennDataMessage{m_Peer.NetworkID(), aIntention.Login, "MESSAGE", 0,
+                                                     SimCreditRefusalText(aLot, aBoxes, aIntention.Price, aCheck)});
+}
+
+QByteArray SimCreditRefusalText(int aLot, int aBoxes, int aPrice, const TSimCreditCheck& aCheck)
+{
+    return "Buy refused for lack of credit: lot " + QByteArray::number(aLot) + ", " + QByteArray::number(aBoxes)
+           + (aBoxes == 1 ? " box" : " boxes") + " at " + SimCurrencyText(qint64(aPrice) * 10) + " per kg cost "
+           + SimCurrencyText(aCheck.Cost) + ", credit left " + SimCurrencyText(aCheck.Left) + ".";
 }

@@ -1,6 +1,7 @@
 // The clock gateway: logs in buyers the server has accepted, runs the scenario's clocks and
 // tells every buyer logged in here what they do; takes buy intentions (checked against the
-// buyer's rights at the clock, then judged by the clock) and typed amounts.
+// buyer's rights at the clock, then judged by the clock) and typed amounts. It keeps the buyers'
+// credit lines for the run and tells a buyer refused for credit why, in a message of its own.
 #pragma once
 
 #include "simclock.h"
@@ -38,6 +39,7 @@ public:
     bool PutLot(int aClock, const TSimLot& aLot);
     const TSimClock* Clock(int aNumber) const;
     const std::vector<std::unique_ptr<TSimClock>>& Clocks() const { return m_Clocks; }
+    const TSimCreditLines& CreditLines() const { return m_Credit; }
 
 private:
     void CatchUp();
@@ -59,9 +61,16 @@ private:
     void Transaction(int aClock, const TSimSale& aSale, const QByteArray& aContent) override;
     void AskAmount(int aClock, const QByteArray& aLogin, const QByteArray& aContent) override;
     void StoppedUnsold(int aClock, int aPrice) override;
+    void CreditRefused(int aClock, const TSimIntention& aIntention, int aLot, int aBoxes,
+                       const TSimCreditCheck& aCheck) override;
 
     const TSimScenario& m_Scenario;
     TSimPeer& m_Peer;
+    TSimCreditLines m_Credit;
     std::vector<std::unique_ptr<TSimClock>> m_Clocks;
     qint64 m_Now = 0;
 };
+
+// What a buyer refused for credit reads on his desk: the lot, the boxes and price, what they
+// cost and the credit he has left, amounts as the desk shows its credit.
+QByteArray SimCreditRefusalText(int aLot, int aBoxes, int aPrice, const TSimCreditCheck& aCheck);

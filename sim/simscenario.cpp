@@ -276,6 +276,7 @@ TSimUser ParseUser(const QJsonObject& aObject, const QString& aPath, const TSimS
     }
     user.CreditLimit = Integer(aObject, "creditLimit", aPath, 0, 99999999999999LL, 0);
     user.Balance = Integer(aObject, "balance", aPath, 0, 99999999999999LL, user.CreditLimit);
+    user.HasCreditLine = aObject.contains("creditLimit") || aObject.contains("balance");
     user.Message = Text(aObject, "message", aPath, QByteArray(), "");
     const QJsonArray invoices = Array(aObject, "invoices", aPath, false);
     for (qsizetype i = 0; i < invoices.size(); ++i) {

@@ -79,6 +79,9 @@ struct TSimUser
     QByteArray PasswordHash;
     qint64 CreditLimit = 0; // hundredths
     qint64 Balance = 0;     // hundredths, available at the last statement
+    // The scenario gives "creditLimit" or "balance": buys are held to the balance (see simcredit.h).
+    // Without either the user buys without limit and is sent no balance.
+    bool HasCreditLine = false;
     QList<TSimInvoice> Invoices;
     QByteArray Message;
     QList<TSimClockRights> Clocks;

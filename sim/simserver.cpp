@@ -121,7 +121,9 @@ void TSimServer::SendAfterLogin(const TSimSession& aSession, const TSimUser& aUs
         m_Peer.Send(to, TClockSettings{clock->ClusterID, rights.Clock, t.Good, t.Average, t.Bad, {}});
     }
 
-    SendFenn(to, aUser.Login, "SALDOINFO", SimBalanceText(aUser.CreditLimit, aUser.Balance));
+    // A user without a credit line buys without limit; a balance of 0 would show him no credit.
+    if (aUser.HasCreditLine)
+        SendFenn(to, aUser.Login, "SALDOINFO", SimBalanceText(aUser.CreditLimit, aUser.Balance));
     if (!aUser.Invoices.isEmpty()) {
         QList<QByteArray> items;
         for (const TSimInvoice& invoice : aUser.Invoices)

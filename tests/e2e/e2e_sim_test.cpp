@@ -1,7 +1,7 @@
 // End to end without a display: the real clock engine and communication module, with a recording
 // listener in place of a clock frame, log in to the simulator's server and gateway on a private
-// loopback pair, follow a clock and buy; a refused password; a gateway that drops every line; the
-// market memory recording what others buy.
+// loopback pair, follow a clock and buy; a buy beyond the credit refused; a refused password; a
+// gateway that drops every line; the market memory recording what others buy.
 #include "creditrules.h"
 #include "datafolder.h"
 #include "marketrecorder.h"
@@ -180,10 +180,10 @@ TEST_F(SimEndToEnd, TheBuyerFollowsAClockBuysTheLotOnScreenAndFindsThePurchaseAn
                 return true;
         return false;
     }));
-    // Credit from the server's balance: limit 5000.00, 4200.00 available.
+    // Credit from the server's balance: limit 50000.00, 42000.00 available.
     ASSERT_TRUE(WaitFor([&] { return !listener.Values(NotifyCode::Credit).isEmpty(); }));
-    EXPECT_DOUBLE_EQ(engine->CreditLimit(), 5000.0);
-    EXPECT_DOUBLE_EQ(engine->OpenCredit(), 4200.0);
+    EXPECT_DOUBLE_EQ(engine->CreditLimit(), 50000.0);
+    EXPECT_DOUBLE_EQ(engine->OpenCredit(), 42000.0);
 
     engine->ActivateClock(1, &listener);
     EXPECT_EQ(engine->CurrentClock(), 1);
@@ -268,6 +268,104 @@ TEST_F(SimEndToEnd, TheBuyerFollowsAClockBuysTheLotOnScreenAndFindsThePurchaseAn
     const QList<QByteArray> credits = ValuesFrom(listener, NotifyCode::Credit, buyMark);
     ASSERT_FALSE(credits.isEmpty());
     EXPECT_TRUE(credits.last().startsWith(FormatCreditAmount(creditAfter) + '|')) << credits.last().constData();
+}
+
+// "0.00" from hundredths.
+QByteArray Money(qint64 aCents)
+{
+    return QByteArray::number(aCents / 100) + '.' + QByteArray::number(aCents % 100).rightJustified(2, '0');
+}
+
+// BUYER2 has 1000.00 in the demo. A whole lot costs more: quaysim refuses it, tells him why, sells
+// nothing and runs the offer on; a box he can pay for later comes off the desk's credit and
+// quaysim's alike.
+TEST_F(SimEndToEnd, ABuyBeyondTheCreditIsRefusedTheBuyerReadsWhyAndTheClockRunsOn)
+{
+    StartSim(4);
+    LogIn("BUYER2", "buyer2pass");
+    ASSERT_TRUE(WaitFor([&] { return LoggedInAtGateway(); })) << SimLog().constData();
+    ASSERT_TRUE(WaitFor([&] { return !listener.Values(NotifyCode::Credit).isEmpty(); }));
+    EXPECT_DOUBLE_EQ(engine->OpenCredit(), 1000.0);
+    EXPECT_EQ(sim->Gateway().CreditLines().Left("BUYER2"), 1000 * 1000);
+
+    engine->ActivateClock(1, &listener);
+    ASSERT_TRUE(WaitFor([&] { return engine->Clock(1).BuyerID.Text() == "517"; }))
+        << listener.Values(NotifyCode::Subnumbers).join(' ').constData();
+    engine->SetSubnumber(&listener, 517);
+
+    const TSimClock* simClock = sim->Gateway().Clock(1);
+    ASSERT_TRUE(simClock);
+    // Waits for a lot running on screen, falling, well above its minimum, for which aWanted holds
+    // at the price on screen; answers that price.
+    auto runningLot = [&](const std::function<bool(int aPrice, const TSimLot& aLot)>& aWanted) {
+        qsizetype shown = -1;
+        qsizetype lotMark = 0;
+        int price = 0;
+        const bool found = WaitFor([&] {
+            if (listener.Shown.size() != shown) {
+                shown = listener.Shown.size();
+                lotMark = listener.Notifications.size();
+            }
+            const TSimLot* lot = simClock->CurrentLot();
+            if (shown == 0 || !lot || listener.Shown.last().LotNumber != lot->Number)
+                return false;
+            const QList<QByteArray> prices = ValuesFrom(listener, NotifyCode::Price, lotMark);
+            if (prices.size() < 3 || prices.last().toInt() >= prices[prices.size() - 2].toInt())
+                return false;
+            price = prices.last().toInt();
+            return price > lot->MinimumPrice + (lot->StartPrice - lot->MinimumPrice) / 4 && aWanted(price, *lot);
+        }, 30000);
+        return found ? price : 0;
+    };
+
+    const int price = runningLot([](int aPrice, const TSimLot& aLot) {
+        return qint64(aPrice) * aLot.Boxes * aLot.BoxWeight > 1000 * 1000;
+    });
+    ASSERT_GT(price, 0) << SimLog().constData();
+    const TSimLot lot = *simClock->CurrentLot();
+    const QByteArray checkID = simClock->CurrentCheckID();
+    const qsizetype buyMark = listener.Notifications.size();
+    EXPECT_TRUE(engine->HandleShortcutKey(Qt::Key_F12, Qt::NoModifier)); // the whole lot
+
+    // The buyer reads quaysim's refusal with the cost at the price he bid and the credit he has.
+    ASSERT_TRUE(WaitFor([&] { return !ValuesFrom(listener, NotifyCode::Message, buyMark).isEmpty(); })) << SimLog().constData();
+    const QByteArray text = ValuesFrom(listener, NotifyCode::Message, buyMark).first();
+    // The price the desk sent, as quaysim logged it: the one on screen when the key was pressed.
+    const int sentPrice = [&] {
+        const QByteArray marker = "BUYER2 buys -1 on clock 1 at ";
+        for (const QByteArray& line : simLog)
+            if (const qsizetype at = line.indexOf(marker); at >= 0)
+                return line.mid(at + marker.size()).split(' ').first().toInt();
+        return 0;
+    }();
+    ASSERT_GT(sentPrice, 0) << SimLog().constData();
+    const qint64 costCents = qint64(sentPrice) * lot.Boxes * lot.BoxWeight / 10;
+    EXPECT_EQ(text, "Buy refused for lack of credit: lot " + QByteArray::number(lot.Number) + ", "
+                        + QByteArray::number(lot.Boxes) + " boxes at " + Money(sentPrice) + " per kg cost "
+                        + Money(costCents) + ", credit left 1000.00.");
+    EXPECT_TRUE(SimLog().contains("credit refused: Buyer=BUYER2 BuyerNr=517 Clock=1 Lot=" + QByteArray::number(lot.Number)
+                                  + " Boxes=" + QByteArray::number(lot.Boxes) + " Price=" + QByteArray::number(sentPrice)
+                                  + " Cost=" + Money(costCents) + " CreditLeft=1000.00"))
+        << SimLog().constData();
+    EXPECT_TRUE(SimLog().contains("refused: over the credit line"));
+
+    // Nothing sold: the same offer runs on below the refused price; the desk's credit stands.
+    EXPECT_TRUE(WaitFor([&] { return simClock->CurrentCheckID() != checkID || simClock->PriceAt(sim->ScenarioNow()) < sentPrice; }));
+    EXPECT_TRUE(simClock->Sales().isEmpty());
+    EXPECT_TRUE(ValuesFrom(listener, NotifyCode::Purchase, buyMark).isEmpty());
+    EXPECT_DOUBLE_EQ(engine->OpenCredit(), 1000.0);
+
+    // On a later offer one box fits: bought, and the two agree on what is left.
+    const int boxPrice = runningLot([&](int, const TSimLot&) { return simClock->CurrentCheckID() != checkID; });
+    ASSERT_GT(boxPrice, 0) << SimLog().constData();
+    const qsizetype boxMark = listener.Notifications.size();
+    EXPECT_TRUE(engine->HandleShortcutKey(Qt::Key_F1, Qt::NoModifier));
+    ASSERT_TRUE(WaitFor([&] { return !ValuesFrom(listener, NotifyCode::Purchase, boxMark).isEmpty(); })) << SimLog().constData();
+    ASSERT_EQ(simClock->Sales().size(), 1);
+    const std::optional<qint64> left = sim->Gateway().CreditLines().Left("BUYER2");
+    ASSERT_TRUE(left);
+    EXPECT_EQ(*left, 1000 * 1000 - qint64(simClock->Sales().first().Price) * simClock->Sales().first().TotalWeight);
+    EXPECT_DOUBLE_EQ(engine->OpenCredit(), *left / 1000.0);
 }
 
 TEST_F(SimEndToEnd, AWrongPasswordIsRefusedWithResultTwoAndNoReconnectFollows)

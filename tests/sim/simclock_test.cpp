@@ -59,6 +59,11 @@ struct TRecordingSink : ISimClockSink
     void Transaction(int, const TSimSale& aSale, const QByteArray& aContent) override { Sales.append(aSale); Said.append("TR " + aContent); }
     void AskAmount(int, const QByteArray& aLogin, const QByteArray& aContent) override { Said.append("BEA " + aLogin); LastAsk = aContent; }
     void StoppedUnsold(int, int aPrice) override { Said.append("csp " + QByteArray::number(aPrice)); }
+    void CreditRefused(int, const TSimIntention& a, int aLot, int aBoxes, const TSimCreditCheck& aCheck) override
+    {
+        Said.append("credit " + a.Login + " lot " + QByteArray::number(aLot) + " boxes " + QByteArray::number(aBoxes)
+                    + " cost " + SimCurrencyText(aCheck.Cost) + " left " + SimCurrencyText(aCheck.Left));
+    }
 };
 
 // One clock, one lot of 10 boxes from 1000 down to 500 by 10 every 100 ms; announced for
@@ -74,9 +79,9 @@ protected:
                       TSimLot{43, 800, 400, 5, 100, "Vessel", "Sole", "T1", "E", "Whole"}};
         timings = {1000, 1000, 3000, 2};
     }
-    TSimClock& Clock(TSimRobots aRobots = {}, std::uint32_t aSeed = 1)
+    TSimClock& Clock(TSimRobots aRobots = {}, std::uint32_t aSeed = 1, TSimCreditLines* aCredit = nullptr)
     {
-        clock = std::make_unique<TSimClock>(setup, timings, aRobots, aSeed, 2.0, false, sink);
+        clock = std::make_unique<TSimClock>(setup, timings, aRobots, aSeed, 2.0, false, sink, aCredit);
         clock->Tick(0);
         clock->Tick(1000);
         return *clock;
@@ -216,6 +221,104 @@ TEST_F(SimClockTest, APutLotWakesAFinishedClock)
     EXPECT_FALSE(c.Finished());
     EXPECT_EQ(sink.Said.mid(sink.Said.size() - 2, 1), QList<QByteArray>{"active"});
     EXPECT_TRUE(sink.Said.last().startsWith("LD " + c.CurrentCheckID() + "|78|700|2|"));
+}
+
+// ANN's credit line: aBalance hundredths from the scenario, aSpent thousandths bought already.
+TSimCreditLines AnnsLine(std::optional<qint64> aBalance, qint64 aSpent = 0)
+{
+    TSimUser ann;
+    ann.Login = "ANN";
+    ann.HasCreditLine = aBalance.has_value();
+    ann.Balance = aBalance.value_or(0);
+    TSimCreditLines lines({ann});
+    lines.Spend("ANN", aSpent);
+    return lines;
+}
+
+// Lot 42: 10 boxes of 20.0 kg; at 1500 the clock shows 950, so a box costs 190.00 and three 570.00.
+TEST_F(SimClockTest, ABuyIsRefusedWhenItsCostExceedsTheCreditLeft)
+{
+    struct TCase
+    {
+        const char* Name;
+        std::optional<qint64> Balance; // hundredths; none: no credit line
+        qint64 Spent;                  // thousandths bought earlier in the run
+        char Type;
+        QByteArray Amount;
+        int Answer;                    // the typed amount, for an amount of 0
+        TSimVerdict Verdict;
+        int Sold;                      // boxes
+        QByteArray Refusal;            // what the sink hears; empty: nothing
+    };
+    const TCase cases[] = {
+        {"exactly at the credit", 57000, 0, 'I', "3", 0, TSimVerdict::Accepted, 3, {}},
+        {"one cent over", 56999, 0, 'I', "3", 0, TSimVerdict::OverCredit, 0, "credit ANN lot 42 boxes 3 cost 570.00 left 569.99"},
+        {"whole lot at the credit", 190000, 0, 'I', "-1", 0, TSimVerdict::Accepted, 10, {}},
+        {"whole lot one cent over", 189999, 0, 'I', "-1", 0, TSimVerdict::OverCredit, 0, "credit ANN lot 42 boxes 10 cost 1900.00 left 1899.99"},
+        {"more boxes than the lot holds, judged on the lot", 190000, 0, 'I', "25", 0, TSimVerdict::Accepted, 10, {}},
+        {"typed amount at the credit", 57000, 0, 'I', "0", 3, TSimVerdict::Accepted, 3, {}},
+        {"typed amount one cent over", 56999, 0, 'I', "0", 3, TSimVerdict::Accepted, 0, "credit ANN lot 42 boxes 3 cost 570.00 left 569.99"},
+        {"typed amount beyond the lot, judged on the lot", 190000, 0, 'I', "0", 25, TSimVerdict::Accepted, 10, {}},
+        {"after earlier purchases, at the credit", 100000, 430000, 'I', "3", 0, TSimVerdict::Accepted, 3, {}},
+        {"after earlier purchases, one cent over", 100000, 430010, 'I', "3", 0, TSimVerdict::OverCredit, 0, "credit ANN lot 42 boxes 3 cost 570.00 left 569.99"},
+        {"no credit line", std::nullopt, 0, 'I', "-1", 0, TSimVerdict::Accepted, 10, {}},
+        {"a buyer in the hall has no line here", 0, 0, 'L', "-1", 0, TSimVerdict::Accepted, 10, {}},
+    };
+    for (const TCase& k : cases) {
+        sink = {};
+        TSimCreditLines lines = AnnsLine(k.Balance, k.Spent);
+        TSimClock& c = Clock({}, 1, &lines);
+        EXPECT_EQ(c.Offer({sink.LastCheckID + "|42|", "ANN", "412", k.Type, 950, k.Amount}, 1500), k.Verdict) << k.Name;
+        if (k.Amount == "0") {
+            EXPECT_TRUE(c.AmountAnswered("ANN", 42, k.Answer, 1600)) << k.Name;
+        }
+        EXPECT_EQ(sink.Sales.isEmpty() ? 0 : sink.Sales.last().Boxes, k.Sold) << k.Name;
+        EXPECT_EQ(Has(sink.Said, "credit "), !k.Refusal.isEmpty()) << k.Name;
+        if (!k.Refusal.isEmpty()) {
+            EXPECT_TRUE(sink.Said.contains(k.Refusal)) << k.Name << ": " << sink.Said.join(", ").constData();
+        }
+        if (k.Verdict == TSimVerdict::OverCredit) {
+            // As if the buy never came: no echo, no agreement, the run goes on.
+            EXPECT_FALSE(Has(sink.Said, "bi ") || Has(sink.Said, "ba ")) << k.Name;
+            EXPECT_TRUE(c.Running()) << k.Name;
+        }
+    }
+}
+
+TEST_F(SimClockTest, APurchaseComesOffTheLineAndTheNextBuyIsJudgedOnWhatIsLeft)
+{
+    TSimCreditLines lines = AnnsLine(100000); // 1000.00
+    TSimClock& c = Clock({}, 1, &lines);
+    ASSERT_EQ(c.Offer(Buy("ANN", 950, "3"), 1500), TSimVerdict::Accepted); // 570.00
+    EXPECT_EQ(lines.Left("ANN"), 430000);
+    c.Tick(2500);
+    c.Tick(3500); // the other 7 boxes, from 1000 again
+    EXPECT_EQ(c.Offer({sink.LastCheckID + "|42|", "ANN", "412", 'I', 990, "3"}, 3600), TSimVerdict::OverCredit); // 594.00
+    EXPECT_EQ(sink.Said.last(), "credit ANN lot 42 boxes 3 cost 594.00 left 430.00");
+    EXPECT_EQ(c.Offer({sink.LastCheckID + "|42|", "ANN", "412", 'I', 990, "2"}, 3600), TSimVerdict::Accepted); // 396.00
+    EXPECT_EQ(sink.Sales.last().Boxes, 2);
+    EXPECT_EQ(lines.Left("ANN"), 34000);
+    // A refused typed amount ends the offer as an unanswered one does: the boxes come again.
+    c.Tick(4600);
+    c.Tick(5600);
+    ASSERT_EQ(c.Offer({sink.LastCheckID + "|42|", "ANN", "412", 'I', 990, "0"}, 5700), TSimVerdict::Accepted);
+    EXPECT_TRUE(c.AmountAnswered("ANN", 42, 1, 5800)); // 198.00 against 34.00 left
+    EXPECT_EQ(sink.Sales.size(), 2);
+    c.Tick(6800);
+    EXPECT_TRUE(sink.Said.last().startsWith("LD " + c.CurrentCheckID() + "|42|1000|5|"));
+}
+
+TEST(SimCredit, AmountsAreThousandthsShownInCents)
+{
+    EXPECT_EQ(SimPurchaseThousandths(950, 3, 200), 570000);
+    EXPECT_EQ(SimPurchaseThousandths(651, 1, 15), 9765); // 9.765: exact, not rounded
+    EXPECT_EQ(SimPurchaseThousandths(0, 3, 200), 0);
+    EXPECT_EQ(SimPurchaseThousandths(10000000, 100000, 100000), qint64(10000000) * 100000 * 100000);
+    struct TCase { qint64 Thousandths; const char* Text; };
+    const TCase cases[] = {{0, "0.00"}, {9765, "9.77"}, {9764, "9.76"}, {570000, "570.00"}, {4, "0.00"},
+                           {-5, "-0.01"}, {-4, "0.00"}, {123456789012345, "123456789012.35"}};
+    for (const TCase& k : cases)
+        EXPECT_EQ(SimCurrencyText(k.Thousandths), k.Text) << k.Thousandths;
 }
 
 TEST_F(SimClockTest, RobotsBuyTheSameWayForTheSameSeed)

@@ -30,6 +30,7 @@ constexpr TAddresses kRefusalBlock{"127.0.81.11",
                                    "127.0.81.12",
                                    {"127.0.81.13", "127.0.81.14", "127.0.81.15", "127.0.81.16"}};
 constexpr TAddresses kDropBlock{"127.0.81.21", "127.0.81.22", {"127.0.81.23"}};
+constexpr TAddresses kNoCreditBlock{"127.0.81.31", "127.0.81.32", {"127.0.81.33"}};
 
 bool WaitFor(const std::function<bool()>& aDone, int aMs = 5000)
 {
@@ -86,10 +87,12 @@ class SimLoopback : public ::testing::Test
 {
 protected:
     // Starts quaysim on aAt's server and gateway addresses; the error when it could not listen.
-    QString StartSim(const TAddresses& aAt)
+    QString StartSim(const TAddresses& aAt, const std::function<void(TSimScenario&)>& aChange = {})
     {
         TSimScenario scenario = *ParseSimScenario(DefaultSimScenarioText()).Scenario;
         scenario.Robots.Count = 0; // no competition: the scripted buyer's intention decides
+        if (aChange)
+            aChange(scenario);
         TSimOptions options;
         options.ServerAddress = aAt.Server;
         options.GatewayAddress = aAt.Gateway;
@@ -217,6 +220,33 @@ TEST_F(SimLoopback, AGatewayThatDropsItsConnectionsClosesTheClientsSocketAndForg
     EXPECT_TRUE(sim->GatewayPeer().Sessions().isEmpty());
     EXPECT_TRUE(WaitFor([&] { return client.Lost == 1; })) << Log().constData();
     EXPECT_EQ(sim->ServerPeer().Sessions().size(), 1) << "the server connection stays";
+}
+
+// A user the scenario gives no credit figure buys without limit; a balance message would show
+// him a credit of 0.00 he is not held to, so none is sent.
+TEST_F(SimLoopback, AUserWithoutACreditLineIsSentNoBalance)
+{
+    const TAddresses& at = kNoCreditBlock;
+    if (const QString error = StartSim(at, [](TSimScenario& aScenario) {
+            for (TSimUser& user : aScenario.Users)
+                if (user.Login == "DEMO")
+                    user.HasCreditLine = false;
+        });
+        !error.isEmpty())
+        GTEST_SKIP() << error.toStdString();
+    TScriptedClient client(at.Clients[0], "demo");
+    ASSERT_TRUE(client.Connect(kServerID, 0, at.Server));
+    client.Zentar.SendMessage(kServerID, "li", {"DEMO", "demo1234", "2", "0", "T"}, false);
+    // The welcome message is the last the server sends after a login.
+    auto types = [&] {
+        QList<QByteArray> seen;
+        for (const auto& [key, fields] : client.Received)
+            if (key == QByteArray(kServerID) + " fdm")
+                seen.append(fields.value(2));
+        return seen;
+    };
+    ASSERT_TRUE(WaitFor([&] { return types().contains("MESSAGE"); })) << Log().constData();
+    EXPECT_EQ(types(), (QList<QByteArray>{"INVOICEINFO", "MESSAGE"}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Scenario files: the built-in one, and what a bad file is refused for.
+#include "simcredit.h"
 #include "simscenario.h"
 #include "simserver.h"
 
@@ -169,6 +170,50 @@ TEST(SimScenario, TheWatchDemoPutsAPescadaOnEachClock)
     for (const TSimEvent& event : result.Scenario->Events) {
         EXPECT_EQ(event.Action, TSimEvent::TAction::PutLot);
         EXPECT_EQ(event.Lot.Species, "Pescada");
+    }
+}
+
+TEST(SimScenario, ACreditFigureGivesTheUserACreditLineOnHisBalance)
+{
+    struct TCase { const char* Name; QByteArray Figures; bool Line; qint64 Limit, Balance; };
+    const TCase cases[] = {
+        {"both", R"("creditLimit":500000,"balance":420000,)", true, 500000, 420000},
+        {"a limit alone: the balance is the limit", R"("creditLimit":200000,)", true, 200000, 200000},
+        {"a balance alone", R"("balance":30000,)", true, 0, 30000},
+        {"a limit of 0: no credit at all", R"("creditLimit":0,)", true, 0, 0},
+        {"neither: no limit", "", false, 0, 0},
+    };
+    for (const TCase& k : cases) {
+        const auto result = ParseSimScenario(
+            Scenario(kTable + "," + kLot, R"({"login":"ann","password":"pw",)" + k.Figures + R"("clocks":[]})"));
+        ASSERT_TRUE(result.Scenario) << k.Name << ": " << result.Error.toStdString();
+        const TSimUser& ann = result.Scenario->Users[0];
+        EXPECT_EQ(ann.HasCreditLine, k.Line) << k.Name;
+        EXPECT_EQ(ann.CreditLimit, k.Limit) << k.Name;
+        EXPECT_EQ(ann.Balance, k.Balance) << k.Name;
+        const TSimCreditLines lines(result.Scenario->Users);
+        EXPECT_EQ(lines.Left("ANN"), k.Line ? std::optional<qint64>(k.Balance * 10) : std::nullopt) << k.Name;
+    }
+}
+
+// The demo lets DEMO buy through a morning and shows BUYER2 a refusal: his credit buys a few
+// boxes of the first lot, not the whole lot at its start price.
+TEST(SimScenario, TheDemoGivesDemoCreditForTheMorningAndBuyer2ForAFewBoxes)
+{
+    for (const QString& path : {QStringLiteral(":/quaysim/default.json"), QStringLiteral(QUAY_SIM_SCENARIO_DIR "/watch.json")}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const auto scenario = ParseSimScenario(file.readAll()).Scenario;
+        ASSERT_TRUE(scenario) << path.toStdString();
+        const TSimCreditLines lines(scenario->Users);
+        qint64 everyLot = 0;
+        for (const TSimClockSetup& clock : scenario->Clocks)
+            for (const TSimLot& lot : clock.Lots)
+                everyLot += SimPurchaseThousandths(lot.StartPrice, lot.Boxes, lot.BoxWeight);
+        EXPECT_GE(lines.Left("DEMO"), everyLot / 2) << path.toStdString() << ": half of every lot at its start price";
+        const TSimLot& first = scenario->Clocks[0].Lots[0];
+        EXPECT_LT(lines.Left("BUYER2"), SimPurchaseThousandths(first.StartPrice, first.Boxes, first.BoxWeight)) << path.toStdString();
+        EXPECT_GE(lines.Left("BUYER2"), SimPurchaseThousandths(first.StartPrice, 3, first.BoxWeight)) << path.toStdString();
     }
 }
 
