@@ -30,7 +30,7 @@ const QByteArray CutMark = " [cut]";
 // Uninstall knows that no thread is still inside the log once it has the lock.
 QBasicMutex InstallLock;
 TAuditLog* Installed = nullptr;
-QtMessageHandler PreviousHandler = nullptr;
+std::atomic<QtMessageHandler> PreviousHandler = nullptr;
 // Read by the filter on whichever thread first uses a category.
 std::atomic<QLoggingCategory::CategoryFilter> PreviousFilter = nullptr;
 
@@ -40,10 +40,13 @@ thread_local bool WritingHere = false;
 class TWritingHere
 {
 public:
-    TWritingHere() { WritingHere = true; }
-    ~TWritingHere() { WritingHere = false; }
+    TWritingHere() : m_Was(std::exchange(WritingHere, true)) {}
+    ~TWritingHere() { WritingHere = m_Was; }
     TWritingHere(const TWritingHere&) = delete;
     TWritingHere& operator=(const TWritingHere&) = delete;
+
+private:
+    bool m_Was;
 };
 
 // The logger's hourly clean-up runs under the log's lock, as the writes do.
@@ -88,12 +91,18 @@ const char* LevelName(QtMsgType aType)
 
 void AuditMessageHandler(QtMsgType aType, const QMessageLogContext& aContext, const QString& aText)
 {
-    QtMessageHandler previous = nullptr;
-    {
+    // Checked before the lock: this thread may hold it already, and most messages stay out.
+    if (!WritingHere && TAuditLog::Keeps(aType, aContext.category)) {
+        const TWritingHere writing;
         const QMutexLocker lock(&InstallLock);
-        previous = PreviousHandler;
-        if (Installed && !WritingHere)
+        if (Installed)
             Installed->Write(aType, aContext.category, aText);
+    }
+    QtMessageHandler previous = PreviousHandler.load();
+    if (!previous && !WritingHere) {
+        // Install is between putting the handler in place and keeping the one it replaced.
+        const QMutexLocker lock(&InstallLock);
+        previous = PreviousHandler.load();
     }
     // Written before a fatal message's handler ends the program.
     if (previous)

@@ -176,6 +176,32 @@ TEST_F(AuditLogTest, UninstallHandsTheMessagesBackAndOnlyOneLogIsInstalled)
     EXPECT_EQ(Recorded[0].text, QStringLiteral("after"));
 }
 
+TEST_F(AuditLogTest, AMessageRaisedWhileTheLogIsBusyGoesOnWithoutComingBackIn)
+{
+    // A clock that complains once when read: the log reads it while it writes and cleans.
+    bool armed = false;
+    log = std::make_unique<TAuditLog>(
+        folder,
+        [&] {
+            if (std::exchange(armed, false))
+                qCWarning(lcMarket, "clock complains");
+            return clock.now;
+        },
+        std::make_unique<FakeCleanTimer>(timer));
+    ASSERT_TRUE(log->Install());
+    // Inside the handler Qt itself sends it straight to standard error.
+    armed = true;
+    qCWarning(lcMarket, "first");
+    // Inside the clean-up it reaches the handler, which must not wait for its own lock.
+    armed = true;
+    timer->tick();
+    EXPECT_EQ(MessageLines(), QList<QByteArray>{"| warning  | quay.market | first"});
+    const QMutexLocker lock(&RecordedLock);
+    ASSERT_EQ(Recorded.size(), 2);
+    EXPECT_EQ(Recorded[0].text, QStringLiteral("first"));
+    EXPECT_EQ(Recorded[1].text, QStringLiteral("clock complains"));
+}
+
 // --- one line per message ---------------------------------------------------------------------
 
 struct EscapeCase
