@@ -13,8 +13,9 @@
 // escaped onto one line (see AuditLineText) and cut to kMaxTextBytes. Nothing masks secrets here:
 // no message text may carry a password in the first place.
 //
-// Messages may come from any thread. A message raised while the same thread is writing the file
-// (a warning of Qt's file code, say) goes on to the previous handler only.
+// Messages may come from any thread. A message raised while the log is busy on the same thread
+// never comes back into it: inside the handler Qt sends it to standard error itself, during the
+// clean-up it goes on to the previous handler only.
 #pragma once
 
 #include "Orvo_Logger.h"
