@@ -1,7 +1,9 @@
 // Quaydesk: the buyer follows two auction clocks and buys at the price on screen. The program
 // makes the communication module, then the main window (which makes the engine, registers its
 // frames and shows the newsletter) and the one settings window, and runs the message loop.
-// Closing the main window ends the program; the communication module goes last.
+// Closing the main window ends the program; the communication module goes last but for the audit
+// log, which keeps every message until then.
+#include "auditlog.h"
 #include "datafiles.h"
 #include "datafolder.h"
 #include "mainengine.h"
@@ -48,6 +50,10 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(Title));
+    // Automatic buys, order events and every warning, in a file of the program's own; standard
+    // error still shows all it showed. Made after the application, which its clean-up timer needs.
+    TAuditLog auditLog;
+    auditLog.Install();
     QuayStyle::Apply(app);
     // The text helpers report their own errors to the buyer.
     SetOrvoReportHook(ShowError);

@@ -64,18 +64,29 @@ std::unique_ptr<IOrvoCleanTimer> CreateOrvoCleanTimer()
 
 TOrvo_BasicLogger::TOrvo_BasicLogger(bool aPersonalFolder, TOrvoClock aClock,
                                      std::unique_ptr<IOrvoCleanTimer> aCleanTimer)
+    : TOrvo_BasicLogger(DefaultLogFolder(aPersonalFolder), std::move(aClock), std::move(aCleanTimer))
+{
+}
+
+TOrvo_BasicLogger::TOrvo_BasicLogger(const QString& aLogFolder, TOrvoClock aClock,
+                                     std::unique_ptr<IOrvoCleanTimer> aCleanTimer)
     : m_Clock(aClock ? std::move(aClock) : TOrvoClock([] { return QDateTime::currentDateTime(); }))
     , m_CleanTimer(aCleanTimer ? std::move(aCleanTimer) : CreateOrvoCleanTimer())
     , m_ApplicationFile(QCoreApplication::applicationFilePath())
 {
-    const QString base = aPersonalFolder
-                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                             : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (!base.isEmpty())
-        SetLogFolder(base + QStringLiteral("/Orvo-Logging"));
+    if (!aLogFolder.isEmpty())
+        SetLogFolder(aLogFolder);
 
     m_CleanTimer->Setup(CleanInterval, [this] { CleanOldFiles(); });
     m_CleanTimer->SetEnabled(true);
+}
+
+QString TOrvo_BasicLogger::DefaultLogFolder(bool aPersonalFolder)
+{
+    const QString base = aPersonalFolder
+                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                             : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return base.isEmpty() ? QString() : base + QStringLiteral("/Orvo-Logging");
 }
 
 TOrvo_BasicLogger::~TOrvo_BasicLogger()

@@ -37,6 +37,11 @@ public:
     // + "/Orvo-Logging". The clean-up timer runs from creation.
     explicit TOrvo_BasicLogger(bool aPersonalFolder, TOrvoClock aClock = {},
                                std::unique_ptr<IOrvoCleanTimer> aCleanTimer = {});
+    // Logs into aLogFolder, and creates no other folder.
+    explicit TOrvo_BasicLogger(const QString& aLogFolder, TOrvoClock aClock = {},
+                               std::unique_ptr<IOrvoCleanTimer> aCleanTimer = {});
+    // A text literal would otherwise choose the bool above.
+    TOrvo_BasicLogger(const char*, TOrvoClock = {}, std::unique_ptr<IOrvoCleanTimer> = {}) = delete;
     ~TOrvo_BasicLogger();
     TOrvo_BasicLogger(const TOrvo_BasicLogger&) = delete;
     TOrvo_BasicLogger& operator=(const TOrvo_BasicLogger&) = delete;
@@ -77,6 +82,10 @@ public:
     QDateTime Now() const;
     // The file that a line written at aMoment goes to.
     QString FileNameFor(const QDateTime& aMoment) const;
+
+    // The user's documents folder (aPersonalFolder) or the shared data folder, each
+    // + "/Orvo-Logging"; empty when the system names neither.
+    static QString DefaultLogFolder(bool aPersonalFolder);
 
     // "dd/MM/yyyy HH:mm:ss", or "unknown".
     static QByteArray FormatFileDate(const QDateTime& aModified);
