@@ -167,18 +167,13 @@ void TAutoBuyer::PriceTicked(const TClockInfo& aClock)
             // The price may still fall into the credit or the budget: told once, tried again.
             if (match.Told != verdict.Reason && IsWorthTelling(verdict.Reason)) {
                 match.Told = verdict.Reason;
-                qCInfo(lcAutoBuy).noquote() << "auto-buy rule" << rule.Name << "clock" << aClock.ClockNr << "lot"
-                                            << aClock.LotNumber << "at" << verdict.Price
-                                            << "did not buy:" << AutoBuyReasonText(verdict.Reason);
-                emit NotBought(aClock.ClockNr, rule.Name, verdict.Reason);
+                TellNotBought(aClock, rule.Name, verdict);
             }
             return;
         }
         if (IsWorthTelling(verdict.Reason)) {
             match.Done = true;
-            qCInfo(lcAutoBuy).noquote() << "auto-buy rule" << rule.Name << "clock" << aClock.ClockNr
-                                        << "did not buy:" << AutoBuyReasonText(verdict.Reason);
-            emit NotBought(aClock.ClockNr, rule.Name, verdict.Reason);
+            TellNotBought(aClock, rule.Name, verdict);
         }
         return;
     }
@@ -215,6 +210,25 @@ void TAutoBuyer::PriceTicked(const TClockInfo& aClock)
         Qt::QueuedConnection);
     emit Bought(record);
     emit OrdersChanged();
+}
+
+void TAutoBuyer::TellNotBought(const TClockInfo& aClock, const QString& aRuleName, const TAutoBuyVerdict& aVerdict)
+{
+    // The audit trail's line is written from the event loop: a file write has no place between
+    // two price steps.
+    QMetaObject::invokeMethod(
+        this,
+        [aRuleName, clock = aClock.ClockNr, lot = aClock.LotNumber, price = aVerdict.Price, reason = aVerdict.Reason,
+         cost = aVerdict.Cost] {
+            qCInfo(lcAutoBuy).noquote() << "auto-buy rule" << aRuleName << "clock" << clock << "lot" << lot << "at"
+                                        << price << "did not buy:" << AutoBuyReasonText(reason)
+                                        << (cost > 0 ? QStringLiteral("(the buy would cost %1.%2)")
+                                                           .arg(cost / 1000)
+                                                           .arg((cost % 1000) / 10, 2, 10, QLatin1Char('0'))
+                                                     : QString());
+        },
+        Qt::QueuedConnection);
+    emit NotBought(aClock.ClockNr, aRuleName, aVerdict.Reason);
 }
 
 void TAutoBuyer::ClockStarted(const TClockInfo& aClock)

@@ -114,6 +114,7 @@ private:
     };
 
     TAutoBuyState StateAt(const TClockInfo& aClock, const TMatch& aMatch);
+    void TellNotBought(const TClockInfo& aClock, const QString& aRuleName, const TAutoBuyVerdict& aVerdict);
     void Settled(int aClockNr);
 
     IAutoBuyHost& mHost;

@@ -20,9 +20,11 @@ QByteArray Field(const QByteArray& aText)
     return PurchaseFileLine(text).trimmed();
 }
 
-QByteArray JoinKey(int aClockNr, const QByteArray& aReference)
+// A reference names a sale within its day and clock; a simulator restarted the same day may
+// repeat one, so lines with the same key are taken in the order they were written.
+QByteArray JoinKey(int aClockNr, const QByteArray& aReference, const QDate& aDay)
 {
-    return QByteArray::number(aClockNr) + '|' + aReference.trimmed();
+    return QByteArray::number(aClockNr) + '|' + aReference.trimmed() + '|' + aDay.toString(Qt::ISODate).toLatin1();
 }
 
 struct TJournalEntry
@@ -78,18 +80,21 @@ void TOrderJournal::Append(const TOrderPurchase& aPurchase) const
 QList<TOrderPurchase> TOrderJournal::ReadPurchases(int& aUnreadable) const
 {
     aUnreadable = 0;
-    QHash<QByteArray, TJournalEntry> entries;
+    QHash<QByteArray, QList<TJournalEntry>> entries;
     if (QFile::exists(mFilePath)) {
         for (const QByteArray& raw : ReadWholeFile(mFilePath).split('\n')) {
             const QList<QByteArray> fields = raw.trimmed().split(Separator);
             if (fields.size() < 7)
                 continue; // a cut line: the purchase still counts, without its hall
+            const std::optional<QDateTime> time = ParsePurchaseTime(fields[0]);
+            if (!time)
+                continue;
             TJournalEntry entry;
             entry.LotNumber = fields[3].trimmed().toInt();
             entry.Hall = FromWindows1252(fields[4]);
             entry.HallShort = FromWindows1252(fields[5]);
             entry.RuleId = fields[6].trimmed().toInt();
-            entries.insert(JoinKey(fields[1].trimmed().toInt(), fields[2]), entry);
+            entries[JoinKey(fields[1].trimmed().toInt(), fields[2], time->date())].append(entry);
         }
     }
 
@@ -123,11 +128,13 @@ QList<TOrderPurchase> TOrderJournal::ReadPurchases(int& aUnreadable) const
         purchase.Lot.Quality = FromWindows1252(fields[PurchaseField::Quality]);
         purchase.Lot.Presentation = FromWindows1252(fields[PurchaseField::Presentation]);
         purchase.Lot.Vessel = FromWindows1252(fields[PurchaseField::Vessel]);
-        if (const auto entry = entries.constFind(JoinKey(clockNr, purchase.Reference)); entry != entries.cend()) {
-            purchase.LotNumber = entry->LotNumber;
-            purchase.Lot.AuctionName = entry->Hall;
-            purchase.Lot.AuctionShortName = entry->HallShort;
-            purchase.RuleId = entry->RuleId;
+        if (auto found = entries.find(JoinKey(clockNr, purchase.Reference, time->date()));
+            found != entries.end() && !found->isEmpty()) {
+            const TJournalEntry entry = found->takeFirst();
+            purchase.LotNumber = entry.LotNumber;
+            purchase.Lot.AuctionName = entry.Hall;
+            purchase.Lot.AuctionShortName = entry.HallShort;
+            purchase.RuleId = entry.RuleId;
         }
         purchases.append(purchase);
     }

@@ -6,6 +6,7 @@
 #include "autobuyer.h"
 #include "datafolder.h"
 #include "engineautobuyhost.h"
+#include "orderjournal.h"
 #include "purchasefile.h"
 #include "recordingclock.h"
 #include "simapp.h"
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -41,7 +43,11 @@ bool WaitFor(const std::function<bool()>& aDone, int aMs = 20000)
 class AutoBuyEndToEnd : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { StartDesk({}); }
+
+    // quaysim with the watched lot put on clock 1 on demand, and the desk beside it; aDemoBalance
+    // sets DEMO's available credit (hundredths).
+    void StartDesk(std::optional<qint64> aDemoBalance)
     {
         ASSERT_TRUE(home.isValid());
         oldDataHome = qgetenv("XDG_DATA_HOME");
@@ -50,6 +56,13 @@ protected:
 
         TSimScenario scenario = *ParseSimScenario(DefaultSimScenarioText()).Scenario;
         scenario.Robots.Count = 0;
+        for (TSimUser& user : scenario.Users) {
+            if (user.Login == "DEMO" && aDemoBalance) {
+                user.Balance = *aDemoBalance;
+                user.CreditLimit = *aDemoBalance;
+                user.HasCreditLine = true;
+            }
+        }
         TSimEvent putLot;
         putLot.AtMs = kPutLotAtMs;
         putLot.Action = TSimEvent::TAction::PutLot;
@@ -87,6 +100,77 @@ protected:
         engine->AddEventListener(buyer.get());
     }
 
+    // The desk's auto-buyer as the program wires it: its purchases go to the order journal.
+    void JournalPurchases()
+    {
+        journal = std::make_unique<TOrderJournal>(DataFolderPath(), "DEMO");
+        QObject::connect(buyer.get(), &TAutoBuyer::PurchaseCounted,
+                         [this](const TOrderPurchase& aPurchase) { journal->Append(aPurchase); });
+    }
+
+    // A new auto-buyer with aRules, its purchases read back from the purchase file and the journal,
+    // as after a restart of the program.
+    void RestartBuyer(const QList<TWatchRule>& aRules)
+    {
+        engine->RemoveEventListener(buyer.get());
+        buyer = std::make_unique<TAutoBuyer>(*host, arming);
+        buyer->SetRules(aRules);
+        int unreadable = 0;
+        buyer->SetPurchases(TOrderJournal(DataFolderPath(), "DEMO").ReadPurchases(unreadable));
+        EXPECT_EQ(unreadable, 0);
+        JournalPurchases();
+        engine->AddEventListener(buyer.get());
+    }
+
+    void LogInFollowingClock1()
+    {
+        engine->SetServerIP(serverIP);
+        engine->SetLoginID("DEMO");
+        engine->Login(serverIP, "DEMO", "demo1234");
+        ASSERT_TRUE(WaitFor([&] { return engine->IsLoggedIn() && engine->Clock(1).Active; })) << SimLog().constData();
+        engine->ActivateClock(1, &frame);
+        ASSERT_TRUE(WaitFor([&] { return engine->Clock(1).Subnumbers.Text().contains("4121"); }));
+        ASSERT_TRUE(WaitFor([&] { return engine->AvailableCredit().has_value(); })) << SimLog().constData();
+    }
+
+    // Puts the watched lot on clock 1 now and waits until quaysim has withdrawn what is left of it:
+    // every re-offer has run.
+    void RunLotToItsEnd()
+    {
+        jumpMs = kPutLotAtMs / 10;
+        const TSimClock* simClock = sim->Gateway().Clock(1);
+        ASSERT_TRUE(WaitFor([&] { return simClock->UnsoldLots().contains(150); }, 60000)) << SimLog().constData();
+    }
+
+    // DEMO's boxes of lot 150 as quaysim sold them, and each sale.
+    int DemoBoxes(QList<int>* aEach = nullptr) const
+    {
+        int boxes = 0;
+        for (const TSimSale& sale : sim->Gateway().Clock(1)->Sales()) {
+            if (sale.Login == "DEMO" && sale.Lot == 150) {
+                boxes += sale.Boxes;
+                if (aEach != nullptr)
+                    aEach->append(sale.Boxes);
+            }
+        }
+        return boxes;
+    }
+
+    static TWatchRule GaroupaOrder(TWatchOrder::TUnit aUnit, int aTotal, std::optional<int> aPerLot)
+    {
+        TWatchRule rule;
+        rule.Id = 1;
+        rule.Name = "garoupa";
+        rule.Species = "Garoupa";
+        rule.LimitPrice = 1003;
+        if (aPerLot)
+            rule.Amount = TWatchAmount{TWatchAmount::TKind::Boxes, *aPerLot};
+        rule.Order = TWatchOrder{aUnit, aTotal, false, {}, {}, {}};
+        rule.SubBuyer = 4121;
+        rule.AutoBuy = true;
+        return rule;
+    }
+
     void TearDown() override
     {
         if (engine) {
@@ -116,6 +200,7 @@ protected:
     TAutoBuyArming arming;
     std::unique_ptr<TEngineAutoBuyHost> host;
     std::unique_ptr<TAutoBuyer> buyer;
+    std::unique_ptr<TOrderJournal> journal;
 };
 
 TEST_F(AutoBuyEndToEnd, AnArmedRuleBuysTheWatchedLotAtItsLimitAndThePurchaseIsWritten)
@@ -168,6 +253,80 @@ TEST_F(AutoBuyEndToEnd, AnArmedRuleBuysTheWatchedLotAtItsLimitAndThePurchaseIsWr
     EXPECT_EQ(fields[PurchaseField::Price].toInt(), 1000);
     EXPECT_EQ(fields[PurchaseField::Boxes], "2");
     EXPECT_EQ(bought.size(), 1);
+}
+
+
+// The lot of 8 boxes is offered again after each part sale until it is withdrawn: an order of 4,
+// at most 2 a lot, buys 2 and 2 and then nothing, however often the rest comes back.
+TEST_F(AutoBuyEndToEnd, AnOrderOfFourBoxesIsFilledAcrossReOffersAndNeverPassed)
+{
+    buyer->SetRules({GaroupaOrder(TWatchOrder::TUnit::Boxes, 4, 2)});
+    arming.Arm();
+    LogInFollowingClock1();
+    RunLotToItsEnd();
+    QList<int> each;
+    EXPECT_EQ(DemoBoxes(&each), 4) << SimLog().constData();
+    EXPECT_EQ(each, (QList<int>{2, 2}));
+    EXPECT_EQ(buyer->Book().Room(0, "").Remaining, 0);
+}
+
+// Kilograms: 10 kg boxes against an order of 25 kg buy 2 boxes; the third would pass the total.
+TEST_F(AutoBuyEndToEnd, AnOrderInKilogramsStopsAtOrBelowItsTotal)
+{
+    buyer->SetRules({GaroupaOrder(TWatchOrder::TUnit::Kilograms, 25, std::nullopt)});
+    arming.Arm();
+    LogInFollowingClock1();
+    RunLotToItsEnd();
+    EXPECT_EQ(DemoBoxes(), 2) << SimLog().constData();
+    EXPECT_EQ(buyer->Book().Progress(1).WeightTenths, 200);
+}
+
+// The buyer's own key buys 2 boxes early in the first run; auto-buy takes the other 2 of the order
+// in a re-offer. A restart in between leaves the same remainder.
+TEST_F(AutoBuyEndToEnd, AKeyBuyCountsAndARestartKeepsTheRemainder)
+{
+    const TWatchRule order = GaroupaOrder(TWatchOrder::TUnit::Boxes, 4, std::nullopt);
+    buyer->SetRules({order});
+    JournalPurchases();
+    LogInFollowingClock1();
+    engine->SetSubnumber(&frame, 4121);
+    jumpMs = kPutLotAtMs / 10;
+    ASSERT_TRUE(WaitFor([&] { return engine->IsPriceRunning(1) && engine->Clock(1).LotNumber == 150
+                                     && engine->Clock(1).CurrentPrice <= 1150; }))
+        << SimLog().constData();
+    ASSERT_EQ(engine->Buy(1, 2, 4121), TBuyRefusal::None);
+    ASSERT_TRUE(WaitFor([&] { return buyer->Book().Progress(1).Boxes == 2; })) << SimLog().constData();
+
+    RestartBuyer({order});
+    EXPECT_EQ(buyer->Book().Room(0, "").Remaining, 2);
+    arming.Arm();
+    const TSimClock* simClock = sim->Gateway().Clock(1);
+    ASSERT_TRUE(WaitFor([&] { return simClock->UnsoldLots().contains(150); }, 60000)) << SimLog().constData();
+    QList<int> each;
+    EXPECT_EQ(DemoBoxes(&each), 4) << SimLog().constData();
+    EXPECT_EQ(each, (QList<int>{2, 2}));
+    RestartBuyer({order});
+    EXPECT_EQ(buyer->Book().Progress(1).Boxes, 4);
+    EXPECT_EQ(buyer->Book().Progress(1).AutoBuysToday.size(), 1); // the journal kept which buy was automatic
+}
+
+class AutoBuyWithLittleCredit : public AutoBuyEndToEnd
+{
+protected:
+    void SetUp() override { StartDesk(300'00); } // one buy of 2 boxes at about 10.00/kg fits, not two
+};
+
+TEST_F(AutoBuyWithLittleCredit, MakesTheOneBuyThatFitsAndThenSaysNoCreditWithoutSending)
+{
+    buyer->SetRules({GaroupaOrder(TWatchOrder::TUnit::Boxes, 8, 2)});
+    arming.Arm();
+    QSignalSpy notBought(buyer.get(), &TAutoBuyer::NotBought);
+    LogInFollowingClock1();
+    RunLotToItsEnd();
+    EXPECT_EQ(DemoBoxes(), 2) << SimLog().constData();
+    ASSERT_FALSE(notBought.isEmpty());
+    EXPECT_EQ(notBought.last()[2].value<TAutoBuyReason>(), TAutoBuyReason::NoCredit);
+    EXPECT_FALSE(SimLog().contains("credit refused")) << "the desk sent a buy beyond its credit";
 }
 
 } // namespace

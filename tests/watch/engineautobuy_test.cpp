@@ -21,6 +21,8 @@ struct TEngineRun
     // Just before price step i (0 is the first step) of the watched clock.
     std::function<void(int, TClockEngine&, TAutoBuyArming&)> BeforeStep;
     QList<QByteArray> Sent; // SelectClock and SendBuyIntention calls, in order
+    // After the run, the auto-buyer still listening.
+    std::function<void(TClockEngine&)> After;
 };
 
 class EngineAutoBuy : public EngineTest, public testing::WithParamInterface<TEngineRun>
@@ -62,6 +64,8 @@ protected:
             if (!Timers[aWatched].Fire() && !ConfirmTimers[aWatched].Fire())
                 break;
         }
+        if (aRun.After)
+            aRun.After(*Engine);
         Engine->RemoveEventListener(&buyer);
         Engine->RemoveListener(&OtherFrame);
     }
@@ -122,6 +126,15 @@ INSTANTIATE_TEST_SUITE_P(Runs, EngineAutoBuyOther, testing::Values(
                },
                {}, {}},
     TEngineRun{"a followed clock standing still makes way", 1003, {}, {},
-               {"SelectClock 5", "SendBuyIntention 9 1000 0 0 0 2 42"}}));
+               {"SelectClock 5", "SendBuyIntention 9 1000 0 0 0 2 42"}},
+    TEngineRun{"the buyer's clock comes back once the automatic buy is sold", 1003, {}, {},
+               {"SelectClock 5", "SendBuyIntention 9 1000 0 0 0 2 42", "SelectClock 3"},
+               [](E& e) { e.TransactionReceived(OtherClock, "T5-1|9|1000|-|2|BUYER7|500"); }},
+    TEngineRun{"and when the clock goes on without it", 1003, {}, {},
+               {"SelectClock 5", "SendBuyIntention 9 1000 0 0 0 2 42", "SelectClock 3"},
+               [](E& e) { e.ClockStarted(OtherClock, 0, "B9"); }},
+    TEngineRun{"but not when the buyer chose another clock meanwhile", 1003, {}, {},
+               {"SelectClock 5", "SendBuyIntention 9 1000 0 0 0 2 42", "SelectClock 7"},
+               [](E& e) { e.ActivateClock(7, nullptr); e.TransactionReceived(OtherClock, "T5-1|9|1000|-|2|BUYER7|500"); }}));
 
 } // namespace

@@ -83,6 +83,17 @@ void TWatchList::LoadPurchases(const QString& aDataFolder, const QByteArray& aLo
 
 void TWatchList::RecordPurchase(const TOrderPurchase& aPurchase)
 {
+    const TOrderBook& book = mAutoBuyer.BookToday();
+    if (const int rule = book.RuleFor(aPurchase); rule >= 0) {
+        const TWatchRule& counted = book.Rules()[rule];
+        qCInfo(lcOrders).noquote() << "purchase" << aPurchase.Reference << "clock" << aPurchase.ClockNr << "lot"
+                                   << aPurchase.LotNumber << aPurchase.Boxes << "box(es) at" << aPurchase.Price
+                                   << (aPurchase.RuleId > 0 ? "(automatic)" : "(key)") << "counts for order"
+                                   << counted.Name << "-" << OrderRemainingText(*EffectiveOrder(counted),
+                                          OrderedInUnit(*EffectiveOrder(counted))
+                                              - book.Progress(counted.Id).InUnit(EffectiveOrder(counted)->Unit),
+                                          LanguageIndex::English);
+    }
     if (!mJournal)
         return;
     try {
