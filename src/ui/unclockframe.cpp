@@ -332,6 +332,7 @@ void TClockFrame::ClearDisplay()
     mPriceText.clear();
     mPriceHundredths = 0;
     mLotWeightTenths = 0;
+    mResultShown = false;
     UpdateCreditShortfall();
     QuayStyle::SetLook(pnlBuyPrice, "plain");
     for (QLabel* panel : {pnlBuyBuyerID, pnlBuyBoxes, pnlBuyBuyerType, pnlBuyPrice, pnlLotNumber, pnlBoxesToSell,
@@ -495,6 +496,8 @@ void TClockFrame::ShowBuyerNumber(int aBuyerNr)
     pnlBuyBuyerID->setText(aBuyerNr >= 1 ? QString::number(aBuyerNr) : QString());
     // 127 and 128 are not buyers but the reasons a clock stopped.
     QuayStyle::SetLook(pnlBuyBuyerID, aBuyerNr == 127 ? "stop127" : aBuyerNr == 128 ? "stop128" : "plain");
+    mResultShown = aBuyerNr >= 1;
+    UpdateCreditShortfall();
 }
 
 void TClockFrame::ShowCredit(const QVariant& aValue)
@@ -508,8 +511,11 @@ void TClockFrame::ShowCredit(const QVariant& aValue)
 
 void TClockFrame::UpdateCreditShortfall()
 {
-    const std::int64_t cents =
-        mCreditCents ? CreditShortfallCents(mPriceHundredths, mLotWeightTenths, *mCreditCents) : 0;
+    // Once the clock shows a result the lot is no longer on offer at that price: the buyer's own
+    // purchase lowers the credit, and the sold lot must not then read as one he cannot afford.
+    const std::int64_t cents = mCreditCents && !mResultShown
+                                   ? CreditShortfallCents(mPriceHundredths, mLotWeightTenths, *mCreditCents)
+                                   : 0;
     if (cents == mShortfallCents)
         return;
     mShortfallCents = cents;

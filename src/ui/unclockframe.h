@@ -154,6 +154,7 @@ private:
     // how far the one passes the other at the price on screen (hundredths, 0: not at all).
     std::optional<std::int64_t> mCreditCents;
     std::int32_t mLotWeightTenths = 0;
+    bool mResultShown = false; // a buyer number or stop reason: the lot is no longer on offer
     std::int64_t mShortfallCents = 0;
     QString mShortfallPattern;
     QLabel* lblCreditShortfall = nullptr;

@@ -81,7 +81,7 @@ TEST_F(CreditShortfall, TheWholeLotAtThePriceOnScreenAgainstTheCredit)
 {
     struct TStep
     {
-        int Code; // 33 credit to all, 6 price to the clock, NewLot
+        int Code; // to the clock (price, buyer number), to all (credit, login), or NewLot
         QVariant Value;
         const char* Shown; // nullptr: no warning
     };
@@ -126,6 +126,16 @@ TEST_F(CreditShortfall, TheWholeLotAtThePriceOnScreenAgainstTheCredit)
           {NotifyCode::Credit, QByteArray("1.000,00|32768"), nullptr},
           {NotifyCode::Credit, QByteArray("|255"), nullptr},
           {NotifyCode::Credit, QByteArray("99999999999999999999.00|255"), nullptr}}},
+        // The buyer's own purchase lowers the credit while the sold lot is still on screen.
+        {"a result ends the offer until the next lot",
+         {{NotifyCode::Credit, QByteArray("3100.00|32768"), nullptr},
+          {NotifyCode::BuyerNumber, 417, nullptr},
+          {NotifyCode::Credit, QByteArray("25.00|255"), nullptr},
+          {NotifyCode::Price, 1250, nullptr},
+          {NewLot, 2460, "Credit: 3050.00 short"}}},
+        {"a stop reason ends it too",
+         {{NotifyCode::Credit, QByteArray("1000.00|32768"), "Credit: 2075.00 short"},
+          {NotifyCode::BuyerNumber, 128, nullptr}}},
         {"a logout forgets the credit",
          {{NotifyCode::Credit, QByteArray("1000.00|32768"), "Credit: 2075.00 short"},
           {NotifyCode::LoggedIn, false, nullptr},
@@ -141,7 +151,7 @@ TEST_F(CreditShortfall, TheWholeLotAtThePriceOnScreenAgainstTheCredit)
         for (const TStep& step : c.Steps) {
             if (step.Code == NewLot)
                 AnnounceLot(step.Value.toInt());
-            else if (step.Code == NotifyCode::Price)
+            else if (step.Code == NotifyCode::Price || step.Code == NotifyCode::BuyerNumber)
                 engine.NotifyClock(ClockNr, step.Code, step.Value);
             else
                 engine.NotifyAll(step.Code, step.Value);
