@@ -3,11 +3,14 @@
 // price steps to the frame showing the clock. Screenshots go to $QUAYDESK_SHOT_DIR when set.
 #include "uitestsupport.h"
 #include "unclockframe.h"
+#include "unmain.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
+#include <QTableWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -218,6 +221,38 @@ TEST_F(CreditShortfall, TheWarningFitsUnderThePriceAndNothingMovesWhenItComes)
     EXPECT_EQ(Shown(), QStringLiteral("Crédito: faltam 553.50"));
     frame.layout()->activate();
     Shoot(frame, "clockframe-credit-short.png");
+}
+
+// The warning's row costs the frame height; in the main window's place the frame must still hold
+// everything down to its next lots.
+TEST(CreditShortfallInTheMainWindow, TheFrameStillShowsItsNextLotsWhole)
+{
+    QuayStyle::Apply(*qApp);
+    FakeClockEngine* fake = nullptr;
+    TMainWindowOptions options;
+    options.ShowNewsletter = false;
+    options.CreateEngine = [&fake] {
+        auto engine = std::make_unique<TMainEngineOf<FakeClockEngine>>(std::make_unique<FakeClockEngine>());
+        fake = &engine->Engine();
+        return engine;
+    };
+    options.ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    TfrmMain window(std::move(options));
+    window.show();
+    ASSERT_NE(fake, nullptr);
+    TClockInfo& clock = fake->Clock(ClockNr);
+    clock.LotNumber = 42;
+    clock.WeightTotal = 246;
+    clock.StartPrice = 1250;
+    clock.NextLots[0] = "ESPERANCA|CAVALA|1|A|INTEIRO|8|1605";
+    fake->SetClockActive(ClockNr, "PENICHE", true);
+    TClockFrame* frame = window.Clock1();
+    frame->AssignClock(ClockNr);
+    fake->NotifyAll(NotifyCode::Credit, QByteArray("2521.50|65535"));
+    frame->layout()->activate();
+    ASSERT_FALSE(frame->CreditShortfall()->isHidden());
+    EXPECT_TRUE(frame->rect().contains(frame->NextLots()->geometry()));
+    EXPECT_LE(frame->minimumSizeHint().height(), frame->height());
 }
 
 } // namespace
