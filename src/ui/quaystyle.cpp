@@ -13,6 +13,8 @@ namespace {
 // for a short hint to the buyer; "busy" red button frame; "quality1".."quality4" and "offline" the
 // connection square; "stop127" / "stop128" the buyer number of a stopped clock; "normal",
 // "selected", "refused" the buyer buttons; "loggedOut" the selector's grey title.
+// "creditShort" the price while the whole lot would pass the credit: violet, apart from the watch
+// limit's orange, the alarms' red, the price's own yellow and the watch marks' blues and magenta.
 constexpr char Sheet[] = R"(
 * { font-family: Arial; }
 QMainWindow, QDialog, TfrmMain, TClockFrame, TClockSelectorFrame, TMainToolbarFrame,
@@ -80,6 +82,10 @@ TClockFrame QLabel#pnlBuyPrice {
     font-size: 40px; font-weight: bold;
 }
 TClockFrame QLabel#pnlBuyPrice[look="atLimit"] { color: black; background-color: rgb(255, 170, 0); }
+TClockFrame QLabel#pnlBuyPrice[look="creditShort"] { color: white; background-color: rgb(120, 50, 220); }
+TClockFrame QLabel#lblCreditShortfall {
+    color: white; background-color: rgb(120, 50, 220); font-size: 12px; font-weight: bold; padding: 0 4px;
+}
 TClockFrame QLabel#lblWatchMark { color: black; background-color: rgb(120, 200, 255); font-size: 11px; font-weight: bold; }
 TClockFrame QLabel#lblWatchMark[look="armed"] { color: white; background-color: rgb(200, 0, 160); }
 TClockTile[look="watched"] { background-color: rgb(0, 90, 160); border-color: rgb(120, 200, 255); }

@@ -2,6 +2,7 @@
 
 #include "clockcircle.h"
 #include "clocktile.h"
+#include "creditamount.h"
 #include "fittedtext.h"
 #include "notifyvalue.h"
 #include "plaintext.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -154,6 +156,17 @@ void TClockFrame::BuildControls()
     lblWatchMark->setFixedHeight(15);
     lblWatchMark->hide();
     result->addWidget(lblWatchMark, 2, 0);
+    // Under the going-price line, right under the price it speaks of. Its row is always kept, so
+    // nothing below moves while the price runs across the credit line.
+    lblCreditShortfall = PlainText::NewLabel(this);
+    lblCreditShortfall->setObjectName(QStringLiteral("lblCreditShortfall"));
+    lblCreditShortfall->setAlignment(Qt::AlignCenter);
+    lblCreditShortfall->setFixedHeight(15);
+    QSizePolicy keepRow = lblCreditShortfall->sizePolicy();
+    keepRow.setRetainSizeWhenHidden(true);
+    lblCreditShortfall->setSizePolicy(keepRow);
+    lblCreditShortfall->hide();
+    result->addWidget(lblCreditShortfall, 3, 1, 1, 4, Qt::AlignRight);
 
     auto* lot = new QGridLayout;
     lot->setHorizontalSpacing(4);
@@ -318,6 +331,9 @@ void TClockFrame::ClearDisplay()
     jvCircle->SetNumberText(QString());
     mPriceText.clear();
     mPriceHundredths = 0;
+    mLotWeightTenths = 0;
+    mResultShown = false;
+    UpdateCreditShortfall();
     QuayStyle::SetLook(pnlBuyPrice, "plain");
     for (QLabel* panel : {pnlBuyBuyerID, pnlBuyBoxes, pnlBuyBuyerType, pnlBuyPrice, pnlLotNumber, pnlBoxesToSell,
                           pnlWeight, pnlWeightTotal, pnlVessel, pnlSpecie, pnlSize, pnlQuality, pnlPresentation})
@@ -397,7 +413,15 @@ void TClockFrame::Notify(int aCode, const QVariant& aValue)
     case 7: pnlLotNumber->setText(NotifyText(aValue)); break;
     case 8: pnlBoxesToSell->setText(NotifyText(aValue)); break;
     case 9: pnlWeight->setText(Formatted("%5.1f", NotifyNumber(aValue))); break;
-    case 10: pnlWeightTotal->setText(Formatted("%6.1f", NotifyNumber(aValue))); break;
+    case 10: {
+        const double weight = NotifyNumber(aValue);
+        pnlWeightTotal->setText(Formatted("%6.1f", weight));
+        // Kilograms with one decimal: tenths again, as the wire and the credit count them.
+        const double tenths = std::isfinite(weight) ? std::round(weight * 10.0) : 0.0;
+        mLotWeightTenths = tenths > 0.0 ? static_cast<std::int32_t>(std::min(tenths, 2147483647.0)) : 0;
+        UpdateCreditShortfall();
+        break;
+    }
     case 11: pnlVessel->setText(NotifyText(aValue)); break;
     case 12: pnlSpecie->setText(NotifyText(aValue)); break;
     case 13: pnlSize->setText(NotifyText(aValue)); break;
@@ -423,6 +447,7 @@ void TClockFrame::Notify(int aCode, const QVariant& aValue)
         if (!aValue.toBool()) {
             // The circle keeps its look until the next highlight change.
             CancelTypedAmount();
+            mCreditCents.reset(); // the next login's credit is not this one's
             ClockNr = 0;
             mIsCurrent = false;
             ClearDisplay();
@@ -443,6 +468,7 @@ void TClockFrame::Notify(int aCode, const QVariant& aValue)
                    "alarm", AlarmNoticeMs);
         break;
     case NotifyCode::DeskReset: ForgetDesk(); break;
+    case NotifyCode::Credit: ShowCredit(aValue); break;
     default: break;
     }
 }
@@ -470,11 +496,46 @@ void TClockFrame::ShowBuyerNumber(int aBuyerNr)
     pnlBuyBuyerID->setText(aBuyerNr >= 1 ? QString::number(aBuyerNr) : QString());
     // 127 and 128 are not buyers but the reasons a clock stopped.
     QuayStyle::SetLook(pnlBuyBuyerID, aBuyerNr == 127 ? "stop127" : aBuyerNr == 128 ? "stop128" : "plain");
+    mResultShown = aBuyerNr >= 1;
+    UpdateCreditShortfall();
+}
+
+void TClockFrame::ShowCredit(const QVariant& aValue)
+{
+    // "amount|colour"; the colour is the purchases frame's business.
+    const QByteArray value = aValue.typeId() == QMetaType::QByteArray ? aValue.toByteArray() : aValue.toString().toLatin1();
+    const qsizetype separator = value.indexOf('|');
+    mCreditCents = ParseCreditCents(QByteArrayView(value).first(separator < 0 ? value.size() : separator));
+    UpdateCreditShortfall();
+}
+
+void TClockFrame::UpdateCreditShortfall()
+{
+    // Once the clock shows a result the lot is no longer on offer at that price: the buyer's own
+    // purchase lowers the credit, and the sold lot must not then read as one he cannot afford.
+    const std::int64_t cents = mCreditCents && !mResultShown
+                                   ? CreditShortfallCents(mPriceHundredths, mLotWeightTenths, *mCreditCents)
+                                   : 0;
+    if (cents == mShortfallCents)
+        return;
+    mShortfallCents = cents;
+    ShowCreditShortfallText();
+    lblCreditShortfall->setVisible(cents > 0);
+    ShowPriceLook();
+}
+
+void TClockFrame::ShowCreditShortfallText()
+{
+    lblCreditShortfall->setText(
+        mShortfallCents > 0
+            ? mShortfallPattern.arg(QLatin1String(FormatCreditCents(mShortfallCents)))
+            : QString());
 }
 
 void TClockFrame::ShowPrice(const QVariant& aValue)
 {
     mPriceHundredths = NotifyInt(aValue);
+    UpdateCreditShortfall();
     ShowPriceLook();
     const double price = NotifyNumber(aValue) / 100.0;
     mPriceText = std::isfinite(price) ? Formatted("%7.2f", price) : QString::fromLatin1(PriceDoesNotFit);
@@ -510,7 +571,8 @@ void TClockFrame::ShowPriceLook()
 {
     const bool atLimit = mWatchLimit > 0 && !mPriceText.isEmpty() && mPriceHundredths > 0
                          && mPriceHundredths <= mWatchLimit;
-    QuayStyle::SetLook(pnlBuyPrice, atLimit ? "atLimit" : "plain");
+    // Past the credit outranks the watch limit: the limit is the buyer's own, the credit is news.
+    QuayStyle::SetLook(pnlBuyPrice, mShortfallCents > 0 ? "creditShort" : atLimit ? "atLimit" : "plain");
 }
 
 void TClockFrame::SetWatchMark(const QString& aText, std::int32_t aLimit, bool aArmed)
@@ -696,4 +758,6 @@ void TClockFrame::SwitchLanguage(int aLanguage)
     lvNextLots->setHorizontalHeaderLabels({text("VESSEL"), text("SPECIE"), text("S"), text("Q"), text("PRESENTATION"),
                                            text("BOXES", "next lots"), text("WEIGHT")});
     BuyerSelection->SetLanguage(mLanguage);
+    mShortfallPattern = text("Credit: %1 short");
+    ShowCreditShortfallText();
 }

@@ -5,6 +5,8 @@
 // frame says for a few seconds why a buy key sent nothing, that a buy was not confirmed, or that
 // the lot went on without the buyer. The frame remembers its clock, whether it was current and
 // the chosen buyer number, and takes them up again when the same buyer is logged in again.
+// Before a buy key is pressed it warns when the whole lot at the price on screen would cost more
+// than the available credit the auction reported: the buy still goes out, the buyer decides.
 #pragma once
 
 #include "buyfeedback.h"
@@ -16,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QMimeData;
@@ -92,6 +95,9 @@ public:
     QTimer* AmountTimeOut() const { return EnterAmountTimeOut; }
     QLabel* Notice() const { return pnlNotice; }
     QTimer* NoticeTimeOut() const { return mNoticeTimeOut; }
+    // How far the whole lot at the price on screen passes the available credit; hidden when it
+    // does not, or while no credit was reported.
+    QLabel* CreditShortfall() const { return lblCreditShortfall; }
     // The buyer's text for a refusal in aLanguage.
     static QString RefusalText(int aLanguage, TBuyRefusal aRefusal);
     QLabel* MarketLine() const { return lblMarketLine; }
@@ -130,6 +136,10 @@ private:
     void ShowPriceLook();
     void PlaceNotice();
     void ForgetDesk();
+    void ShowCredit(const QVariant& aValue);
+    // Weighs the lot on offer at the price on screen against the credit; on every price step.
+    void UpdateCreditShortfall();
+    void ShowCreditShortfallText();
 
     int ClockNr = 0;
     bool mIsCurrent = false;
@@ -140,6 +150,14 @@ private:
     int mLanguage = LanguageIndex::Portuguese;
     QString mPriceText;
     int mPriceSize = 0;
+    // The last available credit the auction reported (hundredths), the lot's total weight and
+    // how far the one passes the other at the price on screen (hundredths, 0: not at all).
+    std::optional<std::int64_t> mCreditCents;
+    std::int32_t mLotWeightTenths = 0;
+    bool mResultShown = false; // a buyer number or stop reason: the lot is no longer on offer
+    std::int64_t mShortfallCents = 0;
+    QString mShortfallPattern;
+    QLabel* lblCreditShortfall = nullptr;
 
     TClockCircle* jvCircle = nullptr;
     QLabel* lblBuyerID = nullptr;

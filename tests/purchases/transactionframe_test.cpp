@@ -3,6 +3,7 @@
 #include "untransactionframe.h"
 #include "unclockengine.h"
 
+#include <QLayout>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -93,26 +94,72 @@ TEST_F(TransactionFrameTest, CreditShowsTheAmountInTheColourItCarries)
         QVariant Value;
         const char* Text;
         QColor Colour;
+        bool BelowZero;
     };
     const std::vector<TCase> cases = {
-        {QByteArray("300.00|32768"), "300.00", QColor(0, 128, 0)},
-        {QByteArray("150.00|65535"), "150.00", QColor(255, 255, 0)},
-        {QByteArray("-12.50|255"), "-12.50", QColor(255, 0, 0)},
+        {QByteArray("300.00|32768"), "300.00", QColor(0, 128, 0), false},
+        {QByteArray("150.00|65535"), "150.00", QColor(255, 255, 0), false},
+        {QByteArray("-12.50|255"), "-12.50", QColor(255, 0, 0), true},
     };
-    const std::vector<std::pair<int, const char*>> captions = {
-        {LanguageIndex::Dutch, "AVAILABLE CREDIT: "},
-        {LanguageIndex::English, "AVAILABLE CREDIT: "},
-        {LanguageIndex::Portuguese, "CRÉDITO DISPONÍVEL: "},
+    struct TCaption
+    {
+        int Language;
+        const char* Caption;
+        const char* BelowZero;
     };
-    for (const auto& [language, caption] : captions) {
+    const std::vector<TCaption> captions = {
+        {LanguageIndex::Dutch, "AVAILABLE CREDIT: ", " (12.50 onder nul)"},
+        {LanguageIndex::English, "AVAILABLE CREDIT: ", " (12.50 below zero)"},
+        {LanguageIndex::Portuguese, "CRÉDITO DISPONÍVEL: ", " (12.50 abaixo de zero)"},
+    };
+    for (const auto& [language, caption, belowZero] : captions) {
         Frame.Notify(NotifyCode::Language, language);
         for (const TCase& c : cases) {
             Frame.Notify(NotifyCode::Credit, c.Value);
-            EXPECT_EQ(Frame.LblCreditInfo->text(), QString::fromUtf8(caption) + QLatin1String(c.Text));
+            EXPECT_EQ(Frame.LblCreditInfo->text(), QString::fromUtf8(caption) + QLatin1String(c.Text)
+                                                       + (c.BelowZero ? QString::fromUtf8(belowZero) : QString()));
             Frame.LblCreditInfo->ensurePolished();
             EXPECT_EQ(Frame.LblCreditInfo->palette().color(QPalette::WindowText), c.Colour) << c.Text;
         }
     }
+}
+
+TEST_F(TransactionFrameTest, BelowZeroTheCaptionSaysHowFar)
+{
+    struct TCase
+    {
+        int Language;
+        const char* Value;
+        const char* Shown;
+    };
+    const TCase cases[] = {
+        {LanguageIndex::Portuguese, "-553.50|255", "CRÉDITO DISPONÍVEL: -553.50 (553.50 abaixo de zero)"},
+        {LanguageIndex::English, "-553.50|255", "AVAILABLE CREDIT: -553.50 (553.50 below zero)"},
+        {LanguageIndex::Dutch, "-553.50|255", "AVAILABLE CREDIT: -553.50 (553.50 onder nul)"},
+        {LanguageIndex::Portuguese, "-0.01|255", "CRÉDITO DISPONÍVEL: -0.01 (0.01 abaixo de zero)"},
+        {LanguageIndex::Portuguese, "0.00|255", "CRÉDITO DISPONÍVEL: 0.00"},
+        {LanguageIndex::Portuguese, "553.50|32768", "CRÉDITO DISPONÍVEL: 553.50"},
+        // Not an amount: shown as it came, with nothing made up about it.
+        {LanguageIndex::Portuguese, "-5x|255", "CRÉDITO DISPONÍVEL: -5x"},
+    };
+    for (const TCase& c : cases) {
+        Frame.Notify(NotifyCode::Language, c.Language);
+        Frame.Notify(NotifyCode::Credit, QByteArray(c.Value));
+        EXPECT_EQ(Frame.LblCreditInfo->text(), QString::fromUtf8(c.Shown)) << c.Value;
+    }
+
+    // A buy past the credit, as the engine counts it: 100.00 left, 200 kg bought at 1.25.
+    MakeEngine();
+    Engine->SetLanguage(LanguageIndex::Portuguese);
+    Engine->BalanceInfoReceived("0000000000000000000000010000", false);
+    Engine->FinishPurchaseFileWork(); // the credit waits for the reading of the purchase file
+    EXPECT_EQ(Frame.LblCreditInfo->text(), QStringLiteral("CRÉDITO DISPONÍVEL: 100.00"));
+    Engine->TransactionReceived(3, "R1|417|125|x|10|BUYER7|2000");
+    EXPECT_EQ(Frame.LblCreditInfo->text(), QStringLiteral("CRÉDITO DISPONÍVEL: -150.00 (150.00 abaixo de zero)"));
+    // Wide enough for it beside the title and the buttons.
+    Frame.show();
+    Frame.layout()->activate();
+    EXPECT_GE(Frame.LblCreditInfo->width(), Frame.LblCreditInfo->sizeHint().width());
 }
 
 TEST_F(TransactionFrameTest, CaptionsInEachLanguageAndTheCaptionReturnsOnASwitch)

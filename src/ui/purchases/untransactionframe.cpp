@@ -1,5 +1,6 @@
 #include "untransactionframe.h"
 
+#include "creditamount.h"
 #include "plaintext.h"
 #include "purchaseslanguage.h"
 
@@ -138,7 +139,14 @@ void TTransactionFrame::ShowCreditLine()
         SetTextColour(LblCreditInfo, Lime);
         return;
     }
-    LblCreditInfo->setText(text(QT_TRANSLATE_NOOP("TTransactionFrame", "AVAILABLE CREDIT: %1")).arg(mCreditAmount));
+    QString line = text(QT_TRANSLATE_NOOP("TTransactionFrame", "AVAILABLE CREDIT: %1")).arg(mCreditAmount);
+    // A buy past the credit went out: say in words how far below zero it left the buyer.
+    const std::optional<std::int64_t> cents = ParseCreditCents(mCreditAmount.toLatin1());
+    if (cents && *cents < 0)
+        line += QLatin1Char(' ')
+                + text(QT_TRANSLATE_NOOP("TTransactionFrame", "(%1 below zero)"))
+                      .arg(QLatin1String(FormatCreditCents(-*cents)));
+    LblCreditInfo->setText(line);
     SetTextColour(LblCreditInfo, mCreditColour);
 }
 

@@ -211,6 +211,10 @@
         <source>PRESENTATION</source>
         <translation>PRESENTATION</translation>
     </message>
+    <message>
+        <source>Credit: %1 short</source>
+        <translation>Credit: %1 short</translation>
+    </message>
 </context>
 <context>
     <name>TfrmLogin</name>

@@ -211,6 +211,10 @@
         <source>PRESENTATION</source>
         <translation>PRESENTATIE</translation>
     </message>
+    <message>
+        <source>Credit: %1 short</source>
+        <translation>Krediet: %1 tekort</translation>
+    </message>
 </context>
 <context>
     <name>TfrmLogin</name>

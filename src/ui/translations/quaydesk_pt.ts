@@ -211,6 +211,10 @@
         <source>PRESENTATION</source>
         <translation>APRESENTAÇÂO</translation>
     </message>
+    <message>
+        <source>Credit: %1 short</source>
+        <translation>Crédito: faltam %1</translation>
+    </message>
 </context>
 <context>
     <name>TfrmLogin</name>

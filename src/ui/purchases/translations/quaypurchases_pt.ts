@@ -59,6 +59,10 @@
         <source>AVAILABLE CREDIT: %1</source>
         <translation>CRÉDITO DISPONÍVEL: %1</translation>
     </message>
+    <message>
+        <source>(%1 below zero)</source>
+        <translation>(%1 abaixo de zero)</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTransactionsOverview</name>
