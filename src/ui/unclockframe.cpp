@@ -535,10 +535,11 @@ void TClockFrame::ShowCreditShortfallText()
 void TClockFrame::ShowPrice(const QVariant& aValue)
 {
     mPriceHundredths = NotifyInt(aValue);
-    UpdateCreditShortfall();
-    ShowPriceLook();
     const double price = NotifyNumber(aValue) / 100.0;
     mPriceText = std::isfinite(price) ? Formatted("%7.2f", price) : QString::fromLatin1(PriceDoesNotFit);
+    UpdateCreditShortfall();
+    // After the text: the look needs to know that a price is shown, the first one of a lot too.
+    ShowPriceLook();
     FitPrice();
 }
 
