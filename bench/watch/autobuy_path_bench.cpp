@@ -55,6 +55,8 @@ void RunBuyPath(benchmark::State& state, TPath aPath)
     rule.Species = "sardinha";
     rule.LimitPrice = 1490; // the first step from 15.00 reaches it
     rule.Amount = TWatchAmount{TWatchAmount::TKind::Boxes, 1};
+    // An order that no round fills, so that every round decides the whole way down to the buy.
+    rule.Order = TWatchOrder{TWatchOrder::TUnit::Boxes, MaxOrderTotal, false, {}, {}, {}};
     rule.AutoBuy = true;
     buyer.SetRules({rule});
     arming.Arm();
@@ -67,6 +69,9 @@ void RunBuyPath(benchmark::State& state, TPath aPath)
         state.SkipWithError("login failed");
         return;
     }
+    // Auto-buy waits for the auction's credit: a balance far beyond any round's buys.
+    engine.FinishPurchaseFileWork();
+    engine.BalanceInfoReceived("0000100000000000000100000000", false);
     engine.ActivateClock(kClock, &frame);
     engine.SetSubnumber(nullptr, 7);
     engine.ClockBuyerDataReceived(&comm, kClock, "7", 1);

@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -174,6 +176,13 @@ TEST(WatchMarksCredit, TheArmedMarkSaysWhenTheCreditStopsTheBuy)
     link.Notify(NotifyCode::Credit, QByteArray("125.99|255"));
     EXPECT_EQ(frame.WatchMark()->text(), QString::fromUtf8("AUTO: sem crédito"));
     EXPECT_EQ(QuayStyle::Look(frame.WatchMark()), "watched");
+    if (const QString folder = qEnvironmentVariable("QUAYDESK_SHOT_DIR"); !folder.isEmpty()) {
+        frame.Notify(NotifyCode::Price, 415); // at the limit: the price keeps its colour, no buy is promised
+        frame.resize(458, 390);
+        frame.show();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(frame.grab().save(folder + QStringLiteral("/clockframe-auto-nocredit.png")));
+    }
 
     host.Credit = 126.00;
     link.Notify(NotifyCode::Credit, QByteArray("126.00|32768"));
