@@ -2,6 +2,8 @@
 // numbers as integers or as texts holding them.
 #pragma once
 
+#include "windows1252.h" // ToWindows1252: a text leaving the screen for the engine
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -14,5 +16,3 @@ int NotifyInt(const QVariant& aValue);
 double NotifyNumber(const QVariant& aValue);
 // Text read as an integer the way the buttons and tiles do: 0 when it is not one.
 int TextToInt(const QString& aText);
-// A text leaving the screen for the engine, in Windows-1252; characters it lacks become '?'.
-QByteArray ToWindows1252(const QString& aText);

@@ -186,6 +186,51 @@ TEST(SettingsWindow, KeepsEveryAmountKeyWithinOneToNineThousandNineHundredNinety
     }
 }
 
+TEST(SettingsWindow, TheDailyAutoBuyBudgetIsAnAmountOrEmptyForNone)
+{
+    TfrmSettings loaded;
+    loaded.SetLanguage(LanguageIndex::English);
+    loaded.LoadDailyAutoBuyBudget(80000);
+    EXPECT_EQ(loaded.DailyBudgetEdit()->text(), QStringLiteral("800.00"));
+    loaded.SaveButton()->click();
+    EXPECT_EQ(loaded.result(), QDialog::Accepted);
+    EXPECT_EQ(loaded.DailyAutoBuyBudget(), 80000);
+
+    struct TTyped { const char* Text; std::optional<std::int64_t> Saved; };
+    const TTyped taken[] = {{"", std::nullopt}, {"   ", std::nullopt}, {"1250,5", 125050}, {" 300 ", 30000},
+                            {"0", 0}, {"99.99", 9999}};
+    for (const TTyped& t : taken) {
+        TfrmSettings window;
+        window.LoadDailyAutoBuyBudget(50000);
+        window.DailyBudgetEdit()->setText(QString::fromLatin1(t.Text));
+        window.SaveButton()->click();
+        EXPECT_EQ(window.result(), QDialog::Accepted) << t.Text;
+        EXPECT_EQ(window.DailyAutoBuyBudget(), t.Saved) << t.Text;
+    }
+
+    // Refused: the window stays open, says why and keeps what it was given, the keys included.
+    for (const char* typed : {"-5", "abc", "12.345", "1 000", "8,00,0", "800 EUR"}) {
+        TfrmSettings window;
+        window.SetLanguage(LanguageIndex::English);
+        window.LoadAmountKeys({5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 0, -1});
+        window.LoadDailyAutoBuyBudget(50000);
+        window.KeyEdit(1)->setValue(7);
+        window.DailyBudgetEdit()->setText(QString::fromLatin1(typed));
+        window.SaveButton()->click();
+        EXPECT_NE(window.result(), QDialog::Accepted) << typed;
+        EXPECT_EQ(window.BudgetMessage(), QStringLiteral("THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE")) << typed;
+        EXPECT_EQ(window.DailyAutoBuyBudget(), 50000) << typed;
+        EXPECT_EQ(window.AmountKeys()[0], 5) << typed;
+    }
+
+    TfrmSettings portuguese;
+    portuguese.SetLanguage(LanguageIndex::Portuguese);
+    EXPECT_EQ(portuguese.DailyBudgetEdit()->placeholderText(), QStringLiteral("NENHUM"));
+    portuguese.DailyBudgetEdit()->setText(QStringLiteral("x"));
+    portuguese.SaveButton()->click();
+    EXPECT_EQ(portuguese.BudgetMessage(), QString::fromUtf8("O ORÇAMENTO É UM VALOR, P. EX. 800.00, OU VAZIO PARA NENHUM"));
+}
+
 TEST(NewsletterWindow, ReloadsWheneverItBecomesActive)
 {
     TFrmNewsLetter newsletter(QUrl(QStringLiteral("http://127.0.0.1:9/newsletter")));
