@@ -1,10 +1,12 @@
 #include "amountspinbox.h"
+#include "quaystyle.h"
 #include "uitestsupport.h"
 #include "unNewsLetter.h"
 #include "unlogin.h"
 #include "unsettings.h"
 
 #include <QAction>
+#include <QDir>
 #include <QImage>
 #include <QFile>
 #include <QLabel>
@@ -229,6 +231,32 @@ TEST(SettingsWindow, TheDailyAutoBuyBudgetIsAnAmountOrEmptyForNone)
     portuguese.DailyBudgetEdit()->setText(QStringLiteral("x"));
     portuguese.SaveButton()->click();
     EXPECT_EQ(portuguese.BudgetMessage(), QString::fromUtf8("O ORÇAMENTO É UM VALOR, P. EX. 800.00, OU VAZIO PARA NENHUM"));
+}
+
+// The fixed-size window keeps the budget row and its refusal between the keys and the buttons, in
+// the longest of its languages.
+TEST(SettingsWindow, TheBudgetRowAndItsRefusalFitAboveTheButtons)
+{
+    const QString previous = qApp->styleSheet();
+    QuayStyle::Apply(*qApp);
+    TfrmSettings window;
+    window.SetLanguage(LanguageIndex::Portuguese);
+    window.show();
+    window.DailyBudgetEdit()->setText(QStringLiteral("x"));
+    window.SaveButton()->click();
+    QCoreApplication::processEvents();
+    auto inWindow = [&window](const QWidget* aWidget) { return QRect(aWidget->mapTo(&window, QPoint(0, 0)), aWidget->size()); };
+    const QRect budget = inWindow(window.DailyBudgetEdit());
+    const QRect save = inWindow(window.SaveButton());
+    const auto* message = window.findChild<QLabel*>(QStringLiteral("lblBudgetMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(window.rect().contains(budget));
+    EXPECT_LE(inWindow(message).bottom(), save.top());
+    EXPECT_GE(message->width(), message->fontMetrics().horizontalAdvance(message->text()));
+    EXPECT_GT(budget.top(), inWindow(window.KeyEdit(6)).bottom());
+    if (const QString dir = qEnvironmentVariable("QUAY_SCREENSHOT_DIR"); !dir.isEmpty())
+        window.grab().save(QDir(dir).filePath(QStringLiteral("settings-budget.png")));
+    qApp->setStyleSheet(previous);
 }
 
 TEST(NewsletterWindow, ReloadsWheneverItBecomesActive)
