@@ -680,6 +680,7 @@ bool TWatchRulesWindow::EditedOrder(TWatchRule& aRule)
 
     if (cbPeriod->currentIndex() == PeriodUntil) {
         const QDate until = dtUntil->date();
+        // A day that has passed is refused unless the rule already had it: an ended order stays editable.
         const bool keptDate = mLoadedOrder && mLoadedOrder->Until == until;
         if (until < mToday && !keptDate) {
             ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "That day has passed: an order runs until today or a later day.")),
