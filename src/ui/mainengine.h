@@ -44,6 +44,10 @@ public:
     virtual void RemoveEventListener(IClockEventListener* /*aListener*/) {}
     // How the watch list's auto-buyer buys on this engine; null when it cannot (no watch list).
     virtual IAutoBuyHost* AutoBuyHost() { return nullptr; }
+    // What automatic buys may spend a day, in hundredths; none: no budget. Setting it writes the
+    // settings file at once (EFileError when that fails).
+    virtual std::optional<std::int64_t> DailyAutoBuyBudget() const { return std::nullopt; }
+    virtual void SetDailyAutoBuyBudget(const std::optional<std::int64_t>& /*aBudget*/) {}
 };
 
 template <typename TEngine>
@@ -91,6 +95,17 @@ public:
     }
 
     IAutoBuyHost* AutoBuyHost() override { return mAutoBuyHost.get(); }
+    std::optional<std::int64_t> DailyAutoBuyBudget() const override
+    {
+        if constexpr (requires { mEngine->DailyAutoBuyBudget(); })
+            return mEngine->DailyAutoBuyBudget();
+        return std::nullopt;
+    }
+    void SetDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget) override
+    {
+        if constexpr (requires { mEngine->SetDailyAutoBuyBudget(aBudget); })
+            mEngine->SetDailyAutoBuyBudget(aBudget);
+    }
 
 private:
     std::unique_ptr<TEngine> mEngine;

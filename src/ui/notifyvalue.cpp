@@ -31,4 +31,3 @@ int TextToInt(const QString& aText)
     const int number = aText.trimmed().toInt(&ok);
     return ok ? number : 0;
 }
-

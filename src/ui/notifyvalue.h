@@ -2,6 +2,8 @@
 // numbers as integers or as texts holding them.
 #pragma once
 
+#include "windows1252.h" // ToWindows1252: a text leaving the screen for the engine
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>

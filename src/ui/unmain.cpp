@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <exception>
+#include <functional>
 
 Q_LOGGING_CATEGORY(lcMainWindow, "quay.ui.main")
 
@@ -221,15 +222,22 @@ void TfrmMain::OpenSettingsWindow()
     TfrmSettings settings(this);
     settings.SetLanguage(mEngine->Language());
     settings.LoadAmountKeys(mEngine->AmountKeys());
+    settings.LoadDailyAutoBuyBudget(mEngine->DailyAutoBuyBudget());
     if (Exec(settings) != QDialog::Accepted)
         return;
-    try {
-        mEngine->SetAmountKeys(settings.AmountKeys());
-    } catch (const std::exception& error) {
-        // The keys are in force; only storing them failed. The buyer must know they will not last.
-        qCWarning(lcMainWindow) << "Storing the amount keys failed:" << error.what();
-        PlainText::ShowMessage(QMessageBox::Warning, this, windowTitle(), QString::fromLocal8Bit(error.what()));
-    }
+    auto store = [this](const char* aWhat, const std::function<void()>& aWrite) {
+        try {
+            aWrite();
+        } catch (const std::exception& error) {
+            qCWarning(lcMainWindow) << "Storing" << aWhat << "failed:" << error.what();
+            PlainText::ShowMessage(QMessageBox::Warning, this, windowTitle(), QString::fromLocal8Bit(error.what()));
+        }
+    };
+    // The keys are in force even when storing them fails; the buyer must know they will not last.
+    store("the amount keys", [&] { mEngine->SetAmountKeys(settings.AmountKeys()); });
+    // The budget is written before it takes effect: a budget that did not reach the file is not
+    // in force, and the one before it stays.
+    store("the daily auto-buy budget", [&] { mEngine->SetDailyAutoBuyBudget(settings.DailyAutoBuyBudget()); });
 }
 
 void TfrmMain::Logout()

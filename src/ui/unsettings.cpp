@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -102,6 +103,25 @@ void TfrmSettings::BuildControls()
     }
     connect(pnlSave, &QPushButton::clicked, this, &TfrmSettings::pnlSaveClick);
     connect(pnlCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The daily auto-buy budget, typed as money like the limits; a refusal says why under it.
+    lblDailyBudget = PlainText::NewLabel(inner);
+    lblDailyBudget->setObjectName(QStringLiteral("lblDailyBudget"));
+    edDailyBudget = new QLineEdit(inner);
+    edDailyBudget->setObjectName(QStringLiteral("edDailyBudget"));
+    edDailyBudget->setMaxLength(13);
+    edDailyBudget->setAlignment(Qt::AlignCenter);
+    edDailyBudget->setFixedSize(160, RowHeight);
+    auto* budget = new QHBoxLayout;
+    budget->addWidget(lblDailyBudget);
+    budget->addSpacing(10);
+    budget->addWidget(edDailyBudget);
+    budget->addStretch(1);
+    lblBudgetMessage = PlainText::NewLabel(inner);
+    lblBudgetMessage->setObjectName(QStringLiteral("lblBudgetMessage"));
+    lblBudgetMessage->setStyleSheet(QStringLiteral("color: red; font-size: 12px;"));
+    lblBudgetMessage->setWordWrap(true);
+    connect(edDailyBudget, &QLineEdit::textEdited, lblBudgetMessage, &QLabel::clear);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(pnlSave);
@@ -112,6 +132,9 @@ void TfrmSettings::BuildControls()
     column->addWidget(pnlHeader);
     column->addSpacing(14);
     column->addLayout(keys);
+    column->addSpacing(12);
+    column->addLayout(budget);
+    column->addWidget(lblBudgetMessage);
     column->addStretch(1);
     column->addLayout(buttons);
 }
@@ -130,8 +153,34 @@ void TfrmSettings::LoadAmountKeys(const TAmountKeys& aKeys)
         edit->setValue(mAmountKeys[static_cast<std::size_t>(edit->Tag() - 1)]);
 }
 
+void TfrmSettings::LoadDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget)
+{
+    mDailyAutoBuyBudget = aBudget;
+    edDailyBudget->setText(aBudget ? QString::fromLatin1(BudgetText(*aBudget)) : QString());
+    lblBudgetMessage->clear();
+}
+
+QString TfrmSettings::BudgetMessage() const
+{
+    return lblBudgetMessage->text();
+}
+
 void TfrmSettings::pnlSaveClick()
 {
+    // The budget first: a refused one keeps the window open with nothing taken over.
+    std::optional<std::int64_t> budget;
+    if (const QString typed = edDailyBudget->text().trimmed(); !typed.isEmpty()) {
+        // A 0 is a budget too: no automatic buy today.
+        budget = ParseBudgetText(typed.toLatin1());
+        if (!budget) {
+            lblBudgetMessage->setText(UiLanguage::Text(
+                mLanguage, Context, "THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE"));
+            edDailyBudget->setFocus();
+            edDailyBudget->selectAll();
+            return;
+        }
+    }
+    mDailyAutoBuyBudget = budget;
     for (TAmountSpinBox* edit : mEdits) {
         edit->interpretText();
         mAmountKeys[static_cast<std::size_t>(edit->Tag() - 1)] = edit->value();
@@ -143,6 +192,7 @@ void TfrmSettings::pnlSaveClick()
 void TfrmSettings::SetLanguage(int aLanguage)
 {
     const int language = UiLanguage::Normalised(aLanguage);
+    mLanguage = language;
     auto text = [language](const char* aSource) { return UiLanguage::Text(language, Context, aSource); };
     pnlHeader->setText(text("CONFIGURATION OF AMOUNT KEYS"));
     for (QLabel* label : lblKey)
@@ -153,4 +203,7 @@ void TfrmSettings::SetLanguage(int aLanguage)
     RzPanel1->setText(text("ENTIRE LOT"));
     pnlSave->setText(text("SAVE"));
     pnlCancel->setText(text("CANCEL"));
+    lblDailyBudget->setText(text("DAILY AUTO-BUY BUDGET"));
+    edDailyBudget->setPlaceholderText(text("NONE"));
+    lblBudgetMessage->clear();
 }

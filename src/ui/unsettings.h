@@ -1,5 +1,6 @@
 // TfrmSettings: edits how many boxes each amount key F1..F10 buys, 1 to 9999. F11 (typed amount)
-// and F12 (the entire lot) have fixed meanings and are only shown.
+// and F12 (the entire lot) have fixed meanings and are only shown. Below the keys, what automatic
+// buys may spend in one day: empty for no such budget.
 #pragma once
 
 #include "enginesettings.h"
@@ -8,8 +9,11 @@
 #include <QDialog>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class TAmountSpinBox;
 
@@ -28,10 +32,17 @@ public:
     // The window's copy of the twelve keys; after Save it holds the edited values.
     const TAmountKeys& AmountKeys() const { return mAmountKeys; }
 
+    // The daily auto-buy budget in hundredths; none: no budget. After Save it holds the edited one.
+    void LoadDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget);
+    const std::optional<std::int64_t>& DailyAutoBuyBudget() const { return mDailyAutoBuyBudget; }
+
     // The edit of key aNumber (1..10).
     TAmountSpinBox* KeyEdit(int aNumber) const { return mEdits[static_cast<std::size_t>(aNumber - 1)]; }
     QPushButton* SaveButton() const { return pnlSave; }
     QPushButton* CancelButton() const { return pnlCancel; }
+    QLineEdit* DailyBudgetEdit() const { return edDailyBudget; }
+    // Why the budget was refused; empty while it is not.
+    QString BudgetMessage() const;
 
 protected:
     void showEvent(QShowEvent* aEvent) override;
@@ -41,6 +52,8 @@ private:
     void pnlSaveClick();
 
     TAmountKeys mAmountKeys = DefaultAmountKeys;
+    std::optional<std::int64_t> mDailyAutoBuyBudget;
+    int mLanguage = LanguageIndex::Portuguese;
     std::array<TAmountSpinBox*, EditableKeys> mEdits{};
     QLabel* pnlHeader = nullptr;
     std::array<QLabel*, 2> lblKey{};
@@ -49,4 +62,7 @@ private:
     QLabel* RzPanel1 = nullptr;
     QPushButton* pnlSave = nullptr;
     QPushButton* pnlCancel = nullptr;
+    QLabel* lblDailyBudget = nullptr;
+    QLineEdit* edDailyBudget = nullptr;
+    QLabel* lblBudgetMessage = nullptr;
 };

@@ -1,10 +1,12 @@
 #include "amountspinbox.h"
+#include "quaystyle.h"
 #include "uitestsupport.h"
 #include "unNewsLetter.h"
 #include "unlogin.h"
 #include "unsettings.h"
 
 #include <QAction>
+#include <QDir>
 #include <QImage>
 #include <QFile>
 #include <QLabel>
@@ -184,6 +186,77 @@ TEST(SettingsWindow, KeepsEveryAmountKeyWithinOneToNineThousandNineHundredNinety
         EXPECT_EQ(window.AmountKeys()[3], t.Saved) << t.Text;
         EXPECT_EQ(edit->text(), QString::fromLatin1(t.Shown)) << t.Text;
     }
+}
+
+TEST(SettingsWindow, TheDailyAutoBuyBudgetIsAnAmountOrEmptyForNone)
+{
+    TfrmSettings loaded;
+    loaded.SetLanguage(LanguageIndex::English);
+    loaded.LoadDailyAutoBuyBudget(80000);
+    EXPECT_EQ(loaded.DailyBudgetEdit()->text(), QStringLiteral("800.00"));
+    loaded.SaveButton()->click();
+    EXPECT_EQ(loaded.result(), QDialog::Accepted);
+    EXPECT_EQ(loaded.DailyAutoBuyBudget(), 80000);
+
+    struct TTyped { const char* Text; std::optional<std::int64_t> Saved; };
+    const TTyped taken[] = {{"", std::nullopt}, {"   ", std::nullopt}, {"1250,5", 125050}, {" 300 ", 30000},
+                            {"0", 0}, {"99.99", 9999}};
+    for (const TTyped& t : taken) {
+        TfrmSettings window;
+        window.LoadDailyAutoBuyBudget(50000);
+        window.DailyBudgetEdit()->setText(QString::fromLatin1(t.Text));
+        window.SaveButton()->click();
+        EXPECT_EQ(window.result(), QDialog::Accepted) << t.Text;
+        EXPECT_EQ(window.DailyAutoBuyBudget(), t.Saved) << t.Text;
+    }
+
+    // Refused: the window stays open, says why and keeps what it was given, the keys included.
+    for (const char* typed : {"-5", "abc", "12.345", "1 000", "8,00,0", "800 EUR"}) {
+        TfrmSettings window;
+        window.SetLanguage(LanguageIndex::English);
+        window.LoadAmountKeys({5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 0, -1});
+        window.LoadDailyAutoBuyBudget(50000);
+        window.KeyEdit(1)->setValue(7);
+        window.DailyBudgetEdit()->setText(QString::fromLatin1(typed));
+        window.SaveButton()->click();
+        EXPECT_NE(window.result(), QDialog::Accepted) << typed;
+        EXPECT_EQ(window.BudgetMessage(), QStringLiteral("THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE")) << typed;
+        EXPECT_EQ(window.DailyAutoBuyBudget(), 50000) << typed;
+        EXPECT_EQ(window.AmountKeys()[0], 5) << typed;
+    }
+
+    TfrmSettings portuguese;
+    portuguese.SetLanguage(LanguageIndex::Portuguese);
+    EXPECT_EQ(portuguese.DailyBudgetEdit()->placeholderText(), QStringLiteral("NENHUM"));
+    portuguese.DailyBudgetEdit()->setText(QStringLiteral("x"));
+    portuguese.SaveButton()->click();
+    EXPECT_EQ(portuguese.BudgetMessage(), QString::fromUtf8("O ORÇAMENTO É UM VALOR, P. EX. 800.00, OU VAZIO PARA NENHUM"));
+}
+
+// The fixed-size window keeps the budget row and its refusal between the keys and the buttons, in
+// the longest of its languages.
+TEST(SettingsWindow, TheBudgetRowAndItsRefusalFitAboveTheButtons)
+{
+    const QString previous = qApp->styleSheet();
+    QuayStyle::Apply(*qApp);
+    TfrmSettings window;
+    window.SetLanguage(LanguageIndex::Portuguese);
+    window.show();
+    window.DailyBudgetEdit()->setText(QStringLiteral("x"));
+    window.SaveButton()->click();
+    QCoreApplication::processEvents();
+    auto inWindow = [&window](const QWidget* aWidget) { return QRect(aWidget->mapTo(&window, QPoint(0, 0)), aWidget->size()); };
+    const QRect budget = inWindow(window.DailyBudgetEdit());
+    const QRect save = inWindow(window.SaveButton());
+    const auto* message = window.findChild<QLabel*>(QStringLiteral("lblBudgetMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(window.rect().contains(budget));
+    EXPECT_LE(inWindow(message).bottom(), save.top());
+    EXPECT_GE(message->width(), message->fontMetrics().horizontalAdvance(message->text()));
+    EXPECT_GT(budget.top(), inWindow(window.KeyEdit(6)).bottom());
+    if (const QString dir = qEnvironmentVariable("QUAY_SCREENSHOT_DIR"); !dir.isEmpty())
+        window.grab().save(QDir(dir).filePath(QStringLiteral("settings-budget.png")));
+    qApp->setStyleSheet(previous);
 }
 
 TEST(NewsletterWindow, ReloadsWheneverItBecomesActive)

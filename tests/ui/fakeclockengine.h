@@ -126,6 +126,12 @@ public:
     }
     int CurrentClock() const { return Current; }
     const TAmountKeys& AmountKeys() const { return Keys; }
+    std::optional<std::int64_t> DailyAutoBuyBudget() const { return Budget; }
+    void SetDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget)
+    {
+        Budget = aBudget;
+        Calls << QStringLiteral("SetDailyAutoBuyBudget");
+    }
     QByteArray LoginID() const { return LoginIDValue; }
     void SetServerIP(const QByteArray& aAddress) { ServerIP = aAddress; }
     void SetLoginID(const QByteArray& aLoginID) { LoginIDValue = aLoginID.toUpper(); }
@@ -175,5 +181,6 @@ public:
     // The last number each clock's frame reported.
     std::map<int, int> SubnumberByClock;
     TAmountKeys Keys = DefaultAmountKeys;
+    std::optional<std::int64_t> Budget; // the daily auto-buy budget, hundredths
     QString DataFolder = QStringLiteral("/tmp/quaydesk-test/");
 };

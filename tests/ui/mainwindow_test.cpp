@@ -138,6 +138,32 @@ TEST_F(MainWindow, TheSettingsWindowStoresOnlyWhatWasSaved)
     EXPECT_EQ(fake->Keys, (TAmountKeys{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 0, -1}));
 }
 
+TEST_F(MainWindow, TheSettingsWindowShowsAndStoresTheDailyAutoBuyBudget)
+{
+    fake->Budget = 80000;
+    QString shown;
+    dialogHandler = [&shown](QDialog& aDialog) {
+        auto& settings = dynamic_cast<TfrmSettings&>(aDialog);
+        shown = settings.DailyBudgetEdit()->text();
+        settings.DailyBudgetEdit()->setText(QStringLiteral("950,50"));
+        settings.SaveButton()->click();
+        return settings.result();
+    };
+    window->Toolbar()->SettingsButton()->click();
+    EXPECT_EQ(shown, QStringLiteral("800.00"));
+    EXPECT_EQ(fake->Budget, 95050);
+
+    // Emptied: no budget any more.
+    dialogHandler = [](QDialog& aDialog) {
+        auto& settings = dynamic_cast<TfrmSettings&>(aDialog);
+        settings.DailyBudgetEdit()->clear();
+        settings.SaveButton()->click();
+        return settings.result();
+    };
+    window->Toolbar()->SettingsButton()->click();
+    EXPECT_EQ(fake->Budget, std::nullopt);
+}
+
 TEST_F(MainWindow, TheWebcamButtonWithoutACurrentClockAsksForOneInTheLanguage)
 {
     struct TCase

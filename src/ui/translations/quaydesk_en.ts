@@ -293,6 +293,18 @@
         <source>CANCEL</source>
         <translation>CANCEL</translation>
     </message>
+    <message>
+        <source>DAILY AUTO-BUY BUDGET</source>
+        <translation>DAILY AUTO-BUY BUDGET</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>NONE</translation>
+    </message>
+    <message>
+        <source>THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE</source>
+        <translation>THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE</translation>
+    </message>
 </context>
 <context>
     <name>TPurchaseSaveStatus</name>

@@ -293,6 +293,18 @@
         <source>CANCEL</source>
         <translation>ANNULEREN</translation>
     </message>
+    <message>
+        <source>DAILY AUTO-BUY BUDGET</source>
+        <translation>DAGBUDGET AUTOMATISCH KOPEN</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>GEEN</translation>
+    </message>
+    <message>
+        <source>THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE</source>
+        <translation>HET BUDGET IS EEN BEDRAG, BIJV. 800.00, OF LEEG VOOR GEEN</translation>
+    </message>
 </context>
 <context>
     <name>TPurchaseSaveStatus</name>

@@ -293,6 +293,18 @@
         <source>CANCEL</source>
         <translation>CANCELAR</translation>
     </message>
+    <message>
+        <source>DAILY AUTO-BUY BUDGET</source>
+        <translation>ORÇAMENTO DIÁRIO DE COMPRA AUTOMÁTICA</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>NENHUM</translation>
+    </message>
+    <message>
+        <source>THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE</source>
+        <translation>O ORÇAMENTO É UM VALOR, P. EX. 800.00, OU VAZIO PARA NENHUM</translation>
+    </message>
 </context>
 <context>
     <name>TPurchaseSaveStatus</name>

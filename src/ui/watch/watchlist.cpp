@@ -126,7 +126,9 @@ void TWatchList::OpenRulesWindow(QWidget* aParent, const std::optional<TWatchRul
 {
     if (!mStore.HasLogin())
         return;
-    TWatchRulesWindow window(mStore, mLanguage, aParent);
+    TWatchRulesWindow window(mStore, mLanguage, &mAutoBuyer.BookToday(), aParent);
+    // Purchases go on while the window is open: its progress follows them.
+    QObject::connect(&mAutoBuyer, &TAutoBuyer::OrdersChanged, &window, &TWatchRulesWindow::Refresh);
     if (aLike)
         window.EditNewRule(*aLike);
     window.exec();

@@ -1,46 +1,95 @@
 #include "watchruleswindow.h"
 
 #include "autobuyconsent.h"
+#include "enginesettings.h"
+#include "orderbook.h"
 #include "plaintext.h"
 #include "watchlanguage.h"
 #include "watchrulefile.h"
 #include "watchrulestore.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 constexpr char Context[] = "WatchRules";
+// Dates as the rest of the program writes them, the same on every machine.
+constexpr char DateFormat[] = "dd/MM/yyyy";
 
-// The captions of the list's columns and of the editor's fields, in column order.
+// The captions of the list's columns, in column order.
 constexpr const char* ColumnCaptions[TWatchRulesWindow::ColumnCount] = {
     QT_TRANSLATE_NOOP("WatchRules", "On"),       QT_TRANSLATE_NOOP("WatchRules", "Name"),
     QT_TRANSLATE_NOOP("WatchRules", "Species"),  QT_TRANSLATE_NOOP("WatchRules", "Size"),
     QT_TRANSLATE_NOOP("WatchRules", "Quality"),  QT_TRANSLATE_NOOP("WatchRules", "Presentation"),
     QT_TRANSLATE_NOOP("WatchRules", "Vessel"),   QT_TRANSLATE_NOOP("WatchRules", "Auction"),
-    QT_TRANSLATE_NOOP("WatchRules", "Limit/kg"), QT_TRANSLATE_NOOP("WatchRules", "Amount"),
-    QT_TRANSLATE_NOOP("WatchRules", "Sub-buyer"), QT_TRANSLATE_NOOP("WatchRules", "Auto-buy")};
+    QT_TRANSLATE_NOOP("WatchRules", "Limit/kg"), QT_TRANSLATE_NOOP("WatchRules", "Per lot"),
+    QT_TRANSLATE_NOOP("WatchRules", "Sub-buyer"), QT_TRANSLATE_NOOP("WatchRules", "Auto-buy"),
+    QT_TRANSLATE_NOOP("WatchRules", "Ordered"),  QT_TRANSLATE_NOOP("WatchRules", "Period"),
+    QT_TRANSLATE_NOOP("WatchRules", "Bought"),   QT_TRANSLATE_NOOP("WatchRules", "Remaining"),
+    QT_TRANSLATE_NOOP("WatchRules", "Spent"),    QT_TRANSLATE_NOOP("WatchRules", "Average/kg")};
 
-// Widgets this window adds to the program's black, yellow and white scheme.
+constexpr const char* AutoBuyCaptions[TWatchRulesWindow::BuyColumnCount] = {
+    QT_TRANSLATE_NOOP("WatchRules", "Time"), QT_TRANSLATE_NOOP("WatchRules", "Clock"),
+    QT_TRANSLATE_NOOP("WatchRules", "Lot"), QT_TRANSLATE_NOOP("WatchRules", "Boxes"),
+    QT_TRANSLATE_NOOP("WatchRules", "Price/kg")};
+
+// Widgets this window adds to the program's black, yellow and white scheme. The heading's own
+// background shows wherever no section covers it (beside the last one, above a scroll bar).
 constexpr char WindowSheet[] = R"(
 QLabel#lblTitle { color: yellow; font-size: 18px; font-weight: bold; }
 QLabel#lblAutoBuyWarning { color: red; font-size: 13px; font-weight: bold; }
 QLabel#lblMessage { color: white; font-size: 13px; }
 QLabel#lblMessage[look="error"] { color: red; }
+QLabel#lblAutoBuys { color: yellow; font-size: 13px; }
 QCheckBox { color: white; font-size: 14px; font-weight: bold; }
+QCheckBox:disabled { color: gray; }
 QCheckBox::indicator { width: 12px; height: 12px; border: 2px solid white; background-color: black; }
 QCheckBox::indicator:checked { background-color: yellow; border-color: yellow; }
+QCheckBox::indicator:disabled { border-color: gray; }
 QCheckBox#chkAutoBuy::indicator:checked { background-color: red; border-color: red; }
-QComboBox { background-color: black; color: white; border: 1px solid yellow; font-size: 14px; padding: 0 4px; }
+QComboBox, QDateEdit { background-color: black; color: white; border: 1px solid yellow; font-size: 14px; padding: 0 4px; }
+QComboBox:disabled, QDateEdit:disabled, QLineEdit:disabled, QSpinBox:disabled { color: gray; border-color: rgb(90, 90, 90); }
 QComboBox QAbstractItemView { background-color: black; color: white; selection-background-color: yellow;
                               selection-color: black; }
-QTableWidget#tblRules { selection-background-color: rgb(64, 64, 0); selection-color: yellow; }
+QTableWidget#tblRules, QTableWidget#tblAutoBuys { selection-background-color: rgb(64, 64, 0); selection-color: yellow; font-size: 12px; }
+QHeaderView { background-color: black; border: none; border-bottom: 1px solid rgb(162, 162, 0); }
+QHeaderView::section { background-color: black; color: yellow; border: none; padding: 2px 2px; font-size: 10px; }
+QTableCornerButton::section { background-color: black; border: none; }
+QScrollBar { background-color: black; border: 1px solid rgb(90, 90, 90); }
+QScrollBar:vertical { width: 12px; }
+QScrollBar:horizontal { height: 12px; }
+QScrollBar::handle { background-color: rgb(162, 162, 0); min-height: 20px; min-width: 20px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 )";
+
+// A heading of two words on two lines, broken at the blank, hyphen or slash nearest its middle:
+// eighteen columns fit the width of a 1280 screen only when no heading is wider than its values.
+QString TwoLineCaption(const QString& aCaption)
+{
+    qsizetype best = -1;
+    for (qsizetype i = 1; i + 1 < aCaption.size(); ++i) {
+        const QChar c = aCaption[i];
+        if ((c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('/'))
+            && (best < 0 || std::abs(aCaption.size() / 2 - i) < std::abs(aCaption.size() / 2 - best)))
+            best = i;
+    }
+    if (best < 0)
+        return aCaption;
+    if (aCaption[best] == QLatin1Char(' '))
+        return aCaption.left(best) + QLatin1Char('\n') + aCaption.mid(best + 1);
+    return aCaption.left(best + 1) + QLatin1Char('\n') + aCaption.mid(best + 1);
+}
 
 void SetLook(QWidget* aWidget, const char* aLook)
 {
@@ -50,10 +99,17 @@ void SetLook(QWidget* aWidget, const char* aLook)
     aWidget->style()->polish(aWidget);
 }
 
+// Thousandths of the currency as the buyer reads money: "123.46".
+QString MoneyText(TThousandths aAmount)
+{
+    return QString::fromLatin1(BudgetText((std::max<TThousandths>(aAmount, 0) + 5) / 10));
+}
+
 } // namespace
 
-TWatchRulesWindow::TWatchRulesWindow(TWatchRuleStore& aStore, int aLanguage, QWidget* aParent)
-    : QDialog(aParent), mStore(aStore), mLanguage(WatchLanguage::Normalised(aLanguage))
+TWatchRulesWindow::TWatchRulesWindow(TWatchRuleStore& aStore, int aLanguage, const TOrderBook* aBook, QWidget* aParent)
+    : QDialog(aParent), mStore(aStore), mBook(aBook), mLanguage(WatchLanguage::Normalised(aLanguage)),
+      mToday(aBook != nullptr && aBook->Today().isValid() ? aBook->Today() : QDate::currentDate())
 {
     setObjectName(QStringLiteral("TfrmWatchRules"));
     setStyleSheet(QString::fromLatin1(WindowSheet));
@@ -61,6 +117,12 @@ TWatchRulesWindow::TWatchRulesWindow(TWatchRuleStore& aStore, int aLanguage, QWi
     ApplyTexts();
     FillList();
     NewClick();
+    if (const int upgraded = mStore.TakeUpgradeNotice(); upgraded > 0)
+        ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules",
+                                        "Rules written before orders (%1) now read their amount as that many boxes in "
+                                        "all and at most that many per lot, for the day."))
+                        .arg(upgraded),
+                    false);
 }
 
 QString TWatchRulesWindow::T(const char* aSource) const
@@ -71,6 +133,7 @@ QString TWatchRulesWindow::T(const char* aSource) const
 void TWatchRulesWindow::BuildControls()
 {
     auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
     lblTitle = PlainText::NewLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     column->addWidget(lblTitle);
@@ -81,8 +144,11 @@ void TWatchRulesWindow::BuildControls()
     tblRules->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblRules->setSelectionMode(QAbstractItemView::SingleSelection);
     tblRules->verticalHeader()->hide();
-    tblRules->horizontalHeader()->setStretchLastSection(true);
-    tblRules->setMinimumHeight(180);
+    // Columns as wide as their contents (a stretched last one would keep a width from before a
+    // language switch); the heading's own black fills the rest. Long texts end in "...".
+    tblRules->horizontalHeader()->setStretchLastSection(false);
+    tblRules->setWordWrap(false);
+    tblRules->setMinimumHeight(140);
     connect(tblRules, &QTableWidget::itemSelectionChanged, this, [this] {
         const QList<QTableWidgetItem*> selected = tblRules->selectedItems();
         if (!selected.isEmpty())
@@ -91,9 +157,10 @@ void TWatchRulesWindow::BuildControls()
     column->addWidget(tblRules, 1);
 
     auto* editor = new QGridLayout;
-    auto field = [&](int aRow, int aColumn, TColumn aCaption, QWidget* aWidget) {
+    editor->setVerticalSpacing(2);
+    auto field = [&](int aRow, int aColumn, const char* aCaption, QWidget* aWidget) {
         auto* caption = PlainText::NewLabel(this);
-        caption->setProperty("caption", int(aCaption));
+        caption->setProperty("caption", QByteArray(aCaption));
         mCaptions.append(caption);
         editor->addWidget(caption, aRow * 2, aColumn);
         editor->addWidget(aWidget, aRow * 2 + 1, aColumn);
@@ -115,14 +182,25 @@ void TWatchRulesWindow::BuildControls()
     edLimit->setMaxLength(12);
     edSubBuyer = line("edSubBuyer");
     edSubBuyer->setMaxLength(9);
-    field(0, 0, ColName, edName);
-    field(0, 1, ColSpecies, edSpecies);
-    field(0, 2, ColSize, edSize);
-    field(0, 3, ColQuality, edQuality);
-    field(0, 4, ColPresentation, edPresentation);
-    field(1, 0, ColVessel, edVessel);
-    field(1, 1, ColAuction, edAuction);
-    field(1, 2, ColLimit, edLimit);
+    field(0, 0, ColumnCaptions[ColName], edName);
+    field(0, 1, ColumnCaptions[ColSpecies], edSpecies);
+    field(0, 2, ColumnCaptions[ColSize], edSize);
+    field(0, 3, ColumnCaptions[ColQuality], edQuality);
+    field(0, 4, ColumnCaptions[ColPresentation], edPresentation);
+    field(1, 0, ColumnCaptions[ColVessel], edVessel);
+    field(1, 1, ColumnCaptions[ColAuction], edAuction);
+    field(1, 2, ColumnCaptions[ColLimit], edLimit);
+    field(1, 3, ColumnCaptions[ColSubBuyer], edSubBuyer);
+
+    // The order: unit, total, cap per lot, period and budget.
+    cbUnit = new QComboBox(this);
+    cbUnit->setObjectName(QStringLiteral("cbUnit"));
+    cbUnit->addItems({QString(), QString(), QString(), QString()});
+    connect(cbUnit, &QComboBox::currentIndexChanged, this, &TWatchRulesWindow::OrderChanged);
+    edTotal = line("edTotal");
+    edTotal->setMaxLength(12);
+    edBudget = line("edBudget");
+    edBudget->setMaxLength(12);
 
     auto* amount = new QWidget(this);
     auto* amountRow = new QHBoxLayout(amount);
@@ -136,29 +214,74 @@ void TWatchRulesWindow::BuildControls()
     amountRow->addWidget(cbAmountKind, 1);
     amountRow->addWidget(spBoxes);
     connect(cbAmountKind, &QComboBox::currentIndexChanged, this, &TWatchRulesWindow::AmountKindChanged);
-    field(1, 3, ColAmount, amount);
-    field(1, 4, ColSubBuyer, edSubBuyer);
+
+    auto* period = new QWidget(this);
+    auto* periodRow = new QHBoxLayout(period);
+    periodRow->setContentsMargins(0, 0, 0, 0);
+    cbPeriod = new QComboBox(period);
+    cbPeriod->setObjectName(QStringLiteral("cbPeriod"));
+    cbPeriod->addItems({QString(), QString()});
+    connect(cbPeriod, &QComboBox::currentIndexChanged, this, &TWatchRulesWindow::OrderChanged);
+    dtUntil = new QDateEdit(period);
+    dtUntil->setObjectName(QStringLiteral("dtUntil"));
+    dtUntil->setCalendarPopup(true);
+    dtUntil->setDisplayFormat(QString::fromLatin1(DateFormat));
+    periodRow->addWidget(cbPeriod, 1);
+    periodRow->addWidget(dtUntil, 1);
+
+    field(2, 0, QT_TRANSLATE_NOOP("WatchRules", "Order in"), cbUnit);
+    field(2, 1, QT_TRANSLATE_NOOP("WatchRules", "Total"), edTotal);
+    field(2, 2, ColumnCaptions[ColPerLot], amount);
+    field(2, 3, ColumnCaptions[ColPeriod], period);
+    field(2, 4, QT_TRANSLATE_NOOP("WatchRules", "Budget (empty: none)"), edBudget);
+    for (int c = 0; c < 5; ++c)
+        editor->setColumnStretch(c, 1);
     column->addLayout(editor);
 
-    auto* switches = new QHBoxLayout;
+    // Below the editor: the switches and the warning on the left, the selected order's automatic
+    // buys of today on the right.
+    auto* below = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
     chkActive = new QCheckBox(this);
     chkActive->setObjectName(QStringLiteral("chkActive"));
     chkAutoBuy = new QCheckBox(this);
     chkAutoBuy->setObjectName(QStringLiteral("chkAutoBuy"));
     connect(chkAutoBuy, &QCheckBox::toggled, this, &TWatchRulesWindow::AutoBuyToggled);
-    switches->addWidget(chkActive);
-    switches->addWidget(chkAutoBuy);
-    switches->addStretch(1);
-    column->addLayout(switches);
-
+    chkLastBoxMayPass = new QCheckBox(this);
+    chkLastBoxMayPass->setObjectName(QStringLiteral("chkLastBoxMayPass"));
+    left->addWidget(chkActive);
+    left->addWidget(chkAutoBuy);
+    left->addWidget(chkLastBoxMayPass);
     lblAutoBuyWarning = PlainText::NewLabel(this);
     lblAutoBuyWarning->setObjectName(QStringLiteral("lblAutoBuyWarning"));
     lblAutoBuyWarning->setWordWrap(true);
-    column->addWidget(lblAutoBuyWarning);
+    left->addWidget(lblAutoBuyWarning);
+    left->addStretch(1);
+    below->addLayout(left, 1);
+
+    auto* right = new QVBoxLayout;
+    lblAutoBuys = PlainText::NewLabel(this);
+    lblAutoBuys->setObjectName(QStringLiteral("lblAutoBuys"));
+    lblAutoBuys->setWordWrap(true);
+    tblAutoBuys = new QTableWidget(0, BuyColumnCount, this);
+    tblAutoBuys->setObjectName(QStringLiteral("tblAutoBuys"));
+    tblAutoBuys->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblAutoBuys->setSelectionMode(QAbstractItemView::NoSelection);
+    tblAutoBuys->setFocusPolicy(Qt::NoFocus);
+    tblAutoBuys->verticalHeader()->hide();
+    tblAutoBuys->verticalHeader()->setDefaultSectionSize(22);
+    tblAutoBuys->horizontalHeader()->setStretchLastSection(true);
+    tblAutoBuys->setFixedHeight(120);
+    right->addWidget(lblAutoBuys);
+    right->addWidget(tblAutoBuys);
+    right->addStretch(1);
+    below->addLayout(right, 1);
+    column->addLayout(below);
 
     lblMessage = PlainText::NewLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setWordWrap(true);
+    lblMessage->setMinimumHeight(20);
     column->addWidget(lblMessage);
 
     auto* buttons = new QHBoxLayout;
@@ -183,7 +306,17 @@ void TWatchRulesWindow::BuildControls()
     buttons->addStretch(1);
     btnClose = button("btnClose", &QDialog::accept);
     column->addLayout(buttons);
-    resize(980, 520);
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = DefaultSize(screen != nullptr ? screen->availableGeometry().size() : QSize(1280, 1024));
+    setMinimumSize(QSize(900, 600).boundedTo(size));
+    resize(size);
+}
+
+QSize TWatchRulesWindow::DefaultSize(const QSize& aAvailable)
+{
+    // Room left for the window's frame and title bar.
+    return QSize(1274, 880).boundedTo(aAvailable - QSize(6, 40));
 }
 
 void TWatchRulesWindow::SwitchLanguage(int aLanguage)
@@ -199,19 +332,39 @@ void TWatchRulesWindow::ApplyTexts()
     lblTitle->setText(T(QT_TRANSLATE_NOOP("WatchRules", "Lots to watch")));
     QStringList headers;
     for (const char* caption : ColumnCaptions)
-        headers.append(T(caption));
+        headers.append(TwoLineCaption(T(caption)));
     tblRules->setHorizontalHeaderLabels(headers);
+    QStringList buyHeaders;
+    for (const char* caption : AutoBuyCaptions)
+        buyHeaders.append(T(caption));
+    tblAutoBuys->setHorizontalHeaderLabels(buyHeaders);
     for (QLabel* caption : mCaptions)
-        caption->setText(T(ColumnCaptions[caption->property("caption").toInt()]));
-    const QSignalBlocker blocker(cbAmountKind);
-    cbAmountKind->setItemText(AmountNone, T(QT_TRANSLATE_NOOP("WatchRules", "none")));
-    cbAmountKind->setItemText(AmountBoxes, T(QT_TRANSLATE_NOOP("WatchRules", "boxes")));
-    cbAmountKind->setItemText(AmountWholeLot, T(QT_TRANSLATE_NOOP("WatchRules", "whole lot")));
+        caption->setText(T(caption->property("caption").toByteArray().constData()));
+    {
+        const QSignalBlocker blocker(cbAmountKind);
+        cbAmountKind->setItemText(AmountNone, T(QT_TRANSLATE_NOOP("WatchRules", "no cap")));
+        cbAmountKind->setItemText(AmountBoxes, T(QT_TRANSLATE_NOOP("WatchRules", "at most")));
+        cbAmountKind->setItemText(AmountWholeLot, T(QT_TRANSLATE_NOOP("WatchRules", "whole lot")));
+    }
+    spBoxes->setSuffix(T(QT_TRANSLATE_NOOP("WatchRules", " boxes")));
+    {
+        const QSignalBlocker blocker(cbUnit);
+        cbUnit->setItemText(UnitNone, T(QT_TRANSLATE_NOOP("WatchRules", "none (only watch)")));
+        cbUnit->setItemText(UnitBoxes, T(QT_TRANSLATE_NOOP("WatchRules", "boxes")));
+        cbUnit->setItemText(UnitKilograms, T(QT_TRANSLATE_NOOP("WatchRules", "kilograms")));
+        cbUnit->setItemText(UnitLots, T(QT_TRANSLATE_NOOP("WatchRules", "whole lots")));
+    }
+    {
+        const QSignalBlocker blocker(cbPeriod);
+        cbPeriod->setItemText(PeriodToday, T(QT_TRANSLATE_NOOP("WatchRules", "today")));
+        cbPeriod->setItemText(PeriodUntil, T(QT_TRANSLATE_NOOP("WatchRules", "until")));
+    }
     edSpecies->setPlaceholderText(T(QT_TRANSLATE_NOOP("WatchRules", "any")));
     for (QLineEdit* edit : {edSize, edQuality, edPresentation, edVessel, edAuction})
         edit->setPlaceholderText(edSpecies->placeholderText());
     chkActive->setText(T(QT_TRANSLATE_NOOP("WatchRules", "Rule on")));
     chkAutoBuy->setText(T(QT_TRANSLATE_NOOP("WatchRules", "Auto-buy at the limit")));
+    chkLastBoxMayPass->setText(T(QT_TRANSLATE_NOOP("WatchRules", "The last box may pass the total (kilograms)")));
     lblAutoBuyWarning->setText(T(QT_TRANSLATE_NOOP(
         "WatchRules", "Auto-buy spends money: the program buys by itself, without a key press, at the first price "
                       "at or below the limit. Esc stops every auto-buy.")));
@@ -220,6 +373,29 @@ void TWatchRulesWindow::ApplyTexts()
     btnToggle->setText(T(QT_TRANSLATE_NOOP("WatchRules", "On / off")));
     btnDelete->setText(T(QT_TRANSLATE_NOOP("WatchRules", "Delete")));
     btnClose->setText(T(QT_TRANSLATE_NOOP("WatchRules", "Close")));
+    ShowAutoBuys();
+}
+
+QString TWatchRulesWindow::UnitNumberText(TWatchOrder::TUnit aUnit, std::int64_t aAmount)
+{
+    if (aUnit != TWatchOrder::TUnit::Kilograms)
+        return QString::number(aAmount);
+    // Tenths: whole kilograms without a decimal, the rest with one.
+    return aAmount % 10 == 0 ? QString::number(aAmount / 10) : QString::number(double(aAmount) / 10.0, 'f', 1);
+}
+
+QString TWatchRulesWindow::UnitAmountText(TWatchOrder::TUnit aUnit, std::int64_t aAmount) const
+{
+    switch (aUnit) {
+    case TWatchOrder::TUnit::Kilograms:
+        return T(QT_TRANSLATE_NOOP("WatchRules", "%1 kg")).arg(UnitNumberText(aUnit, aAmount));
+    case TWatchOrder::TUnit::Lots:
+        return (aAmount == 1 ? T(QT_TRANSLATE_NOOP("WatchRules", "%1 lot")) : T(QT_TRANSLATE_NOOP("WatchRules", "%1 lots")))
+            .arg(aAmount);
+    case TWatchOrder::TUnit::Boxes: break;
+    }
+    return (aAmount == 1 ? T(QT_TRANSLATE_NOOP("WatchRules", "%1 box")) : T(QT_TRANSLATE_NOOP("WatchRules", "%1 boxes")))
+        .arg(aAmount);
 }
 
 void TWatchRulesWindow::FillList()
@@ -235,23 +411,133 @@ void TWatchRulesWindow::FillList()
                                                                          : QString::number(rule.Amount->Boxes);
         const QString any = T(QT_TRANSLATE_NOOP("WatchRules", "any"));
         auto condition = [&any](const QString& aText) { return IsAnyCondition(aText) ? any : aText.trimmed(); };
+
+        // The order and what it has been given.
+        QString ordered, period, bought, remaining, spent, average;
+        bool filled = false;
+        bool ended = false;
+        if (const std::optional<TWatchOrder> order = EffectiveOrder(rule)) {
+            ordered = UnitAmountText(order->Unit, OrderedInUnit(*order));
+            ended = OrderEnded(*order, mToday);
+            if (!order->Until)
+                period = T(QT_TRANSLATE_NOOP("WatchRules", "today"));
+            else
+                period = (ended ? T(QT_TRANSLATE_NOOP("WatchRules", "ended %1"))
+                                : T(QT_TRANSLATE_NOOP("WatchRules", "until %1")))
+                             .arg(order->Until->toString(QString::fromLatin1(DateFormat)));
+            if (mBook != nullptr) {
+                const TOrderProgress progress = mBook->Progress(rule.Id);
+                const std::int64_t got = progress.InUnit(order->Unit);
+                const std::int64_t left = OrderedInUnit(*order) - got;
+                filled = left <= 0;
+                // In the unit the ordered column names, so the list stays narrow enough to read at once.
+                bought = UnitNumberText(order->Unit, got);
+                remaining = UnitNumberText(order->Unit, std::max<std::int64_t>(left, 0));
+                spent = MoneyText(progress.Spent);
+                if (progress.AveragePrice() > 0)
+                    average = PriceText(progress.AveragePrice());
+            }
+            if (order->Budget)
+                spent = (spent.isEmpty() ? QStringLiteral("-") : spent) + QLatin1Char('/')
+                        + QString::fromLatin1(BudgetText(*order->Budget));
+        }
+
         const QString cells[ColumnCount] = {
             rule.Active ? T(QT_TRANSLATE_NOOP("WatchRules", "on")) : T(QT_TRANSLATE_NOOP("WatchRules", "off")),
             rule.Name, condition(rule.Species), condition(rule.Size), condition(rule.Quality),
             condition(rule.Presentation), condition(rule.Vessel), condition(rule.Auction),
             rule.LimitPrice ? PriceText(*rule.LimitPrice) : QString(), amount,
             rule.SubBuyer ? QString::number(*rule.SubBuyer) : QString(),
-            rule.AutoBuy ? QStringLiteral("AUTO") : QString()};
+            rule.AutoBuy ? QStringLiteral("AUTO") : QString(),
+            ordered, period, bought, remaining, spent, average};
+        // A filled or ended order stays in the list, greyed, until the buyer deletes it: it is his record.
+        const bool greyed = !rule.Active || filled || ended;
         for (int column = 0; column < ColumnCount; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
+            if (column == ColName || column == ColAuction)
+                item->setToolTip(cells[column]);
+            if (column >= ColOrdered)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (column == ColAutoBuy && rule.AutoBuy)
                 item->setForeground(Qt::red);
-            if (!rule.Active || (column >= ColSpecies && column <= ColAuction && cells[column] == any))
+            if (column == ColPeriod && ended)
+                item->setForeground(QColor(255, 140, 140));
+            else if (greyed || (column >= ColSpecies && column <= ColAuction && cells[column] == any))
                 item->setForeground(Qt::gray);
             tblRules->setItem(row, column, item);
         }
     }
+    FitColumns();
+}
+
+void TWatchRulesWindow::FitColumns()
+{
     tblRules->resizeColumnsToContents();
+    // When the list is wider than its place, long names and halls are cut short first (the whole
+    // text in the tip), so that the order's columns stay in sight.
+    int excess = tblRules->horizontalHeader()->length() - tblRules->viewport()->width();
+    for (const int column : {ColAuction, ColName}) {
+        if (excess <= 0)
+            break;
+        const int width = tblRules->columnWidth(column);
+        const int cut = std::min(excess, std::max(0, width - 90));
+        tblRules->setColumnWidth(column, width - cut);
+        excess -= cut;
+    }
+}
+
+void TWatchRulesWindow::resizeEvent(QResizeEvent* aEvent)
+{
+    QDialog::resizeEvent(aEvent);
+    FitColumns();
+}
+
+void TWatchRulesWindow::ShowAutoBuys()
+{
+    const QList<TWatchRule>& rules = mStore.Rules();
+    const bool known = mBook != nullptr && mEditedRow >= 0 && mEditedRow < rules.size();
+    lblAutoBuys->setVisible(known);
+    tblAutoBuys->setRowCount(0);
+    tblAutoBuys->setVisible(false);
+    if (!known)
+        return;
+    const TWatchRule& rule = rules[mEditedRow];
+    if (!EffectiveOrder(rule)) {
+        lblAutoBuys->setText(T(QT_TRANSLATE_NOOP("WatchRules", "This rule only watches: it has no order.")));
+        return;
+    }
+    const QList<TOrderPurchase> buys = mBook->Progress(rule.Id).AutoBuysToday;
+    if (buys.isEmpty()) {
+        lblAutoBuys->setText(T(QT_TRANSLATE_NOOP("WatchRules", "No automatic buys of this order today.")));
+        return;
+    }
+    lblAutoBuys->setText(T(QT_TRANSLATE_NOOP("WatchRules", "Today's automatic buys of this order:")));
+    tblAutoBuys->setRowCount(static_cast<int>(buys.size()));
+    for (int row = 0; row < buys.size(); ++row) {
+        const TOrderPurchase& buy = buys[row];
+        const QString cells[BuyColumnCount] = {
+            buy.Time.toString(QStringLiteral("HH:mm:ss")), QString::number(buy.ClockNr),
+            buy.LotNumber > 0 ? QString::number(buy.LotNumber) : QString(), QString::number(buy.Boxes),
+            PriceText(buy.Price)};
+        for (int column = 0; column < BuyColumnCount; ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setTextAlignment((column == BuyColTime ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+            tblAutoBuys->setItem(row, column, item);
+        }
+    }
+    tblAutoBuys->resizeColumnsToContents();
+    tblAutoBuys->setVisible(true);
+}
+
+void TWatchRulesWindow::Refresh()
+{
+    const int row = mEditedRow;
+    FillList();
+    if (row >= 0 && row < tblRules->rowCount()) {
+        const QSignalBlocker blocker(tblRules);
+        tblRules->selectRow(row);
+    }
+    ShowAutoBuys();
 }
 
 void TWatchRulesWindow::ShowMessage(const QString& aText, bool aError)
@@ -286,12 +572,26 @@ void TWatchRulesWindow::EditNewRule(const TWatchRule& aRule)
     cbAmountKind->setCurrentIndex(!rule.Amount ? AmountNone
                                   : rule.Amount->Kind == TWatchAmount::TKind::WholeLot ? AmountWholeLot : AmountBoxes);
     spBoxes->setValue(rule.Amount ? std::max(1, rule.Amount->Boxes) : 1);
-    AmountKindChanged();
+
+    mLoadedOrder = EffectiveOrder(rule);
+    const std::optional<TWatchOrder>& order = mLoadedOrder;
+    cbUnit->setCurrentIndex(!order                                            ? UnitNone
+                            : order->Unit == TWatchOrder::TUnit::Kilograms ? UnitKilograms
+                            : order->Unit == TWatchOrder::TUnit::Lots      ? UnitLots
+                                                                           : UnitBoxes);
+    edTotal->setText(order ? QString::number(order->Total) : QString());
+    cbPeriod->setCurrentIndex(order && order->Until ? PeriodUntil : PeriodToday);
+    dtUntil->setDate(order && order->Until ? *order->Until : mToday);
+    edBudget->setText(order && order->Budget ? QString::fromLatin1(BudgetText(*order->Budget)) : QString());
+    chkLastBoxMayPass->setChecked(order && order->LastBoxMayPass);
+    OrderChanged();
+
     edSubBuyer->setText(rule.SubBuyer ? QString::number(*rule.SubBuyer) : QString());
     chkActive->setChecked(rule.Active);
     const QSignalBlocker blocker(chkAutoBuy);
     chkAutoBuy->setChecked(false);
     ShowMessage(QString(), false);
+    ShowAutoBuys();
 }
 
 void TWatchRulesWindow::EditRule(int aRow)
@@ -308,19 +608,110 @@ void TWatchRulesWindow::EditRule(int aRow)
     // Already consented when it was switched on; showing it needs no new question.
     const QSignalBlocker blocker(chkAutoBuy);
     chkAutoBuy->setChecked(rules[aRow].AutoBuy);
+    ShowAutoBuys();
+}
+
+void TWatchRulesWindow::OrderChanged()
+{
+    const int unit = cbUnit->currentIndex();
+    const bool ordering = unit != UnitNone;
+    edTotal->setEnabled(ordering);
+    // Whole lots take each lot whole: no cap per lot.
+    cbAmountKind->setEnabled(ordering && unit != UnitLots);
+    cbPeriod->setEnabled(ordering);
+    dtUntil->setEnabled(ordering && cbPeriod->currentIndex() == PeriodUntil);
+    edBudget->setEnabled(ordering);
+    chkLastBoxMayPass->setEnabled(unit == UnitKilograms);
+    AmountKindChanged();
 }
 
 void TWatchRulesWindow::AmountKindChanged()
 {
-    spBoxes->setEnabled(cbAmountKind->currentIndex() == AmountBoxes);
+    spBoxes->setEnabled(cbAmountKind->isEnabled() && cbAmountKind->currentIndex() == AmountBoxes);
 }
 
 void TWatchRulesWindow::AutoBuyToggled(bool aOn)
 {
-    if (aOn && !AutoBuyConsent::Obtain(this, mLanguage)) {
-        const QSignalBlocker blocker(chkAutoBuy);
-        chkAutoBuy->setChecked(false);
+    if (!aOn || AutoBuyConsent::Given())
+        return;
+    // Not ticked while the question is open: the box shows consent only once it is given.
+    const QSignalBlocker blocker(chkAutoBuy);
+    chkAutoBuy->setChecked(false);
+    if (AutoBuyConsent::Obtain(this, mLanguage))
+        chkAutoBuy->setChecked(true);
+}
+
+bool TWatchRulesWindow::EditedOrder(TWatchRule& aRule)
+{
+    const int unit = cbUnit->currentIndex();
+    if (unit == UnitNone) {
+        // Only watching: no amount either, or the rule would read as an order for the day.
+        aRule.Order.reset();
+        aRule.Amount.reset();
+        return true;
     }
+    TWatchOrder order;
+    order.Unit = unit == UnitKilograms ? TWatchOrder::TUnit::Kilograms
+                 : unit == UnitLots    ? TWatchOrder::TUnit::Lots
+                                       : TWatchOrder::TUnit::Boxes;
+    const QString total = edTotal->text().trimmed();
+    bool isNumber = false;
+    const qlonglong value = total.toLongLong(&isNumber);
+    const bool allDigits =
+        !total.isEmpty() && std::all_of(total.begin(), total.end(), [](QChar c) { return c.isDigit(); });
+    if (total.isEmpty()) {
+        ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "Give the order a total, e.g. 40.")), true);
+        return false;
+    }
+    if (!isNumber && !allDigits) {
+        ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "The total is a whole number, e.g. 40.")), true);
+        return false;
+    }
+    if (isNumber && value <= 0) {
+        ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "The total must be above 0.")), true);
+        return false;
+    }
+    if (!isNumber || value > MaxOrderTotal) {
+        ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "The total can be at most 1,000,000.")), true);
+        return false;
+    }
+    order.Total = static_cast<int>(value);
+    order.LastBoxMayPass = order.Unit == TWatchOrder::TUnit::Kilograms && chkLastBoxMayPass->isChecked();
+
+    if (cbPeriod->currentIndex() == PeriodUntil) {
+        const QDate until = dtUntil->date();
+        // A day that has passed is refused unless the rule already had it: an ended order stays editable.
+        const bool keptDate = mLoadedOrder && mLoadedOrder->Until == until;
+        if (until < mToday && !keptDate) {
+            ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "That day has passed: an order runs until today or a later day.")),
+                        true);
+            return false;
+        }
+        order.Until = until;
+        // An order until a date counts from the day it was made; changing it keeps that day.
+        order.Since = mLoadedOrder && mLoadedOrder->Until && mLoadedOrder->Since.isValid() ? mLoadedOrder->Since : mToday;
+    }
+
+    if (const QString budget = edBudget->text().trimmed(); !budget.isEmpty()) {
+        const std::optional<std::int32_t> hundredths = ParsePriceText(budget);
+        if (!hundredths || *hundredths <= 0) {
+            ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "The budget is an amount above 0, e.g. 500.00, or empty for none.")),
+                        true);
+            return false;
+        }
+        order.Budget = *hundredths;
+    }
+
+    if (order.Unit == TWatchOrder::TUnit::Lots)
+        aRule.Amount = TWatchAmount{TWatchAmount::TKind::WholeLot, 0};
+    else if (cbAmountKind->currentIndex() == AmountBoxes)
+        aRule.Amount = TWatchAmount{TWatchAmount::TKind::Boxes, spBoxes->value()};
+    else if (cbAmountKind->currentIndex() == AmountWholeLot)
+        aRule.Amount = TWatchAmount{TWatchAmount::TKind::WholeLot, 0};
+    else
+        aRule.Amount.reset();
+    aRule.Order = order;
+    return true;
 }
 
 std::optional<TWatchRule> TWatchRulesWindow::EditedRule()
@@ -346,11 +737,8 @@ std::optional<TWatchRule> TWatchRulesWindow::EditedRule()
             return std::nullopt;
         }
     }
-    switch (cbAmountKind->currentIndex()) {
-    case AmountBoxes: rule.Amount = TWatchAmount{TWatchAmount::TKind::Boxes, spBoxes->value()}; break;
-    case AmountWholeLot: rule.Amount = TWatchAmount{TWatchAmount::TKind::WholeLot, 0}; break;
-    default: break;
-    }
+    if (!EditedOrder(rule))
+        return std::nullopt;
     if (const QString sub = edSubBuyer->text().trimmed(); !sub.isEmpty()) {
         bool ok = false;
         const int number = sub.toInt(&ok);
@@ -362,8 +750,8 @@ std::optional<TWatchRule> TWatchRulesWindow::EditedRule()
     }
     rule.Active = chkActive->isChecked();
     rule.AutoBuy = chkAutoBuy->isChecked();
-    if (rule.AutoBuy && (rule.LimitPrice.value_or(0) <= 0 || !rule.Amount)) {
-        ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "Auto-buy needs a limit above 0 and an amount.")), true);
+    if (rule.AutoBuy && (rule.LimitPrice.value_or(0) <= 0 || !rule.Order)) {
+        ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "Auto-buy needs a limit above 0 and an order.")), true);
         return std::nullopt;
     }
     return rule;
@@ -390,10 +778,14 @@ bool TWatchRulesWindow::SaveClick()
         return false;
     QList<TWatchRule> rules = mStore.Rules();
     const bool added = mEditedRow < 0 || mEditedRow >= rules.size();
-    if (added)
+    if (added) {
         rules.append(*rule);
-    else
+    } else {
+        // The same rule, changed: its purchases and automatic buys stay its own.
+        const int id = rules[mEditedRow].Id;
         rules[mEditedRow] = *rule;
+        rules[mEditedRow].Id = id;
+    }
     if (!Store(rules))
         return false;
     EditRule(added ? static_cast<int>(rules.size()) - 1 : mEditedRow);

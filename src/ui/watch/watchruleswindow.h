@@ -1,13 +1,17 @@
 // The buyer's watch rules: a list of rules and an editor below it to add, change, switch on or
 // off and delete them. Every change is written to the login's rule file before the list shows
 // it; a change that could not be written is undone and said in red. Switching a rule's auto-buy
-// on asks the buyer's consent once per run, with the warning that it spends money.
+// on asks the buyer's consent once per run, with the warning that it spends money. Each rule's
+// order shows what it asked, what has been bought against it, what remains and what it cost; the
+// selected rule lists today's automatic buys of its order.
 #pragma once
 
 #include "watchrule.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +19,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+class TOrderBook;
 class TWatchRuleStore;
 
 class TWatchRulesWindow final : public QDialog
@@ -23,12 +28,20 @@ class TWatchRulesWindow final : public QDialog
 
 public:
     enum TColumn { ColActive, ColName, ColSpecies, ColSize, ColQuality, ColPresentation, ColVessel, ColAuction,
-                   ColLimit, ColAmount, ColSubBuyer, ColAutoBuy, ColumnCount };
+                   ColLimit, ColPerLot, ColSubBuyer, ColAutoBuy, ColOrdered, ColPeriod, ColBought,
+                   ColRemaining, ColSpent, ColAverage, ColumnCount };
+    enum TAutoBuyColumn { BuyColTime, BuyColClock, BuyColLot, BuyColBoxes, BuyColPrice, BuyColumnCount };
 
-    // aStore must have a login (its rules are shown) and outlive the window.
-    TWatchRulesWindow(TWatchRuleStore& aStore, int aLanguage, QWidget* aParent = nullptr);
+    // aStore must have a login (its rules are shown) and outlive the window. aBook, when given,
+    // holds what each order has been given (its day is the window's today); it must outlive the
+    // window too.
+    TWatchRulesWindow(TWatchRuleStore& aStore, int aLanguage, const TOrderBook* aBook = nullptr,
+                      QWidget* aParent = nullptr);
 
     void SwitchLanguage(int aLanguage);
+    // The window's size on a screen with aAvailable room: every column readable at 1280 x 1024,
+    // smaller screens get what fits (the list then scrolls).
+    static QSize DefaultSize(const QSize& aAvailable);
 
     // Starts a new rule in the editor, its fields taken from aRule (the frame's "watch lots like
     // this"); nothing is saved until the buyer saves.
@@ -47,6 +60,10 @@ public:
 
     int EditedRow() const { return mEditedRow; }
     QString Message() const { return lblMessage->text(); }
+    // The day a new order until a date starts counting from, and against which orders end.
+    const QDate& Today() const { return mToday; }
+    // Shows the book's progress again (after purchases came in).
+    void Refresh();
 
     // Controls, for tests.
     QLabel* lblTitle = nullptr;
@@ -59,12 +76,20 @@ public:
     QLineEdit* edVessel = nullptr;
     QLineEdit* edAuction = nullptr;
     QLineEdit* edLimit = nullptr;
-    QComboBox* cbAmountKind = nullptr;
+    QComboBox* cbUnit = nullptr;
+    QLineEdit* edTotal = nullptr;
+    QComboBox* cbAmountKind = nullptr; // the cap per lot
     QSpinBox* spBoxes = nullptr;
+    QComboBox* cbPeriod = nullptr;
+    QDateEdit* dtUntil = nullptr;
+    QLineEdit* edBudget = nullptr;
+    QCheckBox* chkLastBoxMayPass = nullptr;
     QLineEdit* edSubBuyer = nullptr;
     QCheckBox* chkActive = nullptr;
     QCheckBox* chkAutoBuy = nullptr;
     QLabel* lblAutoBuyWarning = nullptr;
+    QLabel* lblAutoBuys = nullptr; // today's automatic buys of the selected order, or that there were none
+    QTableWidget* tblAutoBuys = nullptr;
     QLabel* lblMessage = nullptr;
     QPushButton* btnNew = nullptr;
     QPushButton* btnSave = nullptr;
@@ -72,13 +97,28 @@ public:
     QPushButton* btnDelete = nullptr;
     QPushButton* btnClose = nullptr;
 
-    // Amount kinds in the order of the drop-down list.
+    // Caps per lot in the order of the drop-down list.
     enum TAmountChoice { AmountNone, AmountBoxes, AmountWholeLot };
+    // Order units in the order of the drop-down list; none: the rule only watches.
+    enum TUnitChoice { UnitNone, UnitBoxes, UnitKilograms, UnitLots };
+    enum TPeriodChoice { PeriodToday, PeriodUntil };
+
+protected:
+    void resizeEvent(QResizeEvent* aEvent) override;
 
 private:
     void BuildControls();
+    void FitColumns();
     void ApplyTexts();
     void FillList();
+    void ShowAutoBuys();
+    void OrderChanged();
+    // The editor's order into aRule; false with the reason shown.
+    bool EditedOrder(TWatchRule& aRule);
+    // "40 cx", "12.5 kg", "2 lotes": aAmount in aUnit's counting (tenths for kilograms).
+    QString UnitAmountText(TWatchOrder::TUnit aUnit, std::int64_t aAmount) const;
+    // The same without the unit: "40", "12.5".
+    static QString UnitNumberText(TWatchOrder::TUnit aUnit, std::int64_t aAmount);
     void ShowMessage(const QString& aText, bool aError);
     // Writes aRules through the store; false (and the message shown) when that failed.
     bool Store(const QList<TWatchRule>& aRules);
@@ -87,7 +127,11 @@ private:
     QString T(const char* aSource) const;
 
     TWatchRuleStore& mStore;
+    const TOrderBook* mBook;
     int mLanguage;
+    QDate mToday;
     int mEditedRow = -1; // -1: the editor holds a new rule
+    // The order the editor was loaded with: its first day is kept while it stays an order until a date.
+    std::optional<TWatchOrder> mLoadedOrder;
     QList<QLabel*> mCaptions;
 };

@@ -242,10 +242,6 @@ Switch auto-buy on?</translation>
         <translation>Limit/kg</translation>
     </message>
     <message>
-        <source>Amount</source>
-        <translation>Amount</translation>
-    </message>
-    <message>
         <source>Sub-buyer</source>
         <translation>Sub-buyer</translation>
     </message>
@@ -256,10 +252,6 @@ Switch auto-buy on?</translation>
     <message>
         <source>Lots to watch</source>
         <translation>Lots to watch</translation>
-    </message>
-    <message>
-        <source>none</source>
-        <translation>none</translation>
     </message>
     <message>
         <source>boxes</source>
@@ -326,16 +318,180 @@ Switch auto-buy on?</translation>
         <translation>The sub-buyer is a number, or empty for the frame's.</translation>
     </message>
     <message>
-        <source>Auto-buy needs a limit above 0 and an amount.</source>
-        <translation>Auto-buy needs a limit above 0 and an amount.</translation>
-    </message>
-    <message>
         <source>Rules not saved: %1</source>
         <translation>Rules not saved: %1</translation>
     </message>
     <message>
         <source>Saved.</source>
         <translation>Saved.</translation>
+    </message>
+    <message>
+        <source>Per lot</source>
+        <translation>Per lot</translation>
+    </message>
+    <message>
+        <source>Ordered</source>
+        <translation>Ordered</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Bought</source>
+        <translation>Bought</translation>
+    </message>
+    <message>
+        <source>Remaining</source>
+        <translation>Remaining</translation>
+    </message>
+    <message>
+        <source>Spent</source>
+        <translation>Spent</translation>
+    </message>
+    <message>
+        <source>Average/kg</source>
+        <translation>Average/kg</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Clock</translation>
+    </message>
+    <message>
+        <source>Lot</source>
+        <translation>Lot</translation>
+    </message>
+    <message>
+        <source>Boxes</source>
+        <translation>Boxes</translation>
+    </message>
+    <message>
+        <source>Price/kg</source>
+        <translation>Price/kg</translation>
+    </message>
+    <message>
+        <source>Rules written before orders (%1) now read their amount as that many boxes in all and at most that many per lot, for the day.</source>
+        <translation>Rules written before orders (%1) now read their amount as that many boxes in all and at most that many per lot, for the day.</translation>
+    </message>
+    <message>
+        <source>Order in</source>
+        <translation>Order in</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Budget (empty: none)</source>
+        <translation>Budget (empty: none)</translation>
+    </message>
+    <message>
+        <source>no cap</source>
+        <translation>no cap</translation>
+    </message>
+    <message>
+        <source>at most</source>
+        <translation>at most</translation>
+    </message>
+    <message>
+        <source> boxes</source>
+        <translation> boxes</translation>
+    </message>
+    <message>
+        <source>none (only watch)</source>
+        <translation>none (only watch)</translation>
+    </message>
+    <message>
+        <source>kilograms</source>
+        <translation>kilograms</translation>
+    </message>
+    <message>
+        <source>whole lots</source>
+        <translation>whole lots</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>today</translation>
+    </message>
+    <message>
+        <source>until</source>
+        <translation>until</translation>
+    </message>
+    <message>
+        <source>The last box may pass the total (kilograms)</source>
+        <translation>The last box may pass the total (kilograms)</translation>
+    </message>
+    <message>
+        <source>%1 kg</source>
+        <translation>%1 kg</translation>
+    </message>
+    <message>
+        <source>%1 lot</source>
+        <translation>%1 lot</translation>
+    </message>
+    <message>
+        <source>%1 lots</source>
+        <translation>%1 lots</translation>
+    </message>
+    <message>
+        <source>%1 box</source>
+        <translation>%1 box</translation>
+    </message>
+    <message>
+        <source>%1 boxes</source>
+        <translation>%1 boxes</translation>
+    </message>
+    <message>
+        <source>ended %1</source>
+        <translation>ended %1</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>until %1</translation>
+    </message>
+    <message>
+        <source>This rule only watches: it has no order.</source>
+        <translation>This rule only watches: it has no order.</translation>
+    </message>
+    <message>
+        <source>No automatic buys of this order today.</source>
+        <translation>No automatic buys of this order today.</translation>
+    </message>
+    <message>
+        <source>Today's automatic buys of this order:</source>
+        <translation>Today's automatic buys of this order:</translation>
+    </message>
+    <message>
+        <source>Give the order a total, e.g. 40.</source>
+        <translation>Give the order a total, e.g. 40.</translation>
+    </message>
+    <message>
+        <source>The total is a whole number, e.g. 40.</source>
+        <translation>The total is a whole number, e.g. 40.</translation>
+    </message>
+    <message>
+        <source>The total must be above 0.</source>
+        <translation>The total must be above 0.</translation>
+    </message>
+    <message>
+        <source>The total can be at most 1,000,000.</source>
+        <translation>The total can be at most 1,000,000.</translation>
+    </message>
+    <message>
+        <source>That day has passed: an order runs until today or a later day.</source>
+        <translation>That day has passed: an order runs until today or a later day.</translation>
+    </message>
+    <message>
+        <source>The budget is an amount above 0, e.g. 500.00, or empty for none.</source>
+        <translation>The budget is an amount above 0, e.g. 500.00, or empty for none.</translation>
+    </message>
+    <message>
+        <source>Auto-buy needs a limit above 0 and an order.</source>
+        <translation>Auto-buy needs a limit above 0 and an order.</translation>
     </message>
 </context>
 </TS>

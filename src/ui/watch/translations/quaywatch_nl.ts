@@ -242,10 +242,6 @@ Automatisch kopen aanzetten?</translation>
         <translation>Limiet/kg</translation>
     </message>
     <message>
-        <source>Amount</source>
-        <translation>Hoeveelheid</translation>
-    </message>
-    <message>
         <source>Sub-buyer</source>
         <translation>Onderkoper</translation>
     </message>
@@ -256,10 +252,6 @@ Automatisch kopen aanzetten?</translation>
     <message>
         <source>Lots to watch</source>
         <translation>Partijen om op te letten</translation>
-    </message>
-    <message>
-        <source>none</source>
-        <translation>geen</translation>
     </message>
     <message>
         <source>boxes</source>
@@ -326,16 +318,180 @@ Automatisch kopen aanzetten?</translation>
         <translation>De onderkoper is een nummer, of leeg voor die van het klokvenster.</translation>
     </message>
     <message>
-        <source>Auto-buy needs a limit above 0 and an amount.</source>
-        <translation>Automatisch kopen vraagt een limiet boven 0 en een hoeveelheid.</translation>
-    </message>
-    <message>
         <source>Rules not saved: %1</source>
         <translation>Regels niet opgeslagen: %1</translation>
     </message>
     <message>
         <source>Saved.</source>
         <translation>Opgeslagen.</translation>
+    </message>
+    <message>
+        <source>Per lot</source>
+        <translation>Per partij</translation>
+    </message>
+    <message>
+        <source>Ordered</source>
+        <translation>Besteld</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Periode</translation>
+    </message>
+    <message>
+        <source>Bought</source>
+        <translation>Gekocht</translation>
+    </message>
+    <message>
+        <source>Remaining</source>
+        <translation>Nog te kopen</translation>
+    </message>
+    <message>
+        <source>Spent</source>
+        <translation>Besteed</translation>
+    </message>
+    <message>
+        <source>Average/kg</source>
+        <translation>Gemiddeld/kg</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Tijd</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Klok</translation>
+    </message>
+    <message>
+        <source>Lot</source>
+        <translation>Partij</translation>
+    </message>
+    <message>
+        <source>Boxes</source>
+        <translation>Kisten</translation>
+    </message>
+    <message>
+        <source>Price/kg</source>
+        <translation>Prijs/kg</translation>
+    </message>
+    <message>
+        <source>Rules written before orders (%1) now read their amount as that many boxes in all and at most that many per lot, for the day.</source>
+        <translation>Regels van vóór de bestellingen (%1) lezen hun hoeveelheid nu als zoveel kisten in totaal en hoogstens zoveel per partij, voor de dag.</translation>
+    </message>
+    <message>
+        <source>Order in</source>
+        <translation>Bestellen in</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Totaal</translation>
+    </message>
+    <message>
+        <source>Budget (empty: none)</source>
+        <translation>Budget (leeg: geen)</translation>
+    </message>
+    <message>
+        <source>no cap</source>
+        <translation>geen grens</translation>
+    </message>
+    <message>
+        <source>at most</source>
+        <translation>hoogstens</translation>
+    </message>
+    <message>
+        <source> boxes</source>
+        <translation> kisten</translation>
+    </message>
+    <message>
+        <source>none (only watch)</source>
+        <translation>geen (alleen volgen)</translation>
+    </message>
+    <message>
+        <source>kilograms</source>
+        <translation>kilo's</translation>
+    </message>
+    <message>
+        <source>whole lots</source>
+        <translation>hele partijen</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>vandaag</translation>
+    </message>
+    <message>
+        <source>until</source>
+        <translation>tot en met</translation>
+    </message>
+    <message>
+        <source>The last box may pass the total (kilograms)</source>
+        <translation>De laatste kist mag over het totaal gaan (kilo's)</translation>
+    </message>
+    <message>
+        <source>%1 kg</source>
+        <translation>%1 kg</translation>
+    </message>
+    <message>
+        <source>%1 lot</source>
+        <translation>%1 partij</translation>
+    </message>
+    <message>
+        <source>%1 lots</source>
+        <translation>%1 partijen</translation>
+    </message>
+    <message>
+        <source>%1 box</source>
+        <translation>%1 kist</translation>
+    </message>
+    <message>
+        <source>%1 boxes</source>
+        <translation>%1 kisten</translation>
+    </message>
+    <message>
+        <source>ended %1</source>
+        <translation>verlopen %1</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>t/m %1</translation>
+    </message>
+    <message>
+        <source>This rule only watches: it has no order.</source>
+        <translation>Deze regel volgt alleen: hij heeft geen bestelling.</translation>
+    </message>
+    <message>
+        <source>No automatic buys of this order today.</source>
+        <translation>Vandaag nog geen automatische aankopen voor deze bestelling.</translation>
+    </message>
+    <message>
+        <source>Today's automatic buys of this order:</source>
+        <translation>Automatische aankopen van vandaag voor deze bestelling:</translation>
+    </message>
+    <message>
+        <source>Give the order a total, e.g. 40.</source>
+        <translation>Geef de bestelling een totaal, bijv. 40.</translation>
+    </message>
+    <message>
+        <source>The total is a whole number, e.g. 40.</source>
+        <translation>Het totaal is een heel getal, bijv. 40.</translation>
+    </message>
+    <message>
+        <source>The total must be above 0.</source>
+        <translation>Het totaal moet boven 0 liggen.</translation>
+    </message>
+    <message>
+        <source>The total can be at most 1,000,000.</source>
+        <translation>Het totaal is hoogstens 1.000.000.</translation>
+    </message>
+    <message>
+        <source>That day has passed: an order runs until today or a later day.</source>
+        <translation>Die dag is voorbij: een bestelling loopt tot vandaag of een latere dag.</translation>
+    </message>
+    <message>
+        <source>The budget is an amount above 0, e.g. 500.00, or empty for none.</source>
+        <translation>Het budget is een bedrag boven 0, bijv. 500.00, of leeg voor geen.</translation>
+    </message>
+    <message>
+        <source>Auto-buy needs a limit above 0 and an order.</source>
+        <translation>Automatisch kopen vraagt een limiet boven 0 en een bestelling.</translation>
     </message>
 </context>
 </TS>

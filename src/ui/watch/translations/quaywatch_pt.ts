@@ -242,10 +242,6 @@ Ligar a compra automática?</translation>
         <translation>Limite/kg</translation>
     </message>
     <message>
-        <source>Amount</source>
-        <translation>Quantidade</translation>
-    </message>
-    <message>
         <source>Sub-buyer</source>
         <translation>Subcomprador</translation>
     </message>
@@ -256,10 +252,6 @@ Ligar a compra automática?</translation>
     <message>
         <source>Lots to watch</source>
         <translation>Lotes a vigiar</translation>
-    </message>
-    <message>
-        <source>none</source>
-        <translation>nenhuma</translation>
     </message>
     <message>
         <source>boxes</source>
@@ -326,16 +318,180 @@ Ligar a compra automática?</translation>
         <translation>O subcomprador é um número, ou vazio para o do relógio.</translation>
     </message>
     <message>
-        <source>Auto-buy needs a limit above 0 and an amount.</source>
-        <translation>A compra automática precisa de um limite acima de 0 e de uma quantidade.</translation>
-    </message>
-    <message>
         <source>Rules not saved: %1</source>
         <translation>Regras não guardadas: %1</translation>
     </message>
     <message>
         <source>Saved.</source>
         <translation>Guardado.</translation>
+    </message>
+    <message>
+        <source>Per lot</source>
+        <translation>Por lote</translation>
+    </message>
+    <message>
+        <source>Ordered</source>
+        <translation>Encomenda</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Período</translation>
+    </message>
+    <message>
+        <source>Bought</source>
+        <translation>Comprado</translation>
+    </message>
+    <message>
+        <source>Remaining</source>
+        <translation>Falta</translation>
+    </message>
+    <message>
+        <source>Spent</source>
+        <translation>Gasto</translation>
+    </message>
+    <message>
+        <source>Average/kg</source>
+        <translation>Média/kg</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Relógio</translation>
+    </message>
+    <message>
+        <source>Lot</source>
+        <translation>Lote</translation>
+    </message>
+    <message>
+        <source>Boxes</source>
+        <translation>Caixas</translation>
+    </message>
+    <message>
+        <source>Price/kg</source>
+        <translation>Preço/kg</translation>
+    </message>
+    <message>
+        <source>Rules written before orders (%1) now read their amount as that many boxes in all and at most that many per lot, for the day.</source>
+        <translation>Regras escritas antes das encomendas (%1) passam a ler a quantidade como esse número de caixas no total e no máximo por lote, para o dia.</translation>
+    </message>
+    <message>
+        <source>Order in</source>
+        <translation>Encomendar em</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Budget (empty: none)</source>
+        <translation>Orçamento (vazio: nenhum)</translation>
+    </message>
+    <message>
+        <source>no cap</source>
+        <translation>sem máximo</translation>
+    </message>
+    <message>
+        <source>at most</source>
+        <translation>no máximo</translation>
+    </message>
+    <message>
+        <source> boxes</source>
+        <translation> cx</translation>
+    </message>
+    <message>
+        <source>none (only watch)</source>
+        <translation>nenhuma (só vigiar)</translation>
+    </message>
+    <message>
+        <source>kilograms</source>
+        <translation>quilos</translation>
+    </message>
+    <message>
+        <source>whole lots</source>
+        <translation>lotes inteiros</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>hoje</translation>
+    </message>
+    <message>
+        <source>until</source>
+        <translation>até</translation>
+    </message>
+    <message>
+        <source>The last box may pass the total (kilograms)</source>
+        <translation>A última caixa pode passar o total (quilos)</translation>
+    </message>
+    <message>
+        <source>%1 kg</source>
+        <translation>%1 kg</translation>
+    </message>
+    <message>
+        <source>%1 lot</source>
+        <translation>%1 lote</translation>
+    </message>
+    <message>
+        <source>%1 lots</source>
+        <translation>%1 lotes</translation>
+    </message>
+    <message>
+        <source>%1 box</source>
+        <translation>%1 cx</translation>
+    </message>
+    <message>
+        <source>%1 boxes</source>
+        <translation>%1 cx</translation>
+    </message>
+    <message>
+        <source>ended %1</source>
+        <translation>acabou %1</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>até %1</translation>
+    </message>
+    <message>
+        <source>This rule only watches: it has no order.</source>
+        <translation>Esta regra só vigia: não tem encomenda.</translation>
+    </message>
+    <message>
+        <source>No automatic buys of this order today.</source>
+        <translation>Hoje ainda nenhuma compra automática desta encomenda.</translation>
+    </message>
+    <message>
+        <source>Today's automatic buys of this order:</source>
+        <translation>Compras automáticas de hoje desta encomenda:</translation>
+    </message>
+    <message>
+        <source>Give the order a total, e.g. 40.</source>
+        <translation>Indique o total da encomenda, p. ex. 40.</translation>
+    </message>
+    <message>
+        <source>The total is a whole number, e.g. 40.</source>
+        <translation>O total é um número inteiro, p. ex. 40.</translation>
+    </message>
+    <message>
+        <source>The total must be above 0.</source>
+        <translation>O total tem de ser maior que 0.</translation>
+    </message>
+    <message>
+        <source>The total can be at most 1,000,000.</source>
+        <translation>O total é no máximo 1.000.000.</translation>
+    </message>
+    <message>
+        <source>That day has passed: an order runs until today or a later day.</source>
+        <translation>Esse dia já passou: uma encomenda vai até hoje ou um dia posterior.</translation>
+    </message>
+    <message>
+        <source>The budget is an amount above 0, e.g. 500.00, or empty for none.</source>
+        <translation>O orçamento é um valor acima de 0, p. ex. 500.00, ou vazio para nenhum.</translation>
+    </message>
+    <message>
+        <source>Auto-buy needs a limit above 0 and an order.</source>
+        <translation>A compra automática precisa de um limite acima de 0 e de uma encomenda.</translation>
     </message>
 </context>
 </TS>
