@@ -43,11 +43,11 @@ bool WaitFor(const std::function<bool()>& aDone, int aMs = 20000)
 class AutoBuyEndToEnd : public ::testing::Test
 {
 protected:
-    void SetUp() override { StartDesk({}); }
+    void SetUp() override { StartDesk({}, false); }
 
-    // quaysim with the watched lot put on clock 1 on demand, and the desk beside it; aDemoBalance
-    // sets DEMO's available credit (hundredths).
-    void StartDesk(std::optional<qint64> aDemoBalance)
+    // quaysim with the watched lot (and with aSecondLot another like it) put on clock 1 on demand,
+    // and the desk beside it; aDemoBalance sets DEMO's available credit (hundredths).
+    void StartDesk(std::optional<qint64> aDemoBalance, bool aSecondLot)
     {
         ASSERT_TRUE(home.isValid());
         oldDataHome = qgetenv("XDG_DATA_HOME");
@@ -69,6 +69,10 @@ protected:
         putLot.ClockNr = 1;
         putLot.Lot = TSimLot{150, 1200, 500, 8, 100, "Mar Azul", "Garoupa", "T1", "E", "Inteiro"};
         scenario.Events.append(putLot);
+        if (aSecondLot) {
+            putLot.Lot.Number = 151;
+            scenario.Events.append(putLot);
+        }
         TSimOptions options;
         options.ServerAddress = serverIP;
         options.GatewayAddress = gatewayIP;
@@ -135,11 +139,12 @@ protected:
 
     // Puts the watched lot on clock 1 now and waits until quaysim has withdrawn what is left of it:
     // every re-offer has run.
-    void RunLotToItsEnd()
+    void RunLotToItsEnd(const QList<int>& aLots = {150})
     {
         jumpMs = kPutLotAtMs / 10;
         const TSimClock* simClock = sim->Gateway().Clock(1);
-        ASSERT_TRUE(WaitFor([&] { return simClock->UnsoldLots().contains(150); }, 60000)) << SimLog().constData();
+        for (int lot : aLots)
+            ASSERT_TRUE(WaitFor([&] { return simClock->UnsoldLots().contains(lot); }, 60000)) << SimLog().constData();
     }
 
     // DEMO's boxes of lot 150 as quaysim sold them, and each sale.
@@ -147,7 +152,7 @@ protected:
     {
         int boxes = 0;
         for (const TSimSale& sale : sim->Gateway().Clock(1)->Sales()) {
-            if (sale.Login == "DEMO" && sale.Lot == 150) {
+            if (sale.Login == "DEMO" && (sale.Lot == 150 || sale.Lot == 151)) {
                 boxes += sale.Boxes;
                 if (aEach != nullptr)
                     aEach->append(sale.Boxes);
@@ -256,18 +261,29 @@ TEST_F(AutoBuyEndToEnd, AnArmedRuleBuysTheWatchedLotAtItsLimitAndThePurchaseIsWr
 }
 
 
-// The lot of 8 boxes is offered again after each part sale until it is withdrawn: an order of 4,
-// at most 2 a lot, buys 2 and 2 and then nothing, however often the rest comes back.
+// The lot of 8 boxes is offered again after each part sale until it is withdrawn: an order of 4
+// buys 4 and then nothing, however often the rest comes back.
 TEST_F(AutoBuyEndToEnd, AnOrderOfFourBoxesIsFilledAcrossReOffersAndNeverPassed)
 {
-    buyer->SetRules({GaroupaOrder(TWatchOrder::TUnit::Boxes, 4, 2)});
+    buyer->SetRules({GaroupaOrder(TWatchOrder::TUnit::Boxes, 4, std::nullopt)});
     arming.Arm();
     LogInFollowingClock1();
     RunLotToItsEnd();
     QList<int> each;
     EXPECT_EQ(DemoBoxes(&each), 4) << SimLog().constData();
-    EXPECT_EQ(each, (QList<int>{2, 2}));
+    EXPECT_EQ(each, (QList<int>{4}));
     EXPECT_EQ(buyer->Book().Room(0, "").Remaining, 0);
+}
+
+// At most 2 boxes a lot: the re-offers of the same lot give the order nothing more.
+TEST_F(AutoBuyEndToEnd, TheCapPerLotHoldsAcrossReOffersOfTheLot)
+{
+    buyer->SetRules({GaroupaOrder(TWatchOrder::TUnit::Boxes, 6, 2)});
+    arming.Arm();
+    LogInFollowingClock1();
+    RunLotToItsEnd();
+    EXPECT_EQ(DemoBoxes(), 2) << SimLog().constData();
+    EXPECT_EQ(buyer->Book().Room(0, "").Remaining, 4);
 }
 
 // Kilograms: 10 kg boxes against an order of 25 kg buy 2 boxes; the third would pass the total.
@@ -313,16 +329,18 @@ TEST_F(AutoBuyEndToEnd, AKeyBuyCountsAndARestartKeepsTheRemainder)
 class AutoBuyWithLittleCredit : public AutoBuyEndToEnd
 {
 protected:
-    void SetUp() override { StartDesk(300'00); } // one buy of 2 boxes at about 10.00/kg fits, not two
+    // Two lots of Garoupa; 2 boxes of 10 kg at about 10.00 cost 200.00: one buy fits, and the 50.00
+    // left do not buy 2 boxes even at the minimum price of 5.00.
+    void SetUp() override { StartDesk(250'00, true); }
 };
 
 TEST_F(AutoBuyWithLittleCredit, MakesTheOneBuyThatFitsAndThenSaysNoCreditWithoutSending)
 {
-    buyer->SetRules({GaroupaOrder(TWatchOrder::TUnit::Boxes, 8, 2)});
+    buyer->SetRules({GaroupaOrder(TWatchOrder::TUnit::Boxes, 4, 2)});
     arming.Arm();
     QSignalSpy notBought(buyer.get(), &TAutoBuyer::NotBought);
     LogInFollowingClock1();
-    RunLotToItsEnd();
+    RunLotToItsEnd({150, 151});
     EXPECT_EQ(DemoBoxes(), 2) << SimLog().constData();
     ASSERT_FALSE(notBought.isEmpty());
     EXPECT_EQ(notBought.last()[2].value<TAutoBuyReason>(), TAutoBuyReason::NoCredit);
