@@ -8,8 +8,6 @@
 #include <QString>
 #include <QVariant>
 
-#include "windows1252.h" // ToWindows1252: texts leaving the screen for the engine
-
 // The value as a text for the screen.
 QString NotifyText(const QVariant& aValue);
 // The value as an integer; 0 when it is no number.
