@@ -296,6 +296,7 @@ private:
     std::optional<TPurchaseLedger> mLedger;
     QByteArray mLedgerLogin;
     QString mLedgerError; // the file could not be read: no credit can be computed
+    int mLoggedDamagedLines = 0; // the damaged-line count last logged
     // The background work on the purchase file and what happened to the file since it began.
     std::unique_ptr<class TPurchaseFileScan> mScan;
     TPurchaseLedger mLedgerSinceScan;

@@ -78,4 +78,20 @@ TEST(PurchaseLedger, KeepsDamagedLinesApart)
     EXPECT_EQ(ledger.FirstDamagedLine(), "x;R;417;500;20/06/2024 09:00:00;1;V;S;T3;E;I;20");
 }
 
+TEST(PurchaseLedger, APriceOrWeightThatIsNoNumberOfTheFileIsDamaged)
+{
+    for (const QByteArray price : {"1e308", "inf", "nan", "0x10", "1e3", "12 50", ""}) {
+        for (const bool inWeight : {false, true}) {
+            TPurchaseLedger ledger;
+            ledger.AddLine(Line(1, "20/06/2024 09:00:00", 500, 20));
+            const QByteArray line = inWeight ? "1;R;417;500;20/06/2024 09:00:00;1;V;S;T3;E;I;" + price
+                                             : "1;R;417;" + price + ";20/06/2024 09:00:00;1;V;S;T3;E;I;20";
+            ledger.AddLine(line);
+            EXPECT_EQ(ledger.DamagedLines(), 1) << line.constData();
+            EXPECT_EQ(ledger.FirstDamagedLine(), line);
+            EXPECT_EQ(ledger.OpenThousandths({}), 10000) << line.constData();
+        }
+    }
+}
+
 } // namespace
