@@ -297,4 +297,11 @@
         <translation> PURCHASE NOT SAVED: %1. Retrying; at exit it goes to %2</translation>
     </message>
 </context>
+<context>
+    <name>TNoticeLine</name>
+    <message>
+        <source>@PurchaseCutSetAside</source>
+        <translation>The purchase file ended in a line that was cut off while it was written: it holds no whole purchase. It has been moved, unchanged, to %1. Your purchases are saved as before.</translation>
+    </message>
+</context>
 </TS>

@@ -297,4 +297,11 @@
         <translation> AANKOOP NIET OPGESLAGEN: %1. Opnieuw bezig; bij afsluiten naar %2</translation>
     </message>
 </context>
+<context>
+    <name>TNoticeLine</name>
+    <message>
+        <source>@PurchaseCutSetAside</source>
+        <translation>Het aankoopbestand eindigde op een regel die tijdens het schrijven is afgebroken: er staat geen hele aankoop in. Die regel is ongewijzigd verplaatst naar %1. Uw aankopen worden gewoon bewaard.</translation>
+    </message>
+</context>
 </TS>

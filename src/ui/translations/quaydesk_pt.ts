@@ -297,4 +297,11 @@
         <translation> COMPRA NÃO GUARDADA: %1. A tentar de novo; ao sair vai para %2</translation>
     </message>
 </context>
+<context>
+    <name>TNoticeLine</name>
+    <message>
+        <source>@PurchaseCutSetAside</source>
+        <translation>O ficheiro de compras terminava numa linha cortada durante a escrita: não contém uma compra inteira. Foi movida, sem alterações, para %1. As suas compras continuam a ser guardadas.</translation>
+    </message>
+</context>
 </TS>
