@@ -338,9 +338,10 @@ void TfrmMain::StartWatch()
     }
     mWatch = std::move(watch);
     mEngine->Operations().AddListener(mWatch.get());
-    // In the selector's message line, never a dialog: the buyer may be in the middle of a buy.
+    // In the notice line, never a dialog (the buyer may be in the middle of a buy), and not in
+    // the selector's message line, where the next auction message would take its place unread.
     connect(mWatch.get(), &TWatchLink::LoadProblem, this,
-            [this](const QString& aText) { ClockSelectorFrame1->ShowWatchMessage(aText, true); });
+            [this](const QString& aText) { NoticeLine1->Add([aText](int) { return aText; }); });
 
     mAutoBuyBar = mWatch->MakeBar(this);
     mAutoBuyBar->setGeometry(AutoBuyBarPlace);

@@ -18,8 +18,6 @@ namespace {
 
 constexpr char HeadSection[] = "WATCH";
 constexpr char CountKey[] = "Rules";
-// Far more than anyone watches; a larger count is damage, not a wish.
-constexpr int MaxRules = 1000;
 
 QByteArray RuleSection(int aIndex)
 {
@@ -135,18 +133,42 @@ QByteArray SerialiseWatchRules(const QList<TWatchRule>& aRules)
     return document.Serialise();
 }
 
-std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QString& aProblem)
+QString TWatchProblem::English() const
 {
+    switch (Kind) {
+    case TKind::None: return {};
+    case TKind::NotRead: return Detail;
+    case TKind::BinaryData: return QStringLiteral("the file holds binary data");
+    case TKind::NoCount: return QStringLiteral("[WATCH] Rules= is missing or no count");
+    case TKind::TooManyRules:
+        return QStringLiteral("[WATCH] Rules=%1: the file holds %1 rules; at most %2 are read").arg(Count).arg(MaxWatchRules);
+    case TKind::MissingRule: return QStringLiteral("[%1] is missing").arg(Section);
+    case TKind::LimitNoPrice: return QStringLiteral("[%1] Limit=%2 is no price").arg(Section, Value);
+    case TKind::AmountNoBoxes: return QStringLiteral("[%1] Amount= is neither boxes nor ALL").arg(Section);
+    case TKind::SubBuyerNoNumber: return QStringLiteral("[%1] SubBuyer= is no number").arg(Section);
+    case TKind::SwitchNotZeroOne: return QStringLiteral("[%1] AutoBuy= and Active= must be 0 or 1").arg(Section);
+    case TKind::Other: break;
+    }
+    return Detail;
+}
+
+std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, TWatchProblem& aProblem)
+{
+    using K = TWatchProblem::TKind;
     if (aText.contains('\0')) {
-        aProblem = QStringLiteral("the file holds binary data");
+        aProblem = {K::BinaryData};
         return std::nullopt;
     }
     const TProfileDocument document = TProfileDocument::Parse(aText);
     const std::optional<QByteArray> countText = document.Value(HeadSection, CountKey);
     bool ok = false;
     const int count = countText ? countText->trimmed().toInt(&ok) : 0;
-    if (!ok || count < 0 || count > MaxRules) {
-        aProblem = QStringLiteral("[WATCH] Rules= is missing or no count");
+    if (!ok || count < 0) {
+        aProblem = {K::NoCount};
+        return std::nullopt;
+    }
+    if (count > MaxWatchRules) {
+        aProblem = {K::TooManyRules, {}, {}, count};
         return std::nullopt;
     }
     QList<TWatchRule> rules;
@@ -155,7 +177,7 @@ std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QStrin
         const QString where = QString::fromLatin1(section);
         auto text = [&](const char* aKey) { return FromWindows1252(document.Value(section, aKey).value_or(QByteArray())); };
         if (!document.Value(section, "Name")) {
-            aProblem = QStringLiteral("[%1] is missing").arg(where);
+            aProblem = {K::MissingRule, where};
             return std::nullopt;
         }
         TWatchRule rule;
@@ -169,7 +191,7 @@ std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QStrin
         if (const QString limit = text("Limit"); !limit.trimmed().isEmpty()) {
             rule.LimitPrice = ParsePriceText(limit);
             if (!rule.LimitPrice) {
-                aProblem = QStringLiteral("[%1] Limit=%2 is no price").arg(where, limit);
+                aProblem = {K::LimitNoPrice, where, limit};
                 return std::nullopt;
             }
         }
@@ -179,21 +201,21 @@ std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QStrin
             } else if (const std::optional<int> boxes = PositiveNumber(amount)) {
                 rule.Amount = TWatchAmount{TWatchAmount::TKind::Boxes, *boxes};
             } else {
-                aProblem = QStringLiteral("[%1] Amount= is neither boxes nor ALL").arg(where);
+                aProblem = {K::AmountNoBoxes, where};
                 return std::nullopt;
             }
         }
         if (const QByteArray sub = document.Value(section, "SubBuyer").value_or(QByteArray()).trimmed(); !sub.isEmpty()) {
             rule.SubBuyer = PositiveNumber(sub);
             if (!rule.SubBuyer) {
-                aProblem = QStringLiteral("[%1] SubBuyer= is no number").arg(where);
+                aProblem = {K::SubBuyerNoNumber, where};
                 return std::nullopt;
             }
         }
         const std::optional<bool> autoBuy = Switch(document.Value(section, "AutoBuy").value_or("0"));
         const std::optional<bool> active = Switch(document.Value(section, "Active").value_or("1"));
         if (!autoBuy || !active) {
-            aProblem = QStringLiteral("[%1] AutoBuy= and Active= must be 0 or 1").arg(where);
+            aProblem = {K::SwitchNotZeroOne, where};
             return std::nullopt;
         }
         rule.AutoBuy = *autoBuy;
@@ -215,7 +237,7 @@ TWatchLoadResult TWatchRuleFile::Load()
     mBlocked = false;
     if (!QFile::exists(mFilePath))
         return result;
-    QString problem;
+    TWatchProblem problem;
     try {
         const QByteArray text = ReadWholeFile(mFilePath);
         // An empty file holds no rules; it is no damage either.
@@ -226,9 +248,11 @@ TWatchLoadResult TWatchRuleFile::Load()
             return result;
         }
     } catch (const EFileError& error) {
-        problem = QString::fromLocal8Bit(error.what());
+        problem = {TWatchProblem::TKind::NotRead};
+        problem.Detail = QString::fromLocal8Bit(error.what());
     }
-    result.Problem = problem;
+    result.Reason = problem;
+    result.Problem = problem.English();
     // Kept aside, not deleted: the buyer may want his rules back by hand.
     QString aside = mFilePath + QLatin1String(WatchFile::AsideSuffix);
     for (int n = 1; QFile::exists(aside) && n < 1000; ++n)
@@ -238,7 +262,7 @@ TWatchLoadResult TWatchRuleFile::Load()
     } else {
         mBlocked = true;
     }
-    qCWarning(lcWatchFile).noquote() << "watch rules in" << mFilePath << "not usable:" << problem
+    qCWarning(lcWatchFile).noquote() << "watch rules in" << mFilePath << "not usable:" << result.Problem
                                      << (mBlocked ? QStringLiteral("; left in place") : QStringLiteral("; moved to ") + aside);
     return result;
 }

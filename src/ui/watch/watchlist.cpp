@@ -7,6 +7,10 @@
 #include "watchruleswindow.h"
 #include "watchtexts.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcWatchList, "quay.ui.watch.list")
+
 TWatchList::TWatchList(IAutoBuyHost& aHost, TAlertSound* aSound, int aLanguage, QObject* aParent)
     : QObject(aParent), mAutoBuyer(aHost, mArming), mSound(aSound), mLanguage(WatchLanguage::Normalised(aLanguage))
 {
@@ -43,6 +47,9 @@ bool TWatchList::LogIn(const QString& aDataFolder, const QByteArray& aLoginID)
         mStore.Clear();
         TWatchLoadResult result;
         result.Problem = QString::fromLocal8Bit(error.what());
+        result.Reason = {TWatchProblem::TKind::NotRead};
+        result.Reason.Detail = result.Problem;
+        qCWarning(lcWatchList).noquote() << "watch rules not read:" << result.Problem;
         emit LoadProblem(WatchLoadProblemText(result, mLanguage));
         return false;
     }
