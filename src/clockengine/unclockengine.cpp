@@ -1065,7 +1065,7 @@ void TClockEngine::SavePurchases(const QByteArray& aLoginID)
         const TPurchaseAppend appended = file.Append(unsaved.first());
         unsaved.removeFirst();
         if (!appended.SetAsidePath.isEmpty())
-            NotifyAll(NotifyCode::PurchaseCutSetAside, appended.SetAsidePath);
+            mCutsSetAside.append(appended.SetAsidePath);
     }
     mUnsavedPurchases.remove(aLoginID);
 }
@@ -1082,6 +1082,9 @@ void TClockEngine::SaveUnsavedPurchases()
                 problem = QString::fromStdString(error.what()) + QLatin1Char('\n') + FallbackPurchaseFile(loginID);
         }
     }
+    // Told after the saving, never from the destructor's last save: the listeners may be going.
+    for (const QString& path : std::exchange(mCutsSetAside, {}))
+        NotifyAll(NotifyCode::PurchaseCutSetAside, path);
     if (mUnsavedPurchases.isEmpty())
         mRetryTimer->stop();
     else if (!mRetryTimer->isActive())
