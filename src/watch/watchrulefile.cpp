@@ -18,6 +18,8 @@ namespace {
 
 constexpr char HeadSection[] = "WATCH";
 constexpr char CountKey[] = "Rules";
+// Far more than anyone watches; a larger count is damage, not a wish.
+constexpr int MaxRules = 1000;
 
 QByteArray RuleSection(int aIndex)
 {
@@ -133,25 +135,6 @@ QByteArray SerialiseWatchRules(const QList<TWatchRule>& aRules)
     return document.Serialise();
 }
 
-QString TWatchProblem::English() const
-{
-    switch (Kind) {
-    case TKind::None: return {};
-    case TKind::NotRead: return Detail;
-    case TKind::BinaryData: return QStringLiteral("the file holds binary data");
-    case TKind::NoCount: return QStringLiteral("[WATCH] Rules= is missing or no count");
-    case TKind::TooManyRules:
-        return QStringLiteral("[WATCH] Rules=%1: the file holds %1 rules; at most %2 are read").arg(Count).arg(MaxWatchRules);
-    case TKind::MissingRule: return QStringLiteral("[%1] is missing").arg(Section);
-    case TKind::LimitNoPrice: return QStringLiteral("[%1] Limit=%2 is no price").arg(Section, Value);
-    case TKind::AmountNoBoxes: return QStringLiteral("[%1] Amount= is neither boxes nor ALL").arg(Section);
-    case TKind::SubBuyerNoNumber: return QStringLiteral("[%1] SubBuyer= is no number").arg(Section);
-    case TKind::SwitchNotZeroOne: return QStringLiteral("[%1] AutoBuy= and Active= must be 0 or 1").arg(Section);
-    case TKind::Other: break;
-    }
-    return Detail;
-}
-
 std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, TWatchProblem& aProblem)
 {
     using K = TWatchProblem::TKind;
@@ -167,8 +150,8 @@ std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, TWatch
         aProblem = {K::NoCount};
         return std::nullopt;
     }
-    if (count > MaxWatchRules) {
-        aProblem = {K::TooManyRules, {}, {}, count};
+    if (count > MaxRules) {
+        aProblem = {K::TooManyRules, {}, QString::number(MaxRules), count};
         return std::nullopt;
     }
     QList<TWatchRule> rules;

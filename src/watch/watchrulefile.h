@@ -10,6 +10,7 @@
 #pragma once
 
 #include "atomicfile.h"
+#include "watchproblem.h"
 #include "watchrule.h"
 
 #include <QByteArray>
@@ -17,45 +18,11 @@
 #include <QString>
 
 #include <optional>
-#include <utility>
 
 namespace WatchFile {
 inline constexpr char FileName[] = "watch.ini";
 inline constexpr char AsideSuffix[] = ".unreadable";
 } // namespace WatchFile
-
-// Why a rule file could not be used: a kind and its values, so that the window words it in the
-// buyer's language while the log keeps English.
-struct TWatchProblem
-{
-    enum class TKind {
-        None,
-        NotRead,          // the file could not be read; Detail: the system's words
-        BinaryData,
-        NoCount,          // [WATCH] Rules= missing or no number
-        TooManyRules,     // Count: what Rules= says
-        MissingRule,      // Section
-        LimitNoPrice,     // Section, Value
-        AmountNoBoxes,    // Section
-        SubBuyerNoNumber, // Section
-        SwitchNotZeroOne, // Section: AutoBuy= or Active= not 0 or 1
-        Other,            // Detail: worded in English only
-    };
-    TKind Kind = TKind::None;
-    QString Section; // "RULE3"
-    QString Value;
-    int Count = 0;
-    QString Detail;
-
-    TWatchProblem() = default;
-    TWatchProblem(TKind aKind, QString aSection = {}, QString aValue = {}, int aCount = 0)
-        : Kind(aKind), Section(std::move(aSection)), Value(std::move(aValue)), Count(aCount) {}
-    // A problem worded in English only.
-    TWatchProblem(const QString& aEnglish) : Kind(TKind::Other), Detail(aEnglish) {}
-
-    bool IsNone() const { return Kind == TKind::None; }
-    QString English() const;
-};
 
 struct TWatchLoadResult
 {
@@ -73,8 +40,6 @@ struct TWatchLoadResult
 // is not a rule file (an unknown number, a missing rule section, a limit that is no price...).
 QByteArray SerialiseWatchRules(const QList<TWatchRule>& aRules);
 std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, TWatchProblem& aProblem);
-// The most rules a file may hold; a larger count is damage, not a wish.
-inline constexpr int MaxWatchRules = 1000;
 
 // Prices as the file and the window write them: "4.20" for 420 hundredths.
 QString PriceText(std::int32_t aHundredths);

@@ -141,9 +141,9 @@ TEST(ParseWatchRules, SaysWhichProblemWithItsValuesAndTheCountOverTheLimitAsSuch
         QString English;
     };
     const TCase cases[] = {
-        {"[WATCH]\nRules=10000\n", K::TooManyRules, "", "", 10000,
+        {"[WATCH]\nRules=10000\n", K::TooManyRules, "", "1000", 10000,
          "[WATCH] Rules=10000: the file holds 10000 rules; at most 1000 are read"},
-        {"[WATCH]\nRules=1001\n", K::TooManyRules, "", "", 1001,
+        {"[WATCH]\nRules=1001\n", K::TooManyRules, "", "1000", 1001,
          "[WATCH] Rules=1001: the file holds 1001 rules; at most 1000 are read"},
         {"[WATCH]\nRules=two\n", K::NoCount, "", "", 0, "[WATCH] Rules= is missing or no count"},
         {"[RULE1]\nName=x\n", K::NoCount, "", "", 0, "[WATCH] Rules= is missing or no count"},

@@ -64,7 +64,7 @@ TEST(WatchTexts, EachLoadProblemIsWordedInTheBuyersLanguage)
         const char* Dutch;
     };
     const TCase cases[] = {
-        {{K::TooManyRules, {}, {}, 10000}, "o ficheiro tem 10000 regras; no máximo são lidas 1000",
+        {{K::TooManyRules, {}, "1000", 10000}, "o ficheiro tem 10000 regras; no máximo são lidas 1000",
          "het bestand bevat 10000 regels; er worden er hoogstens 1000 gelezen"},
         {{K::NoCount}, "falta o número de regras (Rules= em [WATCH])", "het aantal regels (Rules= onder [WATCH]) ontbreekt"},
         {{K::MissingRule, "RULE2"}, "falta a regra [RULE2]", "regel [RULE2] ontbreekt"},
@@ -85,7 +85,7 @@ TEST(WatchTexts, EachLoadProblemIsWordedInTheBuyersLanguage)
     }
     // Inside the Portuguese sentence, no English left.
     TWatchLoadResult result;
-    result.Reason = {K::TooManyRules, {}, {}, 10000};
+    result.Reason = {K::TooManyRules, {}, "1000", 10000};
     result.Problem = result.Reason.English();
     result.MovedTo = "/data/watch.ini.unreadable";
     const QString text = WatchLoadProblemText(result, LanguageIndex::Portuguese);

@@ -67,7 +67,7 @@ QString WatchProblemText(const TWatchProblem& aProblem, int aLanguage)
     case K::TooManyRules:
         return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "the file holds %1 rules; at most %2 are read"))
             .arg(aProblem.Count)
-            .arg(MaxWatchRules);
+            .arg(aProblem.Value);
     case K::MissingRule: return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "rule [%1] is missing")).arg(aProblem.Section);
     case K::LimitNoPrice:
         return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "the limit \"%2\" of rule [%1] is no price"))
