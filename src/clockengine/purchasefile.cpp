@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <mutex>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -125,6 +126,10 @@ constexpr int CancelCheckLines = 4096;
 
 QString WriteWhat() { return QStringLiteral("Cannot write the purchase to"); }
 
+// Where the readable lines of an open file stop: after the last line end, or at aSize when what
+// follows it is a whole record.
+qint64 ReadableEndOf(int aFd, qint64 aSize, const QString& aPath);
+
 // The offset after the last '\n' before aSize in an open file; 0 when there is none.
 qint64 WholeLinesEndOf(int aFd, qint64 aSize, const QString& aPath)
 {
@@ -172,6 +177,25 @@ QByteArray ReadRange(int aFd, qint64 aFrom, qint64 aTo, const QString& aPath)
     return bytes;
 }
 
+qint64 ReadableEndOf(int aFd, qint64 aSize, const QString& aPath)
+{
+    const qint64 wholeEnd = WholeLinesEndOf(aFd, aSize, aPath);
+    if (wholeEnd < aSize && IsWholePurchaseRecord(ReadRange(aFd, wholeEnd, aSize, aPath)))
+        return aSize;
+    return wholeEnd;
+}
+
+// The text after the last line end of aText when it is a whole record; what the readers add to the
+// whole lines.
+bool EndsInWholeRecord(const QByteArray& aText)
+{
+    const qsizetype tail = aText.lastIndexOf('\n') + 1;
+    return tail < aText.size() && IsWholePurchaseRecord(QByteArrayView(aText).sliced(tail));
+}
+
+// Adds aText and a line end to the side file of cut writes, flushed before it returns.
+void SetCutWriteAside(const QString& aSidePath, const QByteArray& aText);
+
 class TOpenFile
 {
 public:
@@ -197,7 +221,34 @@ private:
     int mFd;
 };
 
+void SetCutWriteAside(const QString& aSidePath, const QByteArray& aText)
+{
+    const QString what = QStringLiteral("Cannot set a cut write aside in");
+    const bool existed = QFile::exists(aSidePath);
+    const TOpenFile file(aSidePath, O_WRONLY | O_CREAT | O_APPEND, what);
+    const QByteArray text = aText + (aText.endsWith('\n') ? "" : "\r\n");
+    qint64 written = 0;
+    while (written < text.size()) {
+        const ssize_t done = ::write(file.Fd(), text.constData() + written, static_cast<size_t>(text.size() - written));
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowErrno(what, aSidePath, errno);
+        }
+        written += done;
+    }
+    if (::fsync(file.Fd()) != 0)
+        ThrowErrno(what, aSidePath, errno);
+    if (!existed)
+        SyncFolderEntries(QFileInfo(aSidePath).absolutePath());
+}
+
 } // namespace
+
+QString CutWritePath(const QString& aPurchaseFilePath)
+{
+    return aPurchaseFilePath + QStringLiteral(".cut");
+}
 
 QByteArray PurchaseFileLine(const QByteArray& aLine)
 {
@@ -228,11 +279,67 @@ std::optional<QDateTime> ParsePurchaseTime(const QByteArray& aText)
     return QDateTime(wall->date(), wall->time());
 }
 
-std::optional<double> ParsePurchaseNumber(const QByteArray& aText)
+std::optional<double> ParsePurchaseNumber(QByteArrayView aText)
 {
-    bool ok = false;
-    const double value = aText.trimmed().toDouble(&ok); // C locale: '.' only
-    return ok ? std::optional<double>(value) : std::nullopt;
+    constexpr int MaxDigits = 15;
+    const QByteArrayView text = aText.trimmed();
+    qsizetype at = text.startsWith('-') ? 1 : 0;
+    int digits = 0;
+    int fractionDigits = -1; // -1: no '.' yet
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+            if (fractionDigits >= 0)
+                ++fractionDigits;
+        } else if (c == '.' && fractionDigits < 0 && digits > 0) {
+            fractionDigits = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || digits > MaxDigits || fractionDigits == 0)
+        return std::nullopt;
+    return text.toByteArray().toDouble(); // C locale: '.' only
+}
+
+bool PurchaseNumbersReadable(QByteArrayView aPrice, QByteArrayView aWeight)
+{
+    return ParsePurchaseNumber(aPrice).has_value() && ParsePurchaseNumber(aWeight).has_value();
+}
+
+bool IsWholePurchaseRecord(QByteArrayView aLine)
+{
+    if (aLine.endsWith('\r'))
+        aLine.chop(1);
+    const QList<QByteArray> fields = SplitPurchaseLine(aLine.toByteArray());
+    if (fields.size() != PurchaseField::Count)
+        return false;
+    const QByteArray clockNr = fields[PurchaseField::ClockNr].trimmed();
+    bool clockOk = false;
+    clockNr.toInt(&clockOk);
+    return clockOk && ParseWallTime(fields[PurchaseField::Time]).has_value()
+           && PurchaseNumbersReadable(fields[PurchaseField::Price], fields[PurchaseField::TotalWeight]);
+}
+
+void LogUnreadablePurchaseLine(QByteArrayView aLine, const char* aWhy)
+{
+    // Hashes, not lines: a damaged file of any size costs a few bytes per distinct line.
+    constexpr std::size_t MaxRemembered = 100'000;
+    static std::mutex lock;
+    static std::unordered_set<std::size_t> logged;
+    const std::size_t hash = qHash(aLine);
+    {
+        const std::lock_guard guard(lock);
+        if (logged.size() >= MaxRemembered || !logged.insert(hash).second)
+            return;
+        if (logged.size() == MaxRemembered) {
+            qCWarning(lcClockEngine) << "Too many unreadable purchase lines; the next ones are not logged";
+            return;
+        }
+    }
+    qCWarning(lcClockEngine).noquote() << "Purchase line unreadable," << aWhy << "- it counts for nothing:"
+                                       << aLine.first(std::min<qsizetype>(aLine.size(), 300)).toByteArray();
 }
 
 QString LoginFolderName(const QByteArray& aLoginID)
@@ -276,9 +383,11 @@ bool TPurchaseFile::Exists() const
 QList<QByteArray> TPurchaseFile::ReadLines() const
 {
     QByteArray text = ReadWholeFile(mFilePath);
-    text.truncate(text.lastIndexOf('\n') + 1); // a cut last line is no purchase
+    if (!EndsInWholeRecord(text))
+        text.truncate(text.lastIndexOf('\n') + 1); // a cut last line is no purchase
     QList<QByteArray> lines = text.split('\n');
-    lines.removeLast(); // what followed the last line end
+    if (lines.last().isEmpty())
+        lines.removeLast(); // what followed the last line end
     for (QByteArray& line : lines)
         if (line.endsWith('\r'))
             line.chop(1);
@@ -300,25 +409,37 @@ void TPurchaseFile::WriteLines(const QList<QByteArray>& aLines) const
     WriteFileAtomically(mFilePath, contents);
 }
 
-void TPurchaseFile::Append(const QByteArray& aLine) const
+TPurchaseAppend TPurchaseFile::Append(const QByteArray& aLine) const
 {
-    AppendPurchaseLine(mFilePath, aLine);
+    return AppendPurchaseLine(mFilePath, aLine);
 }
 
-void AppendPurchaseLine(const QString& aPath, const QByteArray& aLine)
+TPurchaseAppend AppendPurchaseLine(const QString& aPath, const QByteArray& aLine)
 {
-    const QByteArray text = PurchaseFileLine(aLine) + "\r\n";
+    TPurchaseAppend result;
+    QByteArray text = PurchaseFileLine(aLine) + "\r\n";
     const std::lock_guard lock(PurchaseFileLock);
     const bool existed = QFile::exists(aPath);
     const TOpenFile file(aPath, O_RDWR | O_CREAT | O_APPEND, WriteWhat());
     qint64 size = file.Size(aPath);
     const qint64 wholeEnd = WholeLinesEndOf(file.Fd(), size, aPath);
     if (wholeEnd < size) {
-        qCWarning(lcClockEngine) << "Purchase file" << aPath << "ended in a cut line, removed before the next:"
-                                 << ReadRange(file.Fd(), wholeEnd, std::min(size, wholeEnd + 200), aPath);
-        if (::ftruncate(file.Fd(), wholeEnd) != 0)
-            ThrowErrno(WriteWhat(), aPath, errno);
-        size = wholeEnd;
+        const QByteArray tail = ReadRange(file.Fd(), wholeEnd, size, aPath);
+        if (IsWholePurchaseRecord(tail)) {
+            // Its line end goes in the same write as the new line: one write, one purchase.
+            text.prepend(tail.endsWith('\r') ? "\n" : "\r\n");
+            result.LineEndAdded = true;
+            qCInfo(lcClockEngine) << "Purchase file" << aPath << "ended in a whole purchase without its line end; added";
+        } else {
+            // Kept beside the file before it leaves the file: a crash in between leaves it twice, never nowhere.
+            result.SetAsidePath = CutWritePath(aPath);
+            SetCutWriteAside(result.SetAsidePath, tail);
+            qCWarning(lcClockEngine) << "Purchase file" << aPath << "ended in a cut write of" << tail.size()
+                                     << "bytes, set aside in" << result.SetAsidePath << ":" << tail.left(200);
+            if (::ftruncate(file.Fd(), wholeEnd) != 0)
+                ThrowErrno(WriteWhat(), aPath, errno);
+            size = wholeEnd;
+        }
     }
     qint64 written = 0;
     const auto fail = [&](int aErrno) {
@@ -340,6 +461,7 @@ void AppendPurchaseLine(const QString& aPath, const QByteArray& aLine)
         fail(errno);
     if (!existed)
         SyncFolderEntries(QFileInfo(aPath).absolutePath());
+    return result;
 }
 
 qint64 TPurchaseFile::WholeLinesEnd() const
@@ -347,7 +469,7 @@ qint64 TPurchaseFile::WholeLinesEnd() const
     if (!Exists())
         return 0;
     const TOpenFile file(mFilePath, O_RDONLY, QStringLiteral("Cannot read"));
-    return WholeLinesEndOf(file.Fd(), file.Size(mFilePath), mFilePath);
+    return ReadableEndOf(file.Fd(), file.Size(mFilePath), mFilePath);
 }
 
 TCleanUpResult TPurchaseFile::CleanUp(const QDateTime& aNow) const
@@ -373,7 +495,8 @@ TCleanUpResult TPurchaseFile::CleanUp(const QDateTime& aNow, const TCleanUpRun& 
         const TOpenFile file(mFilePath, O_RDONLY, QStringLiteral("Cannot read"));
         text = ReadRange(file.Fd(), 0, aRun.ScanEnd, mFilePath);
     }
-    text.truncate(text.lastIndexOf('\n') + 1);
+    if (!EndsInWholeRecord(text))
+        text.truncate(text.lastIndexOf('\n') + 1);
 
     // Where each kept line starts and ends (its line end included), so that a file with nothing
     // to drop is left alone instead of rewritten.
@@ -386,7 +509,9 @@ TCleanUpResult TPurchaseFile::CleanUp(const QDateTime& aNow, const TCleanUpRun& 
             return result;
         }
         const qsizetype start = at;
-        const qsizetype end = text.indexOf('\n', at);
+        qsizetype end = text.indexOf('\n', at);
+        if (end < 0)
+            end = text.size(); // a whole record without its line end: copied as it is
         at = end + 1;
         QByteArray line = text.mid(start, end - start);
         if (line.endsWith('\r'))
@@ -394,7 +519,7 @@ TCleanUpResult TPurchaseFile::CleanUp(const QDateTime& aNow, const TCleanUpRun& 
         const std::optional<QDateTime> time = ParseWallTime(SplitPurchaseLine(line).value(PurchaseField::Time));
         if (!time) {
             ++result.Unreadable;
-            qCWarning(lcClockEngine) << "Purchase line kept, its date cannot be read:" << line;
+            LogUnreadablePurchaseLine(line, "its date cannot be read (kept in the file)");
         } else if (*time < oldestKept) {
             ++result.Dropped;
             continue;
@@ -402,10 +527,11 @@ TCleanUpResult TPurchaseFile::CleanUp(const QDateTime& aNow, const TCleanUpRun& 
         ++result.Kept;
         if (aRun.Kept)
             aRun.Kept(line, time);
+        const qsizetype stop = std::min(at, text.size());
         if (!kept.empty() && kept.back().second == start)
-            kept.back().second = at;
+            kept.back().second = stop;
         else
-            kept.emplace_back(start, at);
+            kept.emplace_back(start, stop);
     }
     if (aRun.Scanned)
         aRun.Scanned();
@@ -426,9 +552,8 @@ TCleanUpResult TPurchaseFile::CleanUp(const QDateTime& aNow, const TCleanUpRun& 
     const std::lock_guard lock(PurchaseFileLock);
     {
         const TOpenFile file(mFilePath, O_RDONLY, QStringLiteral("Cannot read"));
-        QByteArray appended = ReadRange(file.Fd(), aRun.ScanEnd, file.Size(mFilePath), mFilePath);
-        appended.truncate(appended.lastIndexOf('\n') + 1);
-        rewrite.Write(appended);
+        // Copied whole: even a cut write at its end stays for the next append to set aside.
+        rewrite.Write(ReadRange(file.Fd(), aRun.ScanEnd, file.Size(mFilePath), mFilePath));
     }
     rewrite.Commit();
     return result;

@@ -6,6 +6,7 @@
 #include "atomicfile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -41,8 +42,21 @@ QByteArray FormatPurchaseTime(const QDateTime& aTime);
 // Also takes one-digit day, month, hour, minute and second, and a time without seconds or without
 // any time, as older files may hold them; nullopt when the text is no date.
 std::optional<QDateTime> ParsePurchaseTime(const QByteArray& aText);
-// Price and weight fields: '.' is the decimal separator whatever the system's setting.
-std::optional<double> ParsePurchaseNumber(const QByteArray& aText);
+// Price and weight fields as the engine writes them (the auction's whole hundredths and tenths;
+// older files may hold decimals): blanks around, an optional '-', 1 to 15 digits with at most one
+// '.' between digits. Anything else ("1e3", "inf", "nan", "0x10", "1 000", "1,5") is no number:
+// a line holding one is unreadable, shown nowhere and counted for nothing. 15 digits stay exact
+// in a double and keep a hostile field from turning into an absurd amount.
+std::optional<double> ParsePurchaseNumber(QByteArrayView aText);
+// Whether the price and weight of a purchase line are numbers in that form.
+bool PurchaseNumbersReadable(QByteArrayView aPrice, QByteArrayView aWeight);
+// A line that holds a purchase as the engine writes it: all twelve fields, a clock number, a
+// readable date, a price and a weight. Text after the last line end that is one is kept and read;
+// any other such text is a cut write.
+bool IsWholePurchaseRecord(QByteArrayView aLine);
+// Logs an unreadable purchase line once per run of the program, however often the file is read
+// (the credit, the clean-up and the history each read it again).
+void LogUnreadablePurchaseLine(QByteArrayView aLine, const char* aWhy);
 
 // A login identity that cannot name a folder under "TRANSACTIONS".
 class EInvalidLoginID : public EFileError
@@ -70,12 +84,25 @@ struct TCleanUpResult
 // break...) becomes a blank, so one purchase stays one line and the file stays plain text.
 QByteArray PurchaseFileLine(const QByteArray& aLine);
 
+// The side file beside a purchase file that keeps the cut writes taken out of it.
+QString CutWritePath(const QString& aPurchaseFilePath);
+
+// What an append found after the file's last line end.
+struct TPurchaseAppend
+{
+    bool LineEndAdded = false; // a whole record without its line end: the line end went in first
+    QString SetAsidePath;      // a cut write, moved to this side file; empty when there was none
+};
+
 // Appends one line to the file at aPath as TPurchaseFile::Append does. Throws EFileError.
-void AppendPurchaseLine(const QString& aPath, const QByteArray& aLine);
+TPurchaseAppend AppendPurchaseLine(const QString& aPath, const QByteArray& aLine);
 
 // A purchase file is appended to one whole line at a time and rewritten only by the clean-up.
-// Text after the last line end is a line whose write was cut (a crash, a power cut): the readers
-// leave it out, and the next append removes it before it writes, so a new line never joins it.
+// Text after the last line end is either a whole record that lost its line end (an editor, a
+// copy): it is read like any line, and the next append writes its line end first; or a write that
+// was cut (a crash, a power cut): the readers leave it out, and the next append moves it to the
+// side file (CutWritePath, appended to, one cut per line) before it writes, so a new line never
+// joins it and nothing the buyer may need is deleted.
 class TPurchaseFile
 {
 public:
@@ -90,7 +117,8 @@ public:
     void CreateFolder() const;
     bool Exists() const;
 
-    // Every whole line without its line end; a missing file has none. Throws EFileError.
+    // Every whole line without its line end, and a whole record after the last line end; a
+    // missing file has none. Throws EFileError.
     QList<QByteArray> ReadLines() const;
     // Replaces the file by aLines through a temporary file. Throws EFileError.
     void WriteLines(const QList<QByteArray>& aLines) const;
@@ -98,9 +126,10 @@ public:
     // Adds one purchase at the end of the file (created when missing) with one write, flushed to
     // the disk before it returns; PurchaseFileLine applies. The file is never rewritten for it.
     // Throws EFileError naming the system's reason.
-    void Append(const QByteArray& aLine) const;
+    TPurchaseAppend Append(const QByteArray& aLine) const;
 
-    // The offset just after the last line end: where the whole lines stop. 0 without a file.
+    // Where the readable lines stop: just after the last line end, or the end of the file when
+    // the text after it is a whole record. 0 without a file.
     qint64 WholeLinesEnd() const;
 
     // Drops the purchases older than PurchaseKeepDays before aNow and writes the rest back, in

@@ -63,9 +63,11 @@ void TPurchaseLedger::AddLine(const QByteArray& aLine, const std::optional<QDate
         return;
     const QList<QByteArray> fields = SplitPurchaseLine(aLine);
     const std::optional<int> clockNr = ClockNumber(fields.value(PurchaseField::ClockNr));
-    if (!clockNr || !aWallTime) {
+    const bool numbers = PurchaseNumbersReadable(fields.value(PurchaseField::Price), fields.value(PurchaseField::TotalWeight));
+    if (!clockNr || !aWallTime || !numbers) {
         if (mDamagedLines++ == 0)
             mFirstDamagedLine = aLine;
+        LogUnreadablePurchaseLine(aLine, !numbers ? "its price or weight is no number" : "its clock number or date cannot be read");
         return;
     }
     Add(*clockNr, aWallTime->toSecsSinceEpoch(),

@@ -16,8 +16,9 @@
 class TPurchaseLedger
 {
 public:
-    // Adds one purchase-file line. Empty lines are nothing. A line whose clock number or time
-    // cannot be read is counted as damaged: guessing at it could show more credit than there is.
+    // Adds one purchase-file line. Empty lines are nothing. A line whose clock number, time, price
+    // or weight cannot be read is counted as damaged: guessing at it could show more credit than
+    // there is.
     void AddLine(const QByteArray& aLine);
     // The same with the line's time already read (nullopt: unreadable), for a reader that has
     // read it anyway.

@@ -58,8 +58,12 @@ void TPurchaseFileScan::Run()
                         break;
                     }
                     done += line.size();
-                    if (!line.endsWith('\n'))
-                        break; // a cut last line
+                    if (!line.endsWith('\n')) {
+                        // A whole record that lost its line end counts; a cut write does not.
+                        if (IsWholePurchaseRecord(line))
+                            mResult.Ledger.AddLine(line.endsWith('\r') ? line.chopped(1) : line);
+                        break;
+                    }
                     line.chop(line.endsWith("\r\n") ? 2 : 1);
                     mResult.Ledger.AddLine(line);
                 }

@@ -123,6 +123,9 @@ inline constexpr int Message = 34;           // all: free text from the auction
 // all: own purchases the purchase file did not take. Two lines: the reason, then the fallback
 // file they go to if they are still unsaved when the program ends. An empty text: all saved.
 inline constexpr int PurchasesNotSaved = 35;
+// all: text after the purchase file's last line that was no purchase (a write cut short) was moved
+// out of the file into the side file named here; sent once each time it happens.
+inline constexpr int PurchaseCutSetAside = 36;
 } // namespace NotifyCode
 
 // States the communication module reports through ConnectionStateChanged.

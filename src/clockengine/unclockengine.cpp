@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -1064,8 +1065,10 @@ void TClockEngine::SavePurchases(const QByteArray& aLoginID)
     if (!unsaved.isEmpty() && !QFileInfo(file.FolderPath()).isDir())
         file.CreateFolder();
     while (!unsaved.isEmpty()) {
-        file.Append(unsaved.first());
+        const TPurchaseAppend appended = file.Append(unsaved.first());
         unsaved.removeFirst();
+        if (!appended.SetAsidePath.isEmpty())
+            mCutsSetAside.append(appended.SetAsidePath);
     }
     mUnsavedPurchases.remove(aLoginID);
 }
@@ -1082,6 +1085,9 @@ void TClockEngine::SaveUnsavedPurchases()
                 problem = QString::fromStdString(error.what()) + QLatin1Char('\n') + FallbackPurchaseFile(loginID);
         }
     }
+    // Told after the saving, never from the destructor's last save: the listeners may be going.
+    for (const QString& path : std::exchange(mCutsSetAside, {}))
+        NotifyAll(NotifyCode::PurchaseCutSetAside, path);
     if (mUnsavedPurchases.isEmpty())
         mRetryTimer->stop();
     else if (!mRetryTimer->isActive())
@@ -1172,9 +1178,11 @@ void TClockEngine::ShowCredit()
         return;
     }
     if (mLedger->DamagedLines() > 0) {
-        // Guessing at a damaged purchase could show more credit than there is.
-        qCWarning(lcClockEngine) << "Credit not updated," << mLedger->DamagedLines()
-                                 << "purchase lines cannot be read, the first:" << mLedger->FirstDamagedLine();
+        // Guessing at a damaged purchase could show more credit than there is. Said again only
+        // when the count changes: every balance message asks.
+        if (std::exchange(mLoggedDamagedLines, mLedger->DamagedLines()) != mLedger->DamagedLines())
+            qCWarning(lcClockEngine) << "Credit not updated," << mLedger->DamagedLines()
+                                     << "purchase lines cannot be read, the first:" << mLedger->FirstDamagedLine();
         return;
     }
     UpdateCredit(mBalance - static_cast<double>(mLedger->OpenThousandths(mInvoiceTimes)) / 1000.0);

@@ -310,6 +310,8 @@ private:
     std::optional<TPurchaseLedger> mLedger;
     QByteArray mLedgerLogin;
     QString mLedgerError; // the file could not be read: no credit can be computed
+    int mLoggedDamagedLines = 0; // the damaged-line count last logged
+    QStringList mCutsSetAside; // side files that took a cut write in this save, not yet told
     // The background work on the purchase file and what happened to the file since it began.
     std::unique_ptr<class TPurchaseFileScan> mScan;
     TPurchaseLedger mLedgerSinceScan;

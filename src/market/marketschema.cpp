@@ -80,8 +80,20 @@ TMarketFault FaultOf(const QSqlError& aError)
     bool isNumber = false;
     // The driver reports SQLite's result code, extended or primary; the low byte is the primary.
     const int code = aError.nativeErrorCode().toInt(&isNumber) & 0xff;
-    if (!isNumber)
+    if (!isNumber) {
+        // Some driver paths keep only SQLite's message; its fixed words for a result code still say it.
+        const QString text = aError.databaseText();
+        if (text.contains(QLatin1String("database or disk is full")))
+            return TMarketFault::DiskFull;
+        if (text.contains(QLatin1String("database is locked")))
+            return TMarketFault::Locked;
+        if (text.contains(QLatin1String("readonly database")))
+            return TMarketFault::ReadOnly;
+        if (text.contains(QLatin1String("database disk image is malformed"))
+            || text.contains(QLatin1String("file is not a database")))
+            return TMarketFault::Damaged;
         return TMarketFault::Other;
+    }
     switch (code) {
     case 5:  // SQLITE_BUSY
     case 6:  // SQLITE_LOCKED
@@ -104,6 +116,20 @@ void ThrowSqlError(const QSqlError& aError, const QString& aWhat)
     throw EMarketError(FaultOf(aError), aWhat + ": " + aError.text());
 }
 
+void Begin(QSqlDatabase& aDatabase, const QString& aWhat)
+{
+    QSqlQuery begin(aDatabase);
+    if (!begin.exec(QStringLiteral("BEGIN")))
+        ThrowSqlError(begin.lastError(), aWhat + ": BEGIN");
+}
+
+void Commit(QSqlDatabase& aDatabase, const QString& aWhat)
+{
+    QSqlQuery commit(aDatabase);
+    if (!commit.exec(QStringLiteral("COMMIT")))
+        ThrowSqlError(commit.lastError(), aWhat + ": COMMIT");
+}
+
 int FileVersion(QSqlDatabase& aDatabase)
 {
     QSqlQuery query(aDatabase);
@@ -117,8 +143,7 @@ int Migrate(QSqlDatabase& aDatabase, int aTarget)
     const int from = FileVersion(aDatabase);
     for (int version = from; version < aTarget; ++version) {
         // Each step is one transaction: a crash in the middle leaves the file at the old version.
-        if (!aDatabase.transaction())
-            ThrowSqlError(aDatabase.lastError(), "BEGIN");
+        Begin(aDatabase, QStringLiteral("migration"));
         try {
             for (const char* const* statement = Steps[version]; *statement; ++statement)
                 Exec(aDatabase, QString::fromLatin1(*statement));
@@ -127,8 +152,12 @@ int Migrate(QSqlDatabase& aDatabase, int aTarget)
             aDatabase.rollback();
             throw;
         }
-        if (!aDatabase.commit())
-            ThrowSqlError(aDatabase.lastError(), "COMMIT");
+        try {
+            Commit(aDatabase, QStringLiteral("migration"));
+        } catch (...) {
+            aDatabase.rollback();
+            throw;
+        }
     }
     return from;
 }

@@ -11,6 +11,11 @@ namespace MarketSchema {
 TMarketFault FaultOf(const QSqlError& aError);
 // Throws EMarketError for aError, naming aWhat.
 [[noreturn]] void ThrowSqlError(const QSqlError& aError, const QString& aWhat);
+// BEGIN and COMMIT as statements of their own. The driver's transaction() and commit() keep
+// SQLite's message but drop its result code, and COMMIT is where a full disk is met: the buyer
+// would read "cannot use the market file" for "the disk is full". Throw EMarketError naming aWhat.
+void Begin(QSqlDatabase& aDatabase, const QString& aWhat);
+void Commit(QSqlDatabase& aDatabase, const QString& aWhat);
 
 // The version in PRAGMA user_version; 0 is a new, empty file.
 int FileVersion(QSqlDatabase& aDatabase);

@@ -235,8 +235,7 @@ int TMarketStore::Record(const QList<TSaleRecord>& aSales)
     if (!IsOpen())
         throw EMarketError(TMarketFault::Other, mPath + " is not open");
     QSqlDatabase& database = mImpl->Database;
-    if (!database.transaction())
-        ThrowSqlError(database.lastError(), mPath + ": BEGIN");
+    MarketSchema::Begin(database, mPath);
     int written = 0;
     QSet<QByteArray> halls;
     try {
@@ -317,10 +316,11 @@ int TMarketStore::Record(const QList<TSaleRecord>& aSales)
         database.rollback();
         throw;
     }
-    if (!database.commit()) {
-        const QSqlError error = database.lastError();
+    try {
+        MarketSchema::Commit(database, mPath);
+    } catch (...) {
         database.rollback();
-        ThrowSqlError(error, mPath + ": COMMIT");
+        throw;
     }
     return written;
 }

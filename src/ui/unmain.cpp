@@ -5,6 +5,7 @@
 #include "marketlink.h"
 #include "marketstore.h"
 #include "marketwindow.h"
+#include "noticeline.h"
 #include "notifyvalue.h"
 #include "plaintext.h"
 #include "unNewsLetter.h"
@@ -42,6 +43,8 @@ constexpr QRect Clock1Place{8, 107, 459, 402};
 constexpr QRect Clock2Place{464, 107, 459, 402};
 constexpr QRect PurchasesRect{8, 517, 914, 162};
 constexpr QRect MarketStatusPlace{12, 681, 906, 16};
+// Over the oldest purchase rows while a notice waits for its OK; the clocks stay in sight.
+constexpr QRect NoticePlace{12, 619, 906, 60};
 // The watch row in the gap between the clock frames and the purchases.
 constexpr QRect AutoBuyBarPlace{12, 497, 700, 20};
 constexpr QRect WatchButtonPlace{720, 497, 198, 20};
@@ -81,6 +84,8 @@ TfrmMain::TfrmMain(TMainWindowOptions aOptions, QWidget* aParent)
     lblMarketStatus->setTextFormat(Qt::PlainText);
     lblMarketStatus->setStyleSheet(QStringLiteral("color: red; font-size: 12px; font-weight: bold;"));
     lblMarketStatus->hide();
+    NoticeLine1 = new TNoticeLine(this);
+    NoticeLine1->setGeometry(NoticePlace);
 
     acPageUp = new QAction(this);
     acPageUp->setShortcut(QKeySequence(Qt::Key_PageUp));
@@ -106,7 +111,7 @@ TfrmMain::~TfrmMain()
 
 QList<IClockListener*> TfrmMain::Listeners() const
 {
-    return {ClockFrame1, ClockFrame2, TransactionFrame1, ClockSelectorFrame1, MainToolbarFrame1};
+    return {ClockFrame1, ClockFrame2, TransactionFrame1, ClockSelectorFrame1, MainToolbarFrame1, NoticeLine1};
 }
 
 void TfrmMain::FormCreate()
@@ -341,9 +346,10 @@ void TfrmMain::StartWatch()
     }
     mWatch = std::move(watch);
     mEngine->Operations().AddListener(mWatch.get());
-    // In the selector's message line, never a dialog: the buyer may be in the middle of a buy.
+    // In the notice line, never a dialog (the buyer may be in the middle of a buy), and not in
+    // the selector's message line, where the next auction message would take its place unread.
     connect(mWatch.get(), &TWatchLink::LoadProblem, this,
-            [this](const QString& aText) { ClockSelectorFrame1->ShowWatchMessage(aText, true); });
+            [this](const QString& aText) { NoticeLine1->Add([aText](int) { return aText; }); });
 
     mAutoBuyBar = mWatch->MakeBar(this);
     mAutoBuyBar->setGeometry(AutoBuyBarPlace);

@@ -24,6 +24,7 @@ class TFunctionKeyFilter;
 class TMarketLink;
 class TWatchLink;
 class TAutoBuyBar;
+class TNoticeLine;
 class QPushButton;
 
 class QLabel;
@@ -77,6 +78,7 @@ public:
     TMarketLink* Market() const { return mMarket.get(); }
     TfrmMarket* MarketWindow() const { return mMarketWindow; }
     QLabel* MarketStatus() const { return lblMarketStatus; }
+    TNoticeLine* NoticeLine() const { return NoticeLine1; }
     // The watch list; null for an engine the auto-buyer cannot buy on.
     TWatchLink* Watch() const { return mWatch.get(); }
     QPushButton* WatchButton() const { return btnWatch; }
@@ -113,6 +115,7 @@ private:
     std::unique_ptr<TMarketLink> mMarket;
     QPointer<TfrmMarket> mMarketWindow;
     QLabel* lblMarketStatus = nullptr;
+    TNoticeLine* NoticeLine1 = nullptr;
     std::unique_ptr<TWatchLink> mWatch;
     QPushButton* btnWatch = nullptr;
     TAutoBuyBar* mAutoBuyBar = nullptr;

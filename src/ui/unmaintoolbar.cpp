@@ -12,6 +12,9 @@
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPushButton>
+#include <QRegularExpression>
+
+#include <cerrno>
 
 namespace {
 constexpr char Context[] = "TMainToolbarFrame";
@@ -287,14 +290,36 @@ void TMainToolbarFrame::ShowStatus()
     const qsizetype lineEnd = mPurchaseProblem.lastIndexOf(QLatin1Char('\n'));
     const QString reason = lineEnd < 0 ? mPurchaseProblem : mPurchaseProblem.left(lineEnd);
     const QString fallback = lineEnd < 0 ? QString() : mPurchaseProblem.mid(lineEnd + 1);
-    // The system's words come after the quoted path; the path is in the tool tip.
+    // The system's words come after the quoted path; the path and those English words are in
+    // the tool tip (and the log), the screen says the common reasons in the buyer's language.
     const qsizetype pathEnd = reason.lastIndexOf(QLatin1String("\": "));
-    const QString cause = pathEnd < 0 ? reason : reason.mid(pathEnd + 3);
+    const QString systemCause = pathEnd < 0 ? reason : reason.mid(pathEnd + 3);
+    const QString cause = FileErrorText(mLanguage, systemCause);
     const QString text = UiLanguage::Text(mLanguage, PurchaseContext, QT_TRANSLATE_NOOP("TPurchaseSaveStatus", "@PurchasesNotSaved"));
     pnlMessage->setText(text.arg(cause, fallback));
     pnlMessage->setToolTip(reason + QLatin1Char('\n') + fallback);
     // Red and small enough for its two lines in the status line's height.
     QuayStyle::SetLook(pnlMessage, "unsaved");
+}
+
+QString TMainToolbarFrame::FileErrorText(int aLanguage, const QString& aSystemText)
+{
+    // "... (errno N)", as the file layer words a system error.
+    static const QRegularExpression errnoAtEnd(QStringLiteral("\\(errno (\\d+)\\)$"));
+    const QRegularExpressionMatch match = errnoAtEnd.match(aSystemText);
+    if (!match.hasMatch())
+        return aSystemText;
+    const char* key = nullptr;
+    switch (match.captured(1).toInt()) {
+    case ENOSPC: key = QT_TRANSLATE_NOOP("TPurchaseSaveStatus", "@ErrnoDiskFull"); break;
+    case EACCES:
+    case EPERM: key = QT_TRANSLATE_NOOP("TPurchaseSaveStatus", "@ErrnoNoPermission"); break;
+    case EROFS: key = QT_TRANSLATE_NOOP("TPurchaseSaveStatus", "@ErrnoReadOnly"); break;
+    case EIO: key = QT_TRANSLATE_NOOP("TPurchaseSaveStatus", "@ErrnoDiskError"); break;
+    case ENOENT: key = QT_TRANSLATE_NOOP("TPurchaseSaveStatus", "@ErrnoNotFound"); break;
+    default: return aSystemText;
+    }
+    return UiLanguage::Text(UiLanguage::Normalised(aLanguage), PurchaseContext, key);
 }
 
 void TMainToolbarFrame::ShowBusy(bool aOn)

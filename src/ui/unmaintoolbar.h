@@ -56,6 +56,9 @@ public:
     // Own purchases the purchase file did not take: the system's reason and where they go if
     // still unsaved at the end. Empty while every purchase is saved.
     const QString& PurchaseProblem() const { return mPurchaseProblem; }
+    // The buyer's words for a file error's system text ending in "(errno N)": the disk full, no
+    // permission, a read-only disk, a disk error, a missing folder; any other text as it is.
+    static QString FileErrorText(int aLanguage, const QString& aSystemText);
 
 protected:
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;

@@ -9,10 +9,6 @@
 #include "watchlist.h"
 #include "watchtexts.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcWatchLink, "quay.ui.watch")
-
 namespace {
 
 bool IsClockNr(int aClockNr)
@@ -37,10 +33,8 @@ TWatchLink::TWatchLink(IAutoBuyHost& aHost, TLogin aLogin, QList<TClockFrame*> a
         mSelector->ShowWatchMessage(aText, aWarning);
     });
     connect(mList, &TWatchList::ClockMarked, this, [this](int aClockNr) { mSelector->MarkClock(aClockNr, true); });
-    connect(mList, &TWatchList::LoadProblem, this, [this](const QString& aText) {
-        qCWarning(lcWatchLink).noquote() << aText;
-        emit LoadProblem(aText);
-    });
+    // The rule file logs the problem in English; the buyer's words go on to the window.
+    connect(mList, &TWatchList::LoadProblem, this, &TWatchLink::LoadProblem);
     connect(&mList->Arming(), &TAutoBuyArming::ArmedChanged, this, &TWatchLink::RefreshFrames);
     connect(mList, &TWatchList::OrdersChanged, this, &TWatchLink::RefreshFrames);
     mMarkRefresh.setInterval(500);

@@ -161,7 +161,7 @@ QByteArray SerialiseWatchRules(const QList<TWatchRule>& aRules)
     return document.Serialise();
 }
 
-std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QString& aProblem)
+std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, TWatchProblem& aProblem)
 {
     int upgraded = 0;
     return ParseWatchRules(aText, aProblem, upgraded);
@@ -180,19 +180,24 @@ void AssignRuleIds(QList<TWatchRule>& aRules)
     }
 }
 
-std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QString& aProblem, int& aUpgraded)
+std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, TWatchProblem& aProblem, int& aUpgraded)
 {
     aUpgraded = 0;
+    using K = TWatchProblem::TKind;
     if (aText.contains('\0')) {
-        aProblem = QStringLiteral("the file holds binary data");
+        aProblem = {K::BinaryData};
         return std::nullopt;
     }
     const TProfileDocument document = TProfileDocument::Parse(aText);
     const std::optional<QByteArray> countText = document.Value(HeadSection, CountKey);
     bool ok = false;
     const int count = countText ? countText->trimmed().toInt(&ok) : 0;
-    if (!ok || count < 0 || count > MaxRules) {
-        aProblem = QStringLiteral("[WATCH] Rules= is missing or no count");
+    if (!ok || count < 0) {
+        aProblem = {K::NoCount};
+        return std::nullopt;
+    }
+    if (count > MaxRules) {
+        aProblem = {K::TooManyRules, {}, QString::number(MaxRules), count};
         return std::nullopt;
     }
     QList<TWatchRule> rules;
@@ -201,7 +206,7 @@ std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QStrin
         const QString where = QString::fromLatin1(section);
         auto text = [&](const char* aKey) { return FromWindows1252(document.Value(section, aKey).value_or(QByteArray())); };
         if (!document.Value(section, "Name")) {
-            aProblem = QStringLiteral("[%1] is missing").arg(where);
+            aProblem = {K::MissingRule, where};
             return std::nullopt;
         }
         TWatchRule rule;
@@ -215,7 +220,7 @@ std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QStrin
         if (const QString limit = text("Limit"); !limit.trimmed().isEmpty()) {
             rule.LimitPrice = ParsePriceText(limit);
             if (!rule.LimitPrice) {
-                aProblem = QStringLiteral("[%1] Limit=%2 is no price").arg(where, limit);
+                aProblem = {K::LimitNoPrice, where, limit};
                 return std::nullopt;
             }
         }
@@ -225,7 +230,7 @@ std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QStrin
         if (const QByteArray amount = document.Value(section, amountKey).value_or(QByteArray()).trimmed(); !amount.isEmpty()) {
             rule.Amount = AmountOf(amount);
             if (!rule.Amount) {
-                aProblem = QStringLiteral("[%1] %2= is neither boxes nor ALL").arg(where, QLatin1String(amountKey));
+                aProblem = {K::AmountNoBoxes, where};
                 return std::nullopt;
             }
         }
@@ -235,7 +240,7 @@ std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QStrin
             const QByteArray totalText = document.Value(section, "Total").value_or(QByteArray()).trimmed();
             const std::optional<int> total = PositiveNumber(totalText);
             if (!unit || !total || *total > MaxOrderTotal) {
-                aProblem = QStringLiteral("[%1] Order= and Total= name no order").arg(where);
+                aProblem = {K::NoOrder, where};
                 return std::nullopt;
             }
             order.Unit = *unit;
@@ -250,7 +255,7 @@ std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QStrin
             };
             QDate until;
             if (!pass || !date("Since", order.Since) || !date("Until", until)) {
-                aProblem = QStringLiteral("[%1] LastBoxMayPass=, Since= or Until= is not readable").arg(where);
+                aProblem = {K::OrderFieldUnreadable, where};
                 return std::nullopt;
             }
             order.LastBoxMayPass = *pass;
@@ -259,7 +264,7 @@ std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QStrin
             if (const QString budget = text("Budget"); !budget.trimmed().isEmpty()) {
                 const std::optional<std::int32_t> cents = ParsePriceText(budget);
                 if (!cents) {
-                    aProblem = QStringLiteral("[%1] Budget=%2 is no amount").arg(where, budget);
+                    aProblem = {K::BudgetNoAmount, where, budget};
                     return std::nullopt;
                 }
                 order.Budget = *cents;
@@ -274,14 +279,14 @@ std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QStrin
         if (const QByteArray sub = document.Value(section, "SubBuyer").value_or(QByteArray()).trimmed(); !sub.isEmpty()) {
             rule.SubBuyer = PositiveNumber(sub);
             if (!rule.SubBuyer) {
-                aProblem = QStringLiteral("[%1] SubBuyer= is no number").arg(where);
+                aProblem = {K::SubBuyerNoNumber, where};
                 return std::nullopt;
             }
         }
         const std::optional<bool> autoBuy = Switch(document.Value(section, "AutoBuy").value_or("0"));
         const std::optional<bool> active = Switch(document.Value(section, "Active").value_or("1"));
         if (!autoBuy || !active) {
-            aProblem = QStringLiteral("[%1] AutoBuy= and Active= must be 0 or 1").arg(where);
+            aProblem = {K::SwitchNotZeroOne, where};
             return std::nullopt;
         }
         rule.AutoBuy = *autoBuy;
@@ -303,7 +308,7 @@ TWatchLoadResult TWatchRuleFile::Load()
     mBlocked = false;
     if (!QFile::exists(mFilePath))
         return result;
-    QString problem;
+    TWatchProblem problem;
     try {
         const QByteArray text = ReadWholeFile(mFilePath);
         // An empty file holds no rules; it is no damage either.
@@ -317,9 +322,11 @@ TWatchLoadResult TWatchRuleFile::Load()
             return result;
         }
     } catch (const EFileError& error) {
-        problem = QString::fromLocal8Bit(error.what());
+        problem = {TWatchProblem::TKind::NotRead};
+        problem.Detail = QString::fromLocal8Bit(error.what());
     }
-    result.Problem = problem;
+    result.Reason = problem;
+    result.Problem = problem.English();
     // Kept aside, not deleted: the buyer may want his rules back by hand.
     QString aside = mFilePath + QLatin1String(WatchFile::AsideSuffix);
     for (int n = 1; QFile::exists(aside) && n < 1000; ++n)
@@ -329,7 +336,7 @@ TWatchLoadResult TWatchRuleFile::Load()
     } else {
         mBlocked = true;
     }
-    qCWarning(lcWatchFile).noquote() << "watch rules in" << mFilePath << "not usable:" << problem
+    qCWarning(lcWatchFile).noquote() << "watch rules in" << mFilePath << "not usable:" << result.Problem
                                      << (mBlocked ? QStringLiteral("; left in place") : QStringLiteral("; moved to ") + aside);
     return result;
 }

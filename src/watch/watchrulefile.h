@@ -15,6 +15,7 @@
 #pragma once
 
 #include "atomicfile.h"
+#include "watchproblem.h"
 #include "watchrule.h"
 
 #include <QByteArray>
@@ -31,8 +32,10 @@ inline constexpr char AsideSuffix[] = ".unreadable";
 struct TWatchLoadResult
 {
     QList<TWatchRule> Rules;
-    // Set when the file was there but could not be used: why, for the buyer and the log.
+    // Set when the file was there but could not be used: why, in English for the log, and as a
+    // kind with its values for the buyer's text.
     QString Problem;
+    TWatchProblem Reason;
     // Where the unusable file now is; empty when it could not be moved (then nothing is written
     // over it either).
     QString MovedTo;
@@ -43,9 +46,9 @@ struct TWatchLoadResult
 // The rule list as file text, and back. Parse answers nullopt with aProblem set for a text that
 // is not a rule file (an unknown number, a missing rule section, a limit that is no price...).
 QByteArray SerialiseWatchRules(const QList<TWatchRule>& aRules);
-std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QString& aProblem);
+std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, TWatchProblem& aProblem);
 // The same, counting in aUpgraded the rules of an older file that were read as orders.
-std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, QString& aProblem, int& aUpgraded);
+std::optional<QList<TWatchRule>> ParseWatchRules(const QByteArray& aText, TWatchProblem& aProblem, int& aUpgraded);
 // Gives every rule without an identity (or with one taken before it) the next free number.
 void AssignRuleIds(QList<TWatchRule>& aRules);
 

@@ -142,6 +142,42 @@ TEST_F(EngineTest, BalanceThenInvoiceCountsOnlyPurchasesAfterEachInvoice)
     EXPECT_EQ(AllListener.Values(NotifyCode::Credit).size(), shown);
 }
 
+TEST_F(EngineTest, AWholeLastPurchaseWithoutLineEndCountsAndSurvivesTheNextBuy)
+{
+    const QByteArray last = "3;B;417;1000;29/06/2024 09:00:00;1;V;S;T3;E;I;100"; // 100.00
+    WriteDataFile(PurchasePath, "3;A;417;500;28/06/2024 09:00:00;1;V;S;T3;E;I;20\r\n" + last); // 10.00
+    MakeEngine();
+    LogIn();
+    Engine->FinishPurchaseFileWork();
+    Engine->BalanceInfoReceived(BalanceText(0, 100000), false);
+    EXPECT_EQ(AllListener.Values(NotifyCode::Credit).last(), "890.00|32768");
+
+    PrepareLot(1000, 100);
+    Engine->TransactionReceived(Clock, "T1|417|1000|x|1|BUYER7|10"); // 10.00
+    EXPECT_TRUE(ReadDataFile(PurchasePath).contains(last + "\r\n3;T1;"));
+    EXPECT_TRUE(AllListener.Values(NotifyCode::PurchaseCutSetAside).isEmpty());
+    Engine->BalanceInfoReceived(BalanceText(0, 100000), false);
+    EXPECT_EQ(AllListener.Values(NotifyCode::Credit).last(), "880.00|32768");
+}
+
+TEST_F(EngineTest, ACutWriteIsSetAsideAtTheNextBuyAndTheBuyerIsToldOnce)
+{
+    WriteDataFile(PurchasePath, "3;A;417;500;28/06/2024 09:00:00;1;V;S;T3;E;I;20\r\n3;B;417;10");
+    MakeEngine();
+    LogIn();
+    Engine->FinishPurchaseFileWork();
+    PrepareLot(1000, 100);
+
+    Engine->TransactionReceived(Clock, "T1|417|1000|x|1|BUYER7|10");
+    Engine->TransactionReceived(Clock, "T2|417|1000|x|1|BUYER7|10");
+
+    const QByteArray side = (DataFolder() + PurchasePath + ".cut").toUtf8();
+    EXPECT_EQ(AllListener.Values(NotifyCode::PurchaseCutSetAside), QList<QByteArray>{side});
+    EXPECT_EQ(ReadDataFile(QByteArray(PurchasePath) + ".cut"), "3;B;417;10\r\n");
+    EXPECT_EQ(ReadDataFile(PurchasePath).count("\r\n"), 3);
+    EXPECT_TRUE(AllListener.Values(NotifyCode::PurchasesNotSaved).isEmpty());
+}
+
 // Ways to make the purchase file refuse a write that hold for root too.
 struct TUnwritableCase
 {

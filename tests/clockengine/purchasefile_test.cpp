@@ -1,6 +1,7 @@
 #include "purchasefile.h"
 
 #include "clocksource.h"
+#include "purchasescan.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,6 +144,102 @@ TEST_F(PurchaseFile, ReadersLeaveOutACutLastLine)
     const TPurchaseFile file = Prepared("BUYER7", "one\r\ntwo\r\n3;T3;417;12");
     EXPECT_EQ(file.ReadLines(), (QList<QByteArray>{"one", "two"}));
     EXPECT_EQ(file.WholeLinesEnd(), 10);
+}
+
+// Text after the last line end: a whole record is kept and read, anything else is a cut write
+// that the next append sets aside, never deletes.
+struct TTailCase
+{
+    const char* Name;
+    QByteArray Before;
+    QList<QByteArray> ReadBefore; // what the readers take from Before
+    QByteArray After;             // the file after one append of "NEXT"
+    QByteArray SetAside;          // the side file after it; empty: none
+};
+
+class PurchaseTail : public PurchaseFile, public testing::WithParamInterface<TTailCase>
+{
+};
+
+const QByteArray First = PurchaseLine("01/04/2024 14:00:00", "A");
+const QByteArray Whole = PurchaseLine("01/04/2024 14:00:01", "B");
+const QByteArray Next = PurchaseLine("01/04/2024 14:00:02", "NEXT");
+
+TEST_P(PurchaseTail, WholeRecordIsKeptCutWriteIsSetAside)
+{
+    const TPurchaseFile file = Prepared("BUYER7", GetParam().Before);
+    EXPECT_EQ(file.ReadLines(), GetParam().ReadBefore);
+    EXPECT_EQ(file.WholeLinesEnd(),
+              GetParam().SetAside.isEmpty() ? GetParam().Before.size() : GetParam().Before.lastIndexOf('\n') + 1);
+
+    const TPurchaseAppend appended = file.Append(Next);
+
+    EXPECT_EQ(OnDisk(file), GetParam().After);
+    EXPECT_EQ(file.ReadLines().last(), Next);
+    const QString side = file.FilePath() + ".cut";
+    EXPECT_EQ(appended.SetAsidePath, GetParam().SetAside.isEmpty() ? QString() : side);
+    QFile raw(side);
+    EXPECT_EQ(raw.open(QIODevice::ReadOnly) ? raw.readAll() : QByteArray(), GetParam().SetAside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PurchaseTail,
+    testing::Values(
+        TTailCase{"WholeRecordWithoutLineEnd", First + "\r\n" + Whole, {First, Whole},
+                  First + "\r\n" + Whole + "\r\n" + Next + "\r\n", ""},
+        TTailCase{"WholeRecordCutAfterItsCarriageReturn", First + "\r\n" + Whole + "\r", {First, Whole},
+                  First + "\r\n" + Whole + "\r\n" + Next + "\r\n", ""},
+        TTailCase{"OnlyAWholeRecord", Whole, {Whole}, Whole + "\r\n" + Next + "\r\n", ""},
+        TTailCase{"CutInTheDate", First + "\r\n3;T2;417;1250;01/04/20", {First}, First + "\r\n" + Next + "\r\n",
+                  "3;T2;417;1250;01/04/20\r\n"},
+        TTailCase{"ElevenFields", First + "\r\n" + Whole.left(Whole.lastIndexOf(';')), {First},
+                  First + "\r\n" + Next + "\r\n", Whole.left(Whole.lastIndexOf(';')) + "\r\n"},
+        TTailCase{"WeightNoNumber", First + "\r\n" + Whole + "e308", {First}, First + "\r\n" + Next + "\r\n",
+                  Whole + "e308\r\n"}),
+    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+TEST_F(PurchaseFile, CutWritesGoAfterEachOtherInTheSideFile)
+{
+    const TPurchaseFile file = Prepared("BUYER7", First + "\r\nfirst cut");
+    file.Append(Next);
+    QFile raw(file.FilePath());
+    ASSERT_TRUE(raw.open(QIODevice::Append));
+    raw.write("second cut");
+    raw.close();
+    file.Append(Whole);
+    EXPECT_EQ(OnDisk(file), First + "\r\n" + Next + "\r\n" + Whole + "\r\n");
+    QFile side(CutWritePath(file.FilePath()));
+    ASSERT_TRUE(side.open(QIODevice::ReadOnly));
+    EXPECT_EQ(side.readAll(), "first cut\r\nsecond cut\r\n");
+}
+
+TEST_F(PurchaseFile, ACutWriteThatCannotBeSetAsideStaysAndTheAppendFails)
+{
+    const QByteArray before = First + "\r\ncut";
+    const TPurchaseFile file = Prepared("BUYER7", before);
+    ASSERT_TRUE(QDir().mkpath(CutWritePath(file.FilePath()))); // a folder in the side file's place
+    EXPECT_THROW(file.Append(Next), EFileError);
+    EXPECT_EQ(OnDisk(file), before);
+}
+
+TEST_F(PurchaseFile, ScansAndCleanUpCountAWholeRecordWithoutLineEnd)
+{
+    const QByteArray old = PurchaseLine("01/01/2024 10:00:00", "OLD");
+    const TPurchaseFile file = Prepared("BUYER7", old + "\r\n" + Whole);
+    for (const bool cleanUp : {false, true}) {
+        std::optional<QDateTime> now;
+        if (cleanUp)
+            now = QDateTime(QDate(2024, 6, 30), QTime(14, 0, 0));
+        TPurchaseFileScan scan(file, "BUYER7", file.WholeLinesEnd(), now, {});
+        const TPurchaseScanResult result = scan.TakeResult();
+        EXPECT_TRUE(result.LedgerComplete);
+        EXPECT_EQ(result.Ledger.DamagedLines(), 0);
+        // B is 1250 x 312 thousandths; OLD counts too until the clean-up drops it.
+        EXPECT_EQ(result.Ledger.OpenThousandths({}), cleanUp ? 390000 : 780000) << "clean-up " << cleanUp;
+    }
+    EXPECT_EQ(OnDisk(file), Whole);
+    file.Append(Next);
+    EXPECT_EQ(OnDisk(file), Whole + "\r\n" + Next + "\r\n");
 }
 
 struct TAppendFailure
@@ -309,6 +406,19 @@ TEST(PurchaseTime, IsWrittenInTheFixedFormatAndReadsBack)
     const QDateTime time(QDate(2024, 3, 5), QTime(9, 7, 2));
     EXPECT_EQ(FormatPurchaseTime(time), "05/03/2024 09:07:02");
     EXPECT_EQ(ParsePurchaseTime(FormatPurchaseTime(time)), time);
+}
+
+TEST(PurchaseNumber, TakesOnlyTheFilesOwnNumbers)
+{
+    const std::vector<std::pair<const char*, std::optional<double>>> cases = {
+        {"1250", 1250.0}, {" 312.5 ", 312.5}, {"-40", -40.0}, {"0", 0.0}, {"007", 7.0},
+        {"123456789012345", 123456789012345.0}, {"1234567890123456", std::nullopt}, {"1e308", std::nullopt},
+        {"1e3", std::nullopt}, {"inf", std::nullopt}, {"-inf", std::nullopt}, {"nan", std::nullopt},
+        {"0x10", std::nullopt}, {"1 000", std::nullopt}, {"1,5", std::nullopt}, {"+5", std::nullopt},
+        {"1.", std::nullopt}, {".5", std::nullopt}, {"1.2.3", std::nullopt}, {"-", std::nullopt},
+        {"--1", std::nullopt}, {"", std::nullopt}, {"   ", std::nullopt}};
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(ParsePurchaseNumber(text), value) << text;
 }
 
 TEST(PurchaseNumber, UsesAPointWhateverTheLocale)

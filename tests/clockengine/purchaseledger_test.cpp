@@ -1,6 +1,9 @@
 // The credit's view of the purchase file: values, invoices and damaged lines.
 #include "purchaseledger.h"
 
+#include "purchasefile.h"
+
+#include <QStringList>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -76,6 +79,49 @@ TEST(PurchaseLedger, KeepsDamagedLinesApart)
     ledger.AddLine("1;R;417;500;no date;1;V;S;T3;E;I;20");
     EXPECT_EQ(ledger.DamagedLines(), 2);
     EXPECT_EQ(ledger.FirstDamagedLine(), "x;R;417;500;20/06/2024 09:00:00;1;V;S;T3;E;I;20");
+}
+
+TEST(PurchaseLedger, APriceOrWeightThatIsNoNumberOfTheFileIsDamaged)
+{
+    for (const QByteArray price : {"1e308", "inf", "nan", "0x10", "1e3", "12 50", ""}) {
+        for (const bool inWeight : {false, true}) {
+            TPurchaseLedger ledger;
+            ledger.AddLine(Line(1, "20/06/2024 09:00:00", 500, 20));
+            const QByteArray line = inWeight ? "1;R;417;500;20/06/2024 09:00:00;1;V;S;T3;E;I;" + price
+                                             : "1;R;417;" + price + ";20/06/2024 09:00:00;1;V;S;T3;E;I;20";
+            ledger.AddLine(line);
+            EXPECT_EQ(ledger.DamagedLines(), 1) << line.constData();
+            EXPECT_EQ(ledger.FirstDamagedLine(), line);
+            EXPECT_EQ(ledger.OpenThousandths({}), 10000) << line.constData();
+        }
+    }
+}
+
+QStringList* CapturedLog = nullptr;
+
+void Capture(QtMsgType, const QMessageLogContext&, const QString& aMessage)
+{
+    if (CapturedLog != nullptr && aMessage.contains(QLatin1String("Purchase line unreadable")))
+        CapturedLog->append(aMessage);
+}
+
+TEST(PurchaseLedger, AnUnreadableLineIsLoggedOnceHoweverOftenTheFileIsRead)
+{
+    QStringList log;
+    CapturedLog = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(Capture);
+    const QByteArray line = "1;LOGONCE;417;1e308;20/06/2024 09:00:00;1;V;S;T3;E;I;20";
+    for (int reading = 0; reading < 3; ++reading) {
+        TPurchaseLedger ledger;
+        ledger.AddLine(line);
+        EXPECT_EQ(ledger.DamagedLines(), 1);
+    }
+    LogUnreadablePurchaseLine(line, "read by another reader");
+    qInstallMessageHandler(previous);
+    CapturedLog = nullptr;
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().contains(QLatin1String("LOGONCE")));
+    EXPECT_TRUE(log.first().contains(QLatin1String("price or weight")));
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 // The market file in trouble, each through a real file: the store says which fault it met and
 // never deletes what it cannot read.
+#include "fulldisk.h"
 #include "marketfixture.h"
+#include "marketschema.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -70,6 +74,49 @@ TEST_F(TMarketFileTest, ReadOnlyOpenOfAMissingFileCreatesNothing)
     TMarketStore reader(FilePath());
     EXPECT_EQ(FaultOfOpen(reader, TMarketStore::TMode::ReadOnly), TMarketFault::Other);
     EXPECT_FALSE(QFileInfo::exists(FilePath()));
+}
+
+TEST_F(TMarketFileTest, ADiskThatFillsUpWhileWritingIsSaidToBeFull)
+{
+    TFullDisk disk;
+    TMarketStore store(FilePath());
+    store.Open();
+    store.Record({Sale});
+    // A commit lands in the write-ahead log first: that is where a full disk is met.
+    disk.SetFull(true);
+    try {
+        store.Record({Sale});
+        FAIL() << "the write did not fail";
+    } catch (const EMarketError& error) {
+        EXPECT_EQ(error.Fault(), TMarketFault::DiskFull) << error.what();
+        EXPECT_THAT(error.what(), testing::HasSubstr("database or disk is full"));
+    }
+    // Nothing of the failed write, nothing lost of the one before.
+    disk.SetFull(false);
+    EXPECT_EQ(store.GoingPrice(Sale.Time.date(), "Matosinhos", {"Pescada", "1", "E"}).Sales, 1);
+}
+
+struct TDriverTextCase
+{
+    const char* Text;
+    TMarketFault Fault;
+};
+
+TEST(MarketFault, ADriverErrorWithoutSQLitesCodeIsReadFromSQLitesWords)
+{
+    const TDriverTextCase cases[] = {
+        {"database or disk is full", TMarketFault::DiskFull},
+        {"database is locked", TMarketFault::Locked},
+        {"attempt to write a readonly database", TMarketFault::ReadOnly},
+        {"file is not a database", TMarketFault::Damaged},
+        {"database disk image is malformed", TMarketFault::Damaged},
+        {"something else", TMarketFault::Other},
+    };
+    for (const TDriverTextCase& c : cases) {
+        const QSqlError error(QStringLiteral("Unable to commit transaction"), QString::fromLatin1(c.Text),
+                              QSqlError::TransactionError);
+        EXPECT_EQ(MarketSchema::FaultOf(error), c.Fault) << c.Text;
+    }
 }
 
 TEST_F(TMarketFileTest, FileHeldByAnotherCopyIsLockedAndLosesNothing)

@@ -1,5 +1,6 @@
 // The recorder between the engine and the file: sales reach the file from the worker, today's
 // prices answer from memory, and a file in trouble is reported once while buying goes on.
+#include "fulldisk.h"
 #include "marketfixture.h"
 #include "marketrecorder.h"
 
@@ -177,6 +178,24 @@ TEST_F(TMarketRecorderTest, FaultsAreReportedOnceAndTodaysPricesGoOn)
         EXPECT_FALSE(recorder->FailureReason().isEmpty()) << c.Name;
         EXPECT_EQ(recorder->GoingPrice("Matosinhos", Hake).AveragePrice, 900) << c.Name;
     }
+}
+
+TEST_F(TMarketRecorderTest, ADiskThatFillsUpWhileRecordingIsSaidToBeFull)
+{
+    TFullDisk disk;
+    TMarketStore(FilePath()).Open(); // the file is there: opening it writes nothing
+    disk.SetFull(true);
+    auto recorder = MakeRecorder(FilePath());
+    QSignalSpy failed(recorder.get(), &TMarketRecorder::RecordingFailed);
+    recorder->Start();
+    Settle(*recorder);
+    EXPECT_EQ(failed.count(), 0); // opened fine: the disk is met at the first write
+    recorder->SaleSeen(MakeSale("2026-12-13 06:00", "Matosinhos", "Pescada", "1", "E", 800, 100));
+    Settle(*recorder);
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(recorder->FailureReason(), TMarketRecorder::FaultText(TMarketFault::DiskFull));
+    EXPECT_NE(recorder->FailureReason(), TMarketRecorder::FaultText(TMarketFault::Other));
+    EXPECT_EQ(recorder->GoingPrice("Matosinhos", Hake).Sales, 1); // today's prices go on
 }
 
 TEST_F(TMarketRecorderTest, LockedFileStopsRecordingOnce)

@@ -177,4 +177,31 @@ TEST_F(PurchaseHistoryFilter, ChoicesHoldEveryReadableLineSortedOnce)
     EXPECT_TRUE(LoadPurchaseHistory(File, filter, false).Species.isEmpty());
 }
 
+TEST_F(PurchaseHistoryFilter, APriceOrWeightThatIsNoNumberOfTheFileLeavesTheLineOut)
+{
+    const QByteArray good = "1;OK;77;125;10/06/2024 10:00:00;1;MARIA;SARDINHA;2;A;I;10";
+    for (const QByteArray bad : {"1e308", "inf", "nan", "0x10", "1e3", "7 08"}) {
+        for (const int field : {3, 11}) {
+            QList<QByteArray> fields = good.split(';');
+            fields[field] = bad;
+            fields[1] = "BAD";
+            const QByteArray text = JoinLines({good, fields.join(';'), good});
+            const TPurchaseHistory history = LoadPurchaseHistory(text, Filter(), true);
+            EXPECT_EQ(References(history), (QStringList{"OK", "OK"})) << bad.constData() << " in field " << field;
+            EXPECT_EQ(history.SkippedLines, 1);
+            EXPECT_EQ(history.FirstSkippedLine, 2);
+        }
+    }
+}
+
+TEST_F(PurchaseHistoryFilter, AWholeLastLineWithoutLineEndIsListedACutOneIsNotCounted)
+{
+    const QByteArray good = "1;OK;77;125;10/06/2024 10:00:00;1;MARIA;SARDINHA;2;A;I;10";
+    const TPurchaseHistory whole = LoadPurchaseHistory(good + "\r\n" + good, Filter(), false);
+    EXPECT_EQ(References(whole), (QStringList{"OK", "OK"}));
+    const TPurchaseHistory cut = LoadPurchaseHistory(good + "\r\n1;CUT;77;12", Filter(), false);
+    EXPECT_EQ(References(cut), QStringList{"OK"});
+    EXPECT_EQ(cut.SkippedLines, 0); // a cut write, set aside by the engine at the next buy
+}
+
 } // namespace

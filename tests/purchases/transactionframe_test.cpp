@@ -76,6 +76,17 @@ TEST_F(TransactionFrameTest, AnOwnPurchaseFromTheEngineGoesOnTopAndAnothersDoesN
     EXPECT_EQ(Row(0), QStringList(PurchaseColumn::Count, QString()));
 }
 
+TEST_F(TransactionFrameTest, APurchaseWhosePriceOrWeightIsNoNumberIsNotListed)
+{
+    MakeEngine();
+    Engine->LotDataReceived(nullptr, 3, "A17|42|1250|12|T3|E|INTEIRO|SARDINHA|MARIA|100|0|0", {}, {}, {}, {});
+    Engine->TransactionReceived(3, "R1|417|125|x|10|BUYER7|2000");
+    Engine->TransactionReceived(3, "R2|417|1e308|x|1|BUYER7|10");
+    Engine->TransactionReceived(3, "R3|417|125|x|1|BUYER7|inf");
+    EXPECT_EQ(Row(0), (QStringList{"3", "MARIA", "SARDINHA", "T3", "E", "INTEIRO", "10", " 200.00", "   1.25", " 250.00"}));
+    EXPECT_EQ(Row(1), QStringList(PurchaseColumn::Count, QString()));
+}
+
 TEST_F(TransactionFrameTest, TheThousandthPurchasePushesTheOldestOut)
 {
     Frame.AttachEngine(nullptr);

@@ -1,5 +1,6 @@
 #include "clockcircle.h"
 #include "clocktile.h"
+#include "noticeline.h"
 #include "uitestsupport.h"
 #include "unclockframe.h"
 #include "unclockselectorframe.h"
@@ -50,12 +51,45 @@ protected:
 
 TEST_F(MainWindow, RegistersItsFramesAndLaysThemOut)
 {
-    // two clock frames, the purchases frame, the selector and the toolbar
-    EXPECT_EQ(fake->Listeners.size(), 5);
+    // two clock frames, the purchases frame, the selector, the toolbar and the notice line
+    EXPECT_EQ(fake->Listeners.size(), 6);
     EXPECT_EQ(window->size(), TfrmMain::ClientSize);
     EXPECT_EQ(window->Clock1()->geometry(), QRect(8, 107, 448, 390));
     EXPECT_EQ(window->Clock2()->geometry(), QRect(463, 107, 448, 390));
     EXPECT_EQ(window->PurchasesFrame()->geometry(), QRect(8, 517, 914, 162));
+}
+
+TEST_F(MainWindow, ACutWriteSetAsideIsToldUntilTheBuyerPressesOk)
+{
+    window->show();
+    EXPECT_TRUE(window->NoticeLine()->isHidden());
+    const QString side = QStringLiteral("/data/TRANSACTIONS/B7/transactions.dat.cut");
+    fake->NotifyAll(NotifyCode::PurchaseCutSetAside, side);
+    TNoticeLine* line = window->NoticeLine();
+    ASSERT_TRUE(line->isVisible());
+    EXPECT_TRUE(line->Text().startsWith(QStringLiteral("O ficheiro de compras"))) << line->Text().toStdString();
+    EXPECT_TRUE(line->Text().contains(side));
+
+    // The next auction message does not take its place; a language switch says it again.
+    fake->NotifyAll(NotifyCode::Message, QByteArray("Leilão a começar"));
+    fake->NotifyAll(NotifyCode::Language, LanguageIndex::English);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(line->Text().startsWith(QStringLiteral("The purchase file ended"))) << line->Text().toStdString();
+
+    // Shown whole: the label wraps within its room.
+    QLabel* label = line->findChild<QLabel*>(QStringLiteral("lblNotice"));
+    ASSERT_NE(label, nullptr);
+    const QRect room = label->contentsRect();
+    EXPECT_LE(label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 1000), Qt::TextWordWrap, label->text()).height(),
+              room.height());
+
+    // A second notice waits its turn; each OK takes one away.
+    line->Add([](int) { return QStringLiteral("second"); });
+    line->OkButton()->click();
+    EXPECT_EQ(line->Text(), QStringLiteral("second"));
+    line->OkButton()->click();
+    EXPECT_TRUE(line->isHidden());
+    EXPECT_EQ(line->Waiting(), 0);
 }
 
 TEST_F(MainWindow, TabMovesTheCurrentClockToTheOtherFrame)
@@ -218,7 +252,7 @@ TEST_F(MainWindow, ClosingWhileLoggedInLogsOutBeforeTheEngineGoes)
     fake->OnDestroyed = [&atEnd](const QStringList& aCalls) { atEnd = aCalls; };
     window.reset();
     EXPECT_EQ(atEnd, (QStringList{"Logout", "RemoveListener", "RemoveListener", "RemoveListener",
-                                  "RemoveListener", "RemoveListener"}));
+                                  "RemoveListener", "RemoveListener", "RemoveListener"}));
 }
 
 } // namespace

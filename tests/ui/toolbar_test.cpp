@@ -207,13 +207,17 @@ TEST_F(Toolbar, AnUnsavedPurchaseHoldsTheStatusLineInRedUntilItIsSaved)
                                            "/home/buyer/Documents/<b>quaydesk-unsaved-purchases-BUYER7</b>.dat");
     engine.NotifyAll(NotifyCode::PurchasesNotSaved, problem);
 
-    struct Case { int Language; const char* Opening; };
-    const Case cases[] = {{1, " AANKOOP NIET OPGESLAGEN: "}, {2, " PURCHASE NOT SAVED: "},
-                          {3, " COMPRA NÃO GUARDADA: "}};
+    // The system's English reason in the buyer's own words on the screen, as it is in the tool tip.
+    struct Case { int Language; const char* Opening; const char* Reason; };
+    const Case cases[] = {{1, " AANKOOP NIET OPGESLAGEN: ", "de schijf is vol"},
+                          {2, " PURCHASE NOT SAVED: ", "the disk is full"},
+                          {3, " COMPRA NÃO GUARDADA: ", "o disco está cheio"}};
     for (const Case& c : cases) {
         engine.NotifyAll(NotifyCode::Language, c.Language);
         EXPECT_TRUE(Status().startsWith(QString::fromUtf8(c.Opening))) << Status().toStdString();
-        EXPECT_TRUE(Status().contains(QStringLiteral("No space left on device (errno 28)")));
+        EXPECT_TRUE(Status().contains(QString::fromUtf8(c.Reason))) << Status().toStdString();
+        EXPECT_FALSE(Status().contains(QStringLiteral("No space left on device")));
+        EXPECT_TRUE(toolbar.StatusLine()->toolTip().contains(QStringLiteral("No space left on device (errno 28)")));
         EXPECT_TRUE(Status().endsWith(QStringLiteral("/home/buyer/Documents/<b>quaydesk-unsaved-purchases-BUYER7</b>.dat")));
         EXPECT_TRUE(StatusIsRed());
         // Read whole in the status line, not cut.
@@ -228,12 +232,33 @@ TEST_F(Toolbar, AnUnsavedPurchaseHoldsTheStatusLineInRedUntilItIsSaved)
 
     // A connection change does not wipe it; it shows again once the purchases are saved.
     State(ConnectionState::Reconnecting);
-    EXPECT_TRUE(Status().contains(QStringLiteral("errno 28")));
+    EXPECT_TRUE(Status().contains(QStringLiteral("o disco está cheio")));
     EXPECT_TRUE(StatusIsRed());
     State(ConnectionState::ServerLoggedIn);
     engine.NotifyAll(NotifyCode::PurchasesNotSaved, QString());
     EXPECT_EQ(Status(), QStringLiteral(" Ligado"));
     EXPECT_FALSE(StatusIsRed());
+}
+
+TEST(ToolbarFileError, CommonSystemReasonsAreTranslatedOthersStayAsTheSystemSaysThem)
+{
+    struct Case { const char* System; const char* Portuguese; const char* Dutch; };
+    const Case cases[] = {
+        {"No space left on device (errno 28)", "o disco está cheio", "de schijf is vol"},
+        {"Permission denied (errno 13)", "sem permissão para escrever o ficheiro", "geen toestemming om het bestand te schrijven"},
+        {"Operation not permitted (errno 1)", "sem permissão para escrever o ficheiro", "geen toestemming om het bestand te schrijven"},
+        {"Read-only file system (errno 30)", "o disco só permite leitura", "de schijf kan alleen gelezen worden"},
+        {"Input/output error (errno 5)", "o disco deu um erro de leitura ou escrita", "de schijf gaf een lees- of schrijffout"},
+        {"No such file or directory (errno 2)", "a pasta do ficheiro não existe", "de map van het bestand bestaat niet"},
+        {"Too many open files (errno 24)", "Too many open files (errno 24)", "Too many open files (errno 24)"},
+        {"errno 28 but not at the end", "errno 28 but not at the end", "errno 28 but not at the end"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TMainToolbarFrame::FileErrorText(LanguageIndex::Portuguese, QString::fromUtf8(c.System)),
+                  QString::fromUtf8(c.Portuguese));
+        EXPECT_EQ(TMainToolbarFrame::FileErrorText(LanguageIndex::Dutch, QString::fromUtf8(c.System)),
+                  QString::fromUtf8(c.Dutch));
+    }
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 // The watch list in the program's main window over the real engine: it is there, its button and
-// strip are in sight, and Esc disarms every auto-buy wherever the key lands.
+// strip are in sight, Esc disarms every auto-buy wherever the key lands, and a rule file that
+// cannot be used is told in the notice line until the buyer has read it.
 #include "autobuybar.h"
-#include "unclockframe.h"
+#include "noticeline.h"
 #include "unclockengine.h"
+#include "unclockframe.h"
+#include "unclockselectorframe.h"
 #include "unmain.h"
 #include "watchlink.h"
 #include "watchlist.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -67,6 +72,40 @@ TEST_F(MainWatch, EscDisarmsFromAnyWidgetAndTheWatchControlsAreInSight)
     arming.Arm();
     QTest::keyClick(window.get(), Qt::Key_A);
     EXPECT_TRUE(arming.IsArmed());
+}
+
+TEST_F(MainWatch, ARuleFileOverTheLimitIsToldWholeInTheBuyersLanguageUntilHeAcknowledgesIt)
+{
+    window->show();
+    window->Engine()->SetLoginID("DEMO");
+    const QString folder = home.path() + "/OrvoFarbidBrel/TRANSACTIONS/DEMO/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + "watch.ini");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[WATCH]\r\nRules=10000\r\n");
+    file.close();
+
+    window->Watch()->Notify(NotifyCode::LoggedIn, true);
+
+    TNoticeLine* notice = window->NoticeLine();
+    ASSERT_TRUE(notice->isVisible());
+    const QString text = notice->Text();
+    EXPECT_TRUE(text.contains("o ficheiro tem 10000 regras; no máximo são lidas 1000")) << text.toStdString();
+    EXPECT_TRUE(text.contains("nada é comprado automaticamente")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Rules=")) << text.toStdString();
+    // Whole: the wrapped text fits the line's label.
+    QLabel* label = notice->findChild<QLabel*>("lblNotice");
+    ASSERT_NE(label, nullptr);
+    const QRect room = label->contentsRect();
+    EXPECT_LE(label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 1000), Qt::TextWordWrap, text).height(),
+              room.height());
+
+    // The auction's next message goes to the selector's line; the notice stays until OK.
+    window->ClockSelector()->Notify(NotifyCode::Message, QByteArray("Leilão a começar"));
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->Text(), text);
+    notice->OkButton()->click();
+    EXPECT_FALSE(notice->isVisible());
 }
 
 } // namespace

@@ -199,10 +199,10 @@ TEST(WatchRuleOrders, AnOlderAmountReadsAsAnOrderOfThatManyBoxesPerLotAndInAll)
 {
     const QByteArray older = "[WATCH]\r\nRules=2\r\n[RULE1]\r\nName=p\r\nSpecies=Pescada\r\nLimit=4.20\r\nAmount=2\r\n"
                              "AutoBuy=1\r\n[RULE2]\r\nName=w\r\nAmount=ALL\r\n";
-    QString problem;
+    TWatchProblem problem;
     int upgraded = 0;
     std::optional<QList<TWatchRule>> rules = ParseWatchRules(older, problem, upgraded);
-    ASSERT_TRUE(rules) << problem.toStdString();
+    ASSERT_TRUE(rules) << problem.English().toStdString();
     EXPECT_EQ(upgraded, 2);
     EXPECT_EQ((*rules)[0].Order, (TWatchOrder{TWatchOrder::TUnit::Boxes, 2, false, {}, {}, {}}));
     EXPECT_EQ((*rules)[0].Amount, (TWatchAmount{TWatchAmount::TKind::Boxes, 2}));
@@ -224,6 +224,7 @@ TEST(WatchRuleOrders, AnOlderAmountReadsAsAnOrderOfThatManyBoxesPerLotAndInAll)
         QByteArray bad = written;
         bad.replace("Total=250", "Total=" + total);
         EXPECT_FALSE(ParseWatchRules(bad, problem, upgraded)) << total.constData();
+        EXPECT_EQ(problem.Kind, TWatchProblem::TKind::NoOrder) << total.constData();
     }
 }
 

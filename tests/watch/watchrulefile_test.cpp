@@ -133,6 +133,64 @@ INSTANTIATE_TEST_SUITE_P(Damage, UnusableRuleFile, testing::Values(
     BadFileCase{"switch nonsense", "[WATCH]\nRules=1\n[RULE1]\nName=a\nAutoBuy=yes\n"},
     BadFileCase{"binary", QByteArray("[WATCH]\nRules=0\n\0\0", 17)}));
 
+TEST(ParseWatchRules, SaysWhichProblemWithItsValuesAndTheCountOverTheLimitAsSuch)
+{
+    using K = TWatchProblem::TKind;
+    struct TCase
+    {
+        QByteArray Text;
+        K Kind;
+        QString Section;
+        QString Value;
+        int Count;
+        QString English;
+    };
+    const TCase cases[] = {
+        {"[WATCH]\nRules=10000\n", K::TooManyRules, "", "1000", 10000,
+         "[WATCH] Rules=10000: the file holds 10000 rules; at most 1000 are read"},
+        {"[WATCH]\nRules=1001\n", K::TooManyRules, "", "1000", 1001,
+         "[WATCH] Rules=1001: the file holds 1001 rules; at most 1000 are read"},
+        {"[WATCH]\nRules=two\n", K::NoCount, "", "", 0, "[WATCH] Rules= is missing or no count"},
+        {"[RULE1]\nName=x\n", K::NoCount, "", "", 0, "[WATCH] Rules= is missing or no count"},
+        {"[WATCH]\nRules=-1\n", K::NoCount, "", "", 0, "[WATCH] Rules= is missing or no count"},
+        {"[WATCH]\nRules=2\n[RULE1]\nName=a\n", K::MissingRule, "RULE2", "", 0, "[RULE2] is missing"},
+        {"[WATCH]\nRules=1\n[RULE1]\nName=a\nLimit=4.2.0\n", K::LimitNoPrice, "RULE1", "4.2.0", 0,
+         "[RULE1] Limit=4.2.0 is no price"},
+        {"[WATCH]\nRules=1\n[RULE1]\nName=a\nAmount=-3\n", K::AmountNoBoxes, "RULE1", "", 0,
+         "[RULE1] Amount= is neither boxes nor ALL"},
+        {"[WATCH]\nRules=1\n[RULE1]\nName=a\nSubBuyer=x\n", K::SubBuyerNoNumber, "RULE1", "", 0,
+         "[RULE1] SubBuyer= is no number"},
+        {"[WATCH]\nRules=1\n[RULE1]\nName=a\nActive=2\n", K::SwitchNotZeroOne, "RULE1", "", 0,
+         "[RULE1] AutoBuy= and Active= must be 0 or 1"},
+        {QByteArray("[WATCH]\nRules=0\n\0", 18), K::BinaryData, "", "", 0, "the file holds binary data"},
+    };
+    for (const TCase& c : cases) {
+        TWatchProblem problem;
+        EXPECT_FALSE(ParseWatchRules(c.Text, problem).has_value()) << c.Text.constData();
+        EXPECT_EQ(problem.Kind, c.Kind) << c.Text.constData();
+        EXPECT_EQ(problem.Section, c.Section) << c.Text.constData();
+        EXPECT_EQ(problem.Value, c.Value) << c.Text.constData();
+        EXPECT_EQ(problem.Count, c.Count) << c.Text.constData();
+        EXPECT_EQ(problem.English(), c.English) << c.Text.constData();
+    }
+    // 1000 is within the limit: what is missing then is the first rule's section.
+    TWatchProblem atLimit;
+    EXPECT_FALSE(ParseWatchRules("[WATCH]\nRules=1000\n", atLimit).has_value());
+    EXPECT_EQ(atLimit.Kind, K::MissingRule);
+}
+
+TEST_F(WatchRuleFile, AFileOverTheLimitIsKeptAsideWithTheRightReason)
+{
+    TWatchRuleFile file(DataFolder(), "DEMO");
+    WriteRaw(file, "[WATCH]\r\nRules=10000\r\n");
+    const TWatchLoadResult loaded = file.Load();
+    EXPECT_TRUE(loaded.Rules.isEmpty());
+    EXPECT_EQ(loaded.Reason.Kind, TWatchProblem::TKind::TooManyRules);
+    EXPECT_EQ(loaded.Reason.Count, 10000);
+    EXPECT_EQ(loaded.Problem, "[WATCH] Rules=10000: the file holds 10000 rules; at most 1000 are read");
+    EXPECT_EQ(loaded.MovedTo, file.FilePath() + ".unreadable");
+}
+
 TEST_F(WatchRuleFile, ASecondUnusableFileIsKeptBesideTheFirst)
 {
     TWatchRuleFile file(DataFolder(), "DEMO");

@@ -54,6 +54,46 @@ TEST(WatchTexts, LoadProblemIsToldWithWhereTheFileWent)
     EXPECT_TRUE(text.contains("nothing is bought automatically"));
 }
 
+TEST(WatchTexts, EachLoadProblemIsWordedInTheBuyersLanguage)
+{
+    using K = TWatchProblem::TKind;
+    struct TCase
+    {
+        TWatchProblem Problem;
+        const char* Portuguese;
+        const char* Dutch;
+    };
+    const TCase cases[] = {
+        {{K::TooManyRules, {}, "1000", 10000}, "o ficheiro tem 10000 regras; no máximo são lidas 1000",
+         "het bestand bevat 10000 regels; er worden er hoogstens 1000 gelezen"},
+        {{K::NoCount}, "falta o número de regras (Rules= em [WATCH])", "het aantal regels (Rules= onder [WATCH]) ontbreekt"},
+        {{K::MissingRule, "RULE2"}, "falta a regra [RULE2]", "regel [RULE2] ontbreekt"},
+        {{K::LimitNoPrice, "RULE1", "4.2.0"}, "o limite \"4.2.0\" da regra [RULE1] não é um preço",
+         "de limiet \"4.2.0\" van regel [RULE1] is geen prijs"},
+        {{K::AmountNoBoxes, "RULE1"}, "a quantidade da regra [RULE1] não é um número de caixas nem ALL",
+         "de hoeveelheid van regel [RULE1] is geen aantal dozen en ook geen ALL"},
+        {{K::SubBuyerNoNumber, "RULE3"}, "o subcomprador da regra [RULE3] não é um número",
+         "de subkoper van regel [RULE3] is geen getal"},
+        {{K::SwitchNotZeroOne, "RULE1"}, "AutoBuy= ou Active= da regra [RULE1] não é 0 nem 1",
+         "AutoBuy= of Active= van regel [RULE1] is niet 0 of 1"},
+        {{K::BinaryData}, "o ficheiro contém dados binários", "het bestand bevat binaire gegevens"},
+        {{K::NotRead}, "o ficheiro não pode ser lido", "het bestand kan niet gelezen worden"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(WatchProblemText(c.Problem, LanguageIndex::Portuguese), QString::fromUtf8(c.Portuguese));
+        EXPECT_EQ(WatchProblemText(c.Problem, LanguageIndex::Dutch), QString::fromUtf8(c.Dutch));
+    }
+    // Inside the Portuguese sentence, no English left.
+    TWatchLoadResult result;
+    result.Reason = {K::TooManyRules, {}, "1000", 10000};
+    result.Problem = result.Reason.English();
+    result.MovedTo = "/data/watch.ini.unreadable";
+    const QString text = WatchLoadProblemText(result, LanguageIndex::Portuguese);
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Não foi possível ler as suas regras de vigia (o ficheiro tem 10000 regras")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("holds")) << text.toStdString();
+}
+
 // Every text the library marks for translation, read from its sources: (context, source) pairs,
 // with adjacent string literals joined as the compiler joins them.
 QList<QPair<QByteArray, QByteArray>> MarkedTexts()

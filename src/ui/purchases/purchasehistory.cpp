@@ -1,5 +1,7 @@
 #include "purchasehistory.h"
 
+#include "purchasefile.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -62,9 +64,15 @@ TPurchaseHistory LoadPurchaseHistory(const QByteArray& aFileText, const TPurchas
         const TPurchaseFields fields = SplitPurchaseFields(line, ';');
         const std::optional<int> clockNr = ClockNumber(fields[0]);
         const std::optional<qint64> time = PurchaseTimeKey(fields[4]);
-        if (!clockNr || !time) {
+        const bool numbers = PurchaseRowReadable(fields);
+        if (!clockNr || !time || !numbers) {
+            // Text after the last line end that is no record is a write cut short, not a damaged
+            // purchase: the engine sets it aside at the next buy.
+            if (end == text.size())
+                continue;
             if (history.SkippedLines++ == 0)
                 history.FirstSkippedLine = lineNumber;
+            LogUnreadablePurchaseLine(line, !numbers ? "its price or weight is no number" : "its clock number or date cannot be read");
             continue;
         }
         if (aFillLists) {

@@ -32,7 +32,8 @@ struct TPurchaseHistory
     // Filled only when asked for.
     QStringList Species;
     QStringList Vessels;
-    // Lines whose date or clock number cannot be read: left out, the rest still loads.
+    // Lines whose date, clock number, price or weight cannot be read: left out, the rest still
+    // loads. Each is logged once per run.
     int SkippedLines = 0;
     int FirstSkippedLine = 0; // 1-based; 0 when none
 };

@@ -1,6 +1,7 @@
 #include "purchaserows.h"
 
 #include "creditrules.h"
+#include "purchasefile.h"
 #include "windows1252.h"
 
 #include <QTimeZone>
@@ -43,9 +44,12 @@ double PurchaseNumber(QByteArrayView aText)
         if (digits)
             return static_cast<double>(value);
     }
-    bool ok = false;
-    const double value = aText.toDouble(&ok); // C locale: '.' only
-    return ok && std::isfinite(value) ? value : 0.0;
+    return ParsePurchaseNumber(aText).value_or(0.0);
+}
+
+bool PurchaseRowReadable(const TPurchaseFields& aFields)
+{
+    return PurchaseNumbersReadable(aFields[3], aFields[11]);
 }
 
 QString FormatPurchaseAmount(double aValue)

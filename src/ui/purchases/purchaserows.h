@@ -38,6 +38,9 @@ TPurchaseFields SplitPurchaseFields(QByteArrayView aLine, char aSeparator);
 // A price or weight field: '.' is the decimal separator whatever the system's setting, and a text
 // that is no number counts as 0.
 double PurchaseNumber(QByteArrayView aText);
+// Whether the price and weight are numbers as the engine writes them (ParsePurchaseNumber). A
+// line that fails is left out of every list: "1e308" must not become an amount on the screen.
+bool PurchaseRowReadable(const TPurchaseFields& aFields);
 
 // "%7.2f": at least seven characters, blanks in front, two decimals, '.' always. The value is
 // rounded to the nearest cent, halves away from zero, as a buyer reads the decimal texts: 1.005 is

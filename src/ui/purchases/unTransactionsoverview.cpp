@@ -324,8 +324,6 @@ void TfrmTransactionsOverview::LoadList(bool aFillLists)
     }
     mSkippedLines = history.SkippedLines;
     if (mSkippedLines > 0) {
-        qCWarning(lcPurchaseHistory) << mSkippedLines << "unreadable lines of" << TransactionsFile
-                                     << "left out, the first is line" << history.FirstSkippedLine;
         lblStatus->setText(
             Text(QT_TRANSLATE_NOOP("TfrmTransactionsOverview",
                                    "%1 line(s) of the purchase file could not be read and are not listed."))

@@ -2,6 +2,7 @@
 
 #include "creditamount.h"
 #include "plaintext.h"
+#include "purchasefile.h"
 #include "purchaseslanguage.h"
 
 #include <QHBoxLayout>
@@ -113,7 +114,12 @@ void TTransactionFrame::ShowPurchase(const QVariant& aLine)
 {
     const QByteArray line = aLine.typeId() == QMetaType::QByteArray ? aLine.toByteArray()
                                                                      : EncodeWindows1252(aLine.toString());
-    lvTransactions->Model().PushFront(MakePurchaseRow(SplitPurchaseFields(line, '|'), 0), RowCapacity);
+    const TPurchaseFields fields = SplitPurchaseFields(line, '|');
+    if (!PurchaseRowReadable(fields)) {
+        LogUnreadablePurchaseLine(line, "its price or weight is no number (not listed)");
+        return;
+    }
+    lvTransactions->Model().PushFront(MakePurchaseRow(fields, 0), RowCapacity);
     lvTransactions->scrollToTop();
 }
 

@@ -312,5 +312,32 @@
         <source>@PurchasesNotSaved</source>
         <translation> PURCHASE NOT SAVED: %1. Retrying; at exit it goes to %2</translation>
     </message>
+    <message>
+        <source>@ErrnoDiskFull</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>@ErrnoNoPermission</source>
+        <translation>no permission to write the file</translation>
+    </message>
+    <message>
+        <source>@ErrnoReadOnly</source>
+        <translation>the disk can only be read</translation>
+    </message>
+    <message>
+        <source>@ErrnoDiskError</source>
+        <translation>the disk reported a read or write error</translation>
+    </message>
+    <message>
+        <source>@ErrnoNotFound</source>
+        <translation>the folder of the file does not exist</translation>
+    </message>
+</context>
+<context>
+    <name>TNoticeLine</name>
+    <message>
+        <source>@PurchaseCutSetAside</source>
+        <translation>The purchase file ended in a line that was cut off while it was written: it holds no whole purchase. It has been moved, unchanged, to %1. Your purchases are saved as before.</translation>
+    </message>
 </context>
 </TS>

@@ -312,5 +312,32 @@
         <source>@PurchasesNotSaved</source>
         <translation> AANKOOP NIET OPGESLAGEN: %1. Opnieuw bezig; bij afsluiten naar %2</translation>
     </message>
+    <message>
+        <source>@ErrnoDiskFull</source>
+        <translation>de schijf is vol</translation>
+    </message>
+    <message>
+        <source>@ErrnoNoPermission</source>
+        <translation>geen toestemming om het bestand te schrijven</translation>
+    </message>
+    <message>
+        <source>@ErrnoReadOnly</source>
+        <translation>de schijf kan alleen gelezen worden</translation>
+    </message>
+    <message>
+        <source>@ErrnoDiskError</source>
+        <translation>de schijf gaf een lees- of schrijffout</translation>
+    </message>
+    <message>
+        <source>@ErrnoNotFound</source>
+        <translation>de map van het bestand bestaat niet</translation>
+    </message>
+</context>
+<context>
+    <name>TNoticeLine</name>
+    <message>
+        <source>@PurchaseCutSetAside</source>
+        <translation>Het aankoopbestand eindigde op een regel die tijdens het schrijven is afgebroken: er staat geen hele aankoop in. Die regel is ongewijzigd verplaatst naar %1. Uw aankopen worden gewoon bewaard.</translation>
+    </message>
 </context>
 </TS>

@@ -312,5 +312,32 @@
         <source>@PurchasesNotSaved</source>
         <translation> COMPRA NÃO GUARDADA: %1. A tentar de novo; ao sair vai para %2</translation>
     </message>
+    <message>
+        <source>@ErrnoDiskFull</source>
+        <translation>o disco está cheio</translation>
+    </message>
+    <message>
+        <source>@ErrnoNoPermission</source>
+        <translation>sem permissão para escrever o ficheiro</translation>
+    </message>
+    <message>
+        <source>@ErrnoReadOnly</source>
+        <translation>o disco só permite leitura</translation>
+    </message>
+    <message>
+        <source>@ErrnoDiskError</source>
+        <translation>o disco deu um erro de leitura ou escrita</translation>
+    </message>
+    <message>
+        <source>@ErrnoNotFound</source>
+        <translation>a pasta do ficheiro não existe</translation>
+    </message>
+</context>
+<context>
+    <name>TNoticeLine</name>
+    <message>
+        <source>@PurchaseCutSetAside</source>
+        <translation>O ficheiro de compras terminava numa linha cortada durante a escrita: não contém uma compra inteira. Foi movida, sem alterações, para %1. As suas compras continuam a ser guardadas.</translation>
+    </message>
 </context>
 </TS>

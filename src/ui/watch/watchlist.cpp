@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcOrders, "quay.watch.order")
+Q_LOGGING_CATEGORY(lcWatchList, "quay.ui.watch.list")
 
 TWatchList::TWatchList(IAutoBuyHost& aHost, TAlertSound* aSound, int aLanguage, QObject* aParent)
     : QObject(aParent), mAutoBuyer(aHost, mArming), mSound(aSound), mLanguage(WatchLanguage::Normalised(aLanguage))
@@ -50,6 +51,9 @@ bool TWatchList::LogIn(const QString& aDataFolder, const QByteArray& aLoginID)
         mStore.Clear();
         TWatchLoadResult result;
         result.Problem = QString::fromLocal8Bit(error.what());
+        result.Reason = {TWatchProblem::TKind::NotRead};
+        result.Reason.Detail = result.Problem;
+        qCWarning(lcWatchList).noquote() << "watch rules not read:" << result.Problem;
         emit LoadProblem(WatchLoadProblemText(result, mLanguage));
         return false;
     }

@@ -114,17 +114,57 @@ QString AutoBuyRefusalText(TAutoBuyReason aReason, const QString& aRuleName, int
     return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "Auto-buy \"%1\" did not buy: %2")).arg(aRuleName, T(aLanguage, why));
 }
 
+QString WatchProblemText(const TWatchProblem& aProblem, int aLanguage)
+{
+    using K = TWatchProblem::TKind;
+    switch (aProblem.Kind) {
+    case K::None: return {};
+    case K::NotRead: return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "the file cannot be read"));
+    case K::BinaryData: return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "the file holds binary data"));
+    case K::NoCount:
+        return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "the number of rules (Rules= under [WATCH]) is missing"));
+    case K::TooManyRules:
+        return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "the file holds %1 rules; at most %2 are read"))
+            .arg(aProblem.Count)
+            .arg(aProblem.Value);
+    case K::MissingRule: return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "rule [%1] is missing")).arg(aProblem.Section);
+    case K::LimitNoPrice:
+        return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "the limit \"%2\" of rule [%1] is no price"))
+            .arg(aProblem.Section, aProblem.Value);
+    case K::AmountNoBoxes:
+        return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "the amount of rule [%1] is neither a number of boxes nor ALL"))
+            .arg(aProblem.Section);
+    case K::NoOrder:
+        return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "the order of rule [%1] is no unit and total from 1 to 1000000"))
+            .arg(aProblem.Section);
+    case K::OrderFieldUnreadable:
+        return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "the period or the last-box switch of rule [%1] cannot be read"))
+            .arg(aProblem.Section);
+    case K::BudgetNoAmount:
+        return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "the budget \"%2\" of rule [%1] is no amount"))
+            .arg(aProblem.Section, aProblem.Value);
+    case K::SubBuyerNoNumber:
+        return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "the sub-buyer of rule [%1] is no number")).arg(aProblem.Section);
+    case K::SwitchNotZeroOne:
+        return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "AutoBuy= or Active= of rule [%1] is not 0 or 1"))
+            .arg(aProblem.Section);
+    case K::Other: break;
+    }
+    return aProblem.Detail; // a problem that has no words of its own yet: as the file layer put it
+}
+
 QString WatchLoadProblemText(const TWatchLoadResult& aResult, int aLanguage)
 {
-    if (aResult.Problem.isEmpty())
+    if (aResult.Problem.isEmpty() && aResult.Reason.IsNone())
         return {};
+    const QString why = aResult.Reason.IsNone() ? aResult.Problem : WatchProblemText(aResult.Reason, aLanguage);
     if (aResult.MovedTo.isEmpty())
         return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "Your watch rules could not be read (%1). No rule watches "
                                                             "and nothing is bought automatically."))
-            .arg(aResult.Problem);
+            .arg(why);
     return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "Your watch rules could not be read (%1) and were kept aside as "
                                                         "%2. No rule watches and nothing is bought automatically."))
-        .arg(aResult.Problem, aResult.MovedTo);
+        .arg(why, aResult.MovedTo);
 }
 
 QString WatchLotsLikeThisText(int aLanguage)

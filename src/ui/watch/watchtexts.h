@@ -26,5 +26,7 @@ QString AutoBuyRefusalText(TAutoBuyReason aReason, const QString& aRuleName, int
 
 // What the buyer is told, once, when his rule file could not be used; empty when it could.
 QString WatchLoadProblemText(const TWatchLoadResult& aResult, int aLanguage);
+// The reason alone, in the buyer's language.
+QString WatchProblemText(const TWatchProblem& aProblem, int aLanguage);
 // The context-menu entry of a frame's lot and next-lot rows.
 QString WatchLotsLikeThisText(int aLanguage);

@@ -91,6 +91,42 @@ Switch auto-buy on?</translation>
         <translation>Your watch rules could not be read (%1) and were kept aside as %2. No rule watches and nothing is bought automatically.</translation>
     </message>
     <message>
+        <source>the file cannot be read</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>the file holds binary data</source>
+        <translation>the file holds binary data</translation>
+    </message>
+    <message>
+        <source>the number of rules (Rules= under [WATCH]) is missing</source>
+        <translation>the number of rules (Rules= under [WATCH]) is missing</translation>
+    </message>
+    <message>
+        <source>the file holds %1 rules; at most %2 are read</source>
+        <translation>the file holds %1 rules; at most %2 are read</translation>
+    </message>
+    <message>
+        <source>rule [%1] is missing</source>
+        <translation>rule [%1] is missing</translation>
+    </message>
+    <message>
+        <source>the limit &quot;%2&quot; of rule [%1] is no price</source>
+        <translation>the limit &quot;%2&quot; of rule [%1] is no price</translation>
+    </message>
+    <message>
+        <source>the amount of rule [%1] is neither a number of boxes nor ALL</source>
+        <translation>the amount of rule [%1] is neither a number of boxes nor ALL</translation>
+    </message>
+    <message>
+        <source>the sub-buyer of rule [%1] is no number</source>
+        <translation>the sub-buyer of rule [%1] is no number</translation>
+    </message>
+    <message>
+        <source>AutoBuy= or Active= of rule [%1] is not 0 or 1</source>
+        <translation>AutoBuy= or Active= of rule [%1] is not 0 or 1</translation>
+    </message>
+    <message>
         <source>Watch lots like this</source>
         <translation>Watch lots like this</translation>
     </message>
@@ -201,6 +237,18 @@ Switch auto-buy on?</translation>
     <message>
         <source>clock %1 taken for the buy, clock %2 comes back</source>
         <translation>clock %1 taken for the buy, clock %2 comes back</translation>
+    </message>
+    <message>
+        <source>the order of rule [%1] is no unit and total from 1 to 1000000</source>
+        <translation>the order of rule [%1] is no unit and total from 1 to 1000000</translation>
+    </message>
+    <message>
+        <source>the period or the last-box switch of rule [%1] cannot be read</source>
+        <translation>the period or the last-box switch of rule [%1] cannot be read</translation>
+    </message>
+    <message>
+        <source>the budget &quot;%2&quot; of rule [%1] is no amount</source>
+        <translation>the budget &quot;%2&quot; of rule [%1] is no amount</translation>
     </message>
 </context>
 <context>

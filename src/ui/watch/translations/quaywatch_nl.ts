@@ -91,6 +91,42 @@ Automatisch kopen aanzetten?</translation>
         <translation>Uw volgregels konden niet gelezen worden (%1) en zijn apart bewaard als %2. Geen regel let op en er wordt niets automatisch gekocht.</translation>
     </message>
     <message>
+        <source>the file cannot be read</source>
+        <translation>het bestand kan niet gelezen worden</translation>
+    </message>
+    <message>
+        <source>the file holds binary data</source>
+        <translation>het bestand bevat binaire gegevens</translation>
+    </message>
+    <message>
+        <source>the number of rules (Rules= under [WATCH]) is missing</source>
+        <translation>het aantal regels (Rules= onder [WATCH]) ontbreekt</translation>
+    </message>
+    <message>
+        <source>the file holds %1 rules; at most %2 are read</source>
+        <translation>het bestand bevat %1 regels; er worden er hoogstens %2 gelezen</translation>
+    </message>
+    <message>
+        <source>rule [%1] is missing</source>
+        <translation>regel [%1] ontbreekt</translation>
+    </message>
+    <message>
+        <source>the limit &quot;%2&quot; of rule [%1] is no price</source>
+        <translation>de limiet &quot;%2&quot; van regel [%1] is geen prijs</translation>
+    </message>
+    <message>
+        <source>the amount of rule [%1] is neither a number of boxes nor ALL</source>
+        <translation>de hoeveelheid van regel [%1] is geen aantal dozen en ook geen ALL</translation>
+    </message>
+    <message>
+        <source>the sub-buyer of rule [%1] is no number</source>
+        <translation>de subkoper van regel [%1] is geen getal</translation>
+    </message>
+    <message>
+        <source>AutoBuy= or Active= of rule [%1] is not 0 or 1</source>
+        <translation>AutoBuy= of Active= van regel [%1] is niet 0 of 1</translation>
+    </message>
+    <message>
         <source>Watch lots like this</source>
         <translation>Let op partijen zoals deze</translation>
     </message>
@@ -201,6 +237,18 @@ Automatisch kopen aanzetten?</translation>
     <message>
         <source>clock %1 taken for the buy, clock %2 comes back</source>
         <translation>klok %1 genomen voor de koop, klok %2 komt terug</translation>
+    </message>
+    <message>
+        <source>the order of rule [%1] is no unit and total from 1 to 1000000</source>
+        <translation>de order van regel [%1] heeft geen eenheid en totaal van 1 tot 1000000</translation>
+    </message>
+    <message>
+        <source>the period or the last-box switch of rule [%1] cannot be read</source>
+        <translation>de periode of de laatste-kist-schakelaar van regel [%1] is onleesbaar</translation>
+    </message>
+    <message>
+        <source>the budget &quot;%2&quot; of rule [%1] is no amount</source>
+        <translation>het budget &quot;%2&quot; van regel [%1] is geen bedrag</translation>
     </message>
 </context>
 <context>

@@ -91,6 +91,42 @@ Ligar a compra automática?</translation>
         <translation>Não foi possível ler as suas regras de vigia (%1); foram guardadas à parte como %2. Nenhuma regra vigia e nada é comprado automaticamente.</translation>
     </message>
     <message>
+        <source>the file cannot be read</source>
+        <translation>o ficheiro não pode ser lido</translation>
+    </message>
+    <message>
+        <source>the file holds binary data</source>
+        <translation>o ficheiro contém dados binários</translation>
+    </message>
+    <message>
+        <source>the number of rules (Rules= under [WATCH]) is missing</source>
+        <translation>falta o número de regras (Rules= em [WATCH])</translation>
+    </message>
+    <message>
+        <source>the file holds %1 rules; at most %2 are read</source>
+        <translation>o ficheiro tem %1 regras; no máximo são lidas %2</translation>
+    </message>
+    <message>
+        <source>rule [%1] is missing</source>
+        <translation>falta a regra [%1]</translation>
+    </message>
+    <message>
+        <source>the limit &quot;%2&quot; of rule [%1] is no price</source>
+        <translation>o limite &quot;%2&quot; da regra [%1] não é um preço</translation>
+    </message>
+    <message>
+        <source>the amount of rule [%1] is neither a number of boxes nor ALL</source>
+        <translation>a quantidade da regra [%1] não é um número de caixas nem ALL</translation>
+    </message>
+    <message>
+        <source>the sub-buyer of rule [%1] is no number</source>
+        <translation>o subcomprador da regra [%1] não é um número</translation>
+    </message>
+    <message>
+        <source>AutoBuy= or Active= of rule [%1] is not 0 or 1</source>
+        <translation>AutoBuy= ou Active= da regra [%1] não é 0 nem 1</translation>
+    </message>
+    <message>
         <source>Watch lots like this</source>
         <translation>Vigiar lotes como este</translation>
     </message>
@@ -201,6 +237,18 @@ Ligar a compra automática?</translation>
     <message>
         <source>clock %1 taken for the buy, clock %2 comes back</source>
         <translation>relógio %1 usado para a compra, o relógio %2 volta</translation>
+    </message>
+    <message>
+        <source>the order of rule [%1] is no unit and total from 1 to 1000000</source>
+        <translation>a encomenda da regra [%1] não tem unidade e total de 1 a 1000000</translation>
+    </message>
+    <message>
+        <source>the period or the last-box switch of rule [%1] cannot be read</source>
+        <translation>o período ou a opção da última caixa da regra [%1] não se consegue ler</translation>
+    </message>
+    <message>
+        <source>the budget &quot;%2&quot; of rule [%1] is no amount</source>
+        <translation>o orçamento &quot;%2&quot; da regra [%1] não é um valor</translation>
     </message>
 </context>
 <context>
