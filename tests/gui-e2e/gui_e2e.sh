@@ -178,9 +178,9 @@ drag_tile 268 50 200 300
 # Its number makes it the buyer's current clock, the one the function keys buy on.
 xdotool mousemove --sync --window "$main" 45 144 click 1
 wait_for 20 "clock 1 followed" sim_says 'DEMO follows clock 1'
-# The sub-buyer 4121 under the frame (below the going-price line), right of the buyer's own
+# The sub-buyer 4121 under the frame (below the going-price line and the credit warning), right of the buyer's own
 # number 412: the purchases on clock 1 go to it.
-xdotool mousemove --sync --window "$main" 174 349 click 1
+xdotool mousemove --sync --window "$main" 174 365 click 1
 
 # ---- buy 3 boxes with F3 while the price runs: right after the next start of clock 1
 step "F3 while the price runs"
@@ -299,7 +299,7 @@ shot 8-no-number-on-clock-2
 ! sim_says 'DEMO buys [0-9]* on clock 2 ' || fail "F3 sent a buy on clock 2 with no number chosen there"
 
 step "choose 4122 on clock 2, F3 buys there for it"
-xdotool mousemove --sync --window "$main" 629 349 click 1
+xdotool mousemove --sync --window "$main" 629 365 click 1
 starts2() { grep -c '\[gateway\] -> .* ClockStart KlokID=2 ' "$sim_log" || true; }
 starts_before=$(starts2)
 next_start2() { alive "$sim_pid" quaysim; [ "$(starts2)" -gt "$starts_before" ]; }

@@ -43,6 +43,19 @@ bool WaitFor(const std::function<bool()>& aDone, int aMs = 20000)
 class AutoBuyEndToEnd : public ::testing::Test
 {
 protected:
+    // The test's place in this file.
+    static int TestIndex()
+    {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        static const QStringList names = {"AnArmedRuleBuysTheWatchedLotAtItsLimitAndThePurchaseIsWritten",
+                                          "AnOrderOfFourBoxesIsFilledAcrossReOffersAndNeverPassed",
+                                          "TheCapPerLotHoldsAcrossReOffersOfTheLot",
+                                          "AnOrderInKilogramsStopsAtOrBelowItsTotal",
+                                          "AKeyBuyCountsAndARestartKeepsTheRemainder",
+                                          "MakesTheOneBuyThatFitsAndThenSaysNoCreditWithoutSending"};
+        return test != nullptr ? std::max<qsizetype>(0, names.indexOf(QLatin1String(test->name()))) : 0;
+    }
+
     void SetUp() override { StartDesk({}, false); }
 
     // quaysim with the watched lot (and with aSecondLot another like it) put on clock 1 on demand,
@@ -194,8 +207,9 @@ protected:
 
     QTemporaryDir home;
     QByteArray oldDataHome;
-    const QByteArray serverIP = "127.0.96.1";
-    const QByteArray gatewayIP = "127.0.96.2";
+    // Each test its own pair, 127.0.96.(10 n + 1) and (10 n + 2), so that ctest runs them side by side.
+    const QByteArray serverIP = "127.0.96." + QByteArray::number(10 * TestIndex() + 1);
+    const QByteArray gatewayIP = "127.0.96." + QByteArray::number(10 * TestIndex() + 2);
     qint64 jumpMs = 0;
     QList<QByteArray> simLog;
     std::unique_ptr<TSimApp> sim;

@@ -22,7 +22,7 @@ struct TEngineRun
     std::function<void(int, TClockEngine&, TAutoBuyArming&)> BeforeStep;
     QList<QByteArray> Sent; // SelectClock and SendBuyIntention calls, in order
     // After the run, the auto-buyer still listening.
-    std::function<void(TClockEngine&)> After;
+    std::function<void(TClockEngine&)> After = {};
 };
 
 class EngineAutoBuy : public EngineTest, public testing::WithParamInterface<TEngineRun>
