@@ -98,7 +98,8 @@ TAutoBuyVerdict TAutoBuyer::Readiness(const TClockInfo& aClock)
     const int rule = ArmedRuleOn(aClock);
     if (rule < 0)
         return {};
-    const TMatch& match = mMatches[static_cast<std::size_t>(aClock.ClockNr)];
+    mBook.SetToday(mHost.Now().date());
+    TMatch& match = mMatches[static_cast<std::size_t>(aClock.ClockNr)];
     TAutoBuyState state = StateAt(aClock, match);
     return AutoBuyReadiness(mRules[rule], state);
 }
@@ -116,14 +117,17 @@ void TAutoBuyer::LotAnnounced(const TClockInfo& aClock)
     const int armable = mArmable.FirstMatch(LotFactsOf(aClock));
     if (armable < 0)
         return;
+    const QDate today = mHost.Now().date();
+    mBook.SetToday(today);
     match.Rule = mArmableIndex[armable];
     match.CheckID = aClock.LotCheckID;
-    match.LotKey = OrderLotKey(FromWindows1252(aClock.Vessel), aClock.LotNumber, mHost.Now().date());
+    match.LotKey = OrderLotKey(FromWindows1252(aClock.Vessel), aClock.LotNumber, today);
 }
 
-TAutoBuyState TAutoBuyer::StateAt(const TClockInfo& aClock, const TMatch& aMatch)
+TAutoBuyState TAutoBuyer::StateAt(const TClockInfo& aClock, TMatch& aMatch)
 {
-    mBook.SetToday(mHost.Now().date());
+    // The book's day was set when the lot was announced: reading the wall clock costs more than
+    // the rest of a price step.
     TAutoBuyState state;
     state.LoggedIn = mHost.IsLoggedIn();
     state.InFrame = mHost.IsClockInFrame(aClock.ClockNr);
@@ -137,7 +141,13 @@ TAutoBuyState TAutoBuyer::StateAt(const TClockInfo& aClock, const TMatch& aMatch
     state.IsCurrentClock = current == aClock.ClockNr;
     state.CurrentClockRunning = !state.IsCurrentClock && current > 0 && mHost.IsPriceRunning(current);
     state.FrameSubBuyer = mHost.FrameSubBuyer(aClock.ClockNr);
-    state.OfferedSubBuyers = OfferedSubBuyers(aClock);
+    if (aMatch.BuyerID != aClock.BuyerID.Text() || aMatch.Subnumbers != aClock.Subnumbers.Text()
+        || (aMatch.Offered.isEmpty() && !aClock.BuyerID.IsEmpty())) {
+        aMatch.BuyerID = aClock.BuyerID.Text();
+        aMatch.Subnumbers = aClock.Subnumbers.Text();
+        aMatch.Offered = OfferedSubBuyers(aClock);
+    }
+    state.OfferedSubBuyers = aMatch.Offered;
     state.LotBoxes = aClock.BoxesToSell;
     state.BoxWeightTenths = static_cast<int>(std::llround(aClock.Weight * 10.0));
     state.Room = mBook.Room(aMatch.Rule, aMatch.LotKey);
@@ -178,19 +188,18 @@ void TAutoBuyer::PriceTicked(const TClockInfo& aClock)
         return;
     }
     // Settled before the host is called: whatever the buy does in return cannot buy twice. The
-    // commitment holds the order and the credit until the sale or the next start settles it.
+    // commitment, made as soon as the buy is out, holds the order and the credit until the sale
+    // or the next start settles it; the host answers nothing back from inside the buy.
     match.Done = true;
-    TOrderCommitment commitment{rule.Id, match.LotKey, verdict.Boxes,
-                                std::int64_t(verdict.Boxes) * state.BoxWeightTenths, verdict.Cost};
-    mBook.Commit(aClock.ClockNr, commitment);
     const int currentBefore = mHost.CurrentClock();
     if (!mHost.BuyNow(aClock.ClockNr, verdict.SubBuyer, verdict.Amount)) {
-        mBook.Settle(aClock.ClockNr);
         qCWarning(lcAutoBuy).noquote() << "auto-buy rule" << rule.Name << "clock" << aClock.ClockNr
                                        << "at" << verdict.Price << ": the buy was not sent";
         emit NotBought(aClock.ClockNr, rule.Name, TAutoBuyReason::AlreadyBought);
         return;
     }
+    mBook.Commit(aClock.ClockNr, {rule.Id, match.LotKey, verdict.Boxes,
+                                  std::int64_t(verdict.Boxes) * state.BoxWeightTenths, verdict.Cost});
     TAutoBuyRecord record{aClock.ClockNr, rule.Name, aClock.LotCheckID, verdict.Price, verdict.Amount,
                           verdict.SubBuyer, rule.Id, verdict.Boxes, 0};
     record.Remaining = mBook.Room(match.Rule, match.LotKey).Remaining;

@@ -111,9 +111,14 @@ private:
         QByteArray LotKey;
         bool Done = false; // bought, or told why not for good: the lot is settled for this rule
         TAutoBuyReason Told = TAutoBuyReason::Buy; // the last passing reason told, once
+        // The clock's sub-buyers as last read, kept while its texts stay the same: parsing them
+        // at every price step would cost more than the decision.
+        QByteArray BuyerID;
+        QByteArray Subnumbers;
+        QList<int> Offered;
     };
 
-    TAutoBuyState StateAt(const TClockInfo& aClock, const TMatch& aMatch);
+    TAutoBuyState StateAt(const TClockInfo& aClock, TMatch& aMatch);
     void TellNotBought(const TClockInfo& aClock, const QString& aRuleName, const TAutoBuyVerdict& aVerdict);
     void Settled(int aClockNr);
 

@@ -164,8 +164,9 @@ TOrderRoom TOrderBook::Room(int aRuleIndex, const QByteArray& aLotKey) const
         return room;
     const TWatchRule& rule = mRules[aRuleIndex];
     const TWatchOrder& order = *mOrders[static_cast<std::size_t>(aRuleIndex)];
+    static const TOrderProgress none;
     const auto found = mProgress.constFind(rule.Id);
-    const TOrderProgress progress = found == mProgress.cend() ? TOrderProgress{} : *found;
+    const TOrderProgress& progress = found == mProgress.cend() ? none : *found;
 
     std::int64_t pending = 0;
     std::int64_t pendingOnLot = 0;
