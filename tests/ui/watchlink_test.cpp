@@ -177,6 +177,13 @@ TEST(WatchMarksCredit, TheArmedMarkSaysWhenTheCreditStopsTheBuy)
     EXPECT_EQ(frame.WatchMark()->text(), QString::fromUtf8("AUTO: sem crédito"));
     EXPECT_EQ(QuayStyle::Look(frame.WatchMark()), "watched");
     if (const QString folder = qEnvironmentVariable("QUAYDESK_SHOT_DIR"); !folder.isEmpty()) {
+        QuayStyle::Apply(*qApp); // as the buyer sees it
+        TClockInfo shown = lot;
+        shown.Vessel = "Mar Azul";
+        shown.Quality = "A";
+        shown.Presentation = "Inteiro";
+        shown.WeightTotal = 40.0;
+        frame.ShowClockInfo(shown);
         frame.Notify(NotifyCode::Price, 415); // at the limit: the price keeps its colour, no buy is promised
         frame.resize(458, 390);
         frame.show();

@@ -186,6 +186,7 @@ TEST(WatchScreenshot, RulesWindowWithAFewRules)
     QuayStyle::Apply(*qApp);
     TWatchRulesWindow window(store, LanguageIndex::English);
     window.EditRule(0);
+    window.resize(1274, 760); // as it opens on a 1280x1024 screen, not the test screen's 800x600
     window.show();
     QCoreApplication::processEvents();
     const QImage image = window.grab().toImage();
