@@ -1,6 +1,7 @@
 // The clock frame's warning that the lot on offer would cost more than the available credit,
 // driven with the notifications the engine sends: the credit to every listener, the lot and the
 // price steps to the frame showing the clock. Screenshots go to $QUAYDESK_SHOT_DIR when set.
+#include "frameshot.h"
 #include "uitestsupport.h"
 #include "unclockframe.h"
 #include "unmain.h"
@@ -66,15 +67,6 @@ protected:
         return frame.CreditShortfall()->text();
     }
 
-    static void Shoot(TClockFrame& aFrame, const char* aName)
-    {
-        const QString folder = qEnvironmentVariable("QUAYDESK_SHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        aFrame.show();
-        EXPECT_TRUE(aFrame.grab().save(folder + QLatin1Char('/') + QLatin1String(aName)));
-    }
 
     FakeClockEngine engine;
     TClockFrame frame;
@@ -220,7 +212,7 @@ TEST_F(CreditShortfall, TheWarningFitsUnderThePriceAndNothingMovesWhenItComes)
     engine.NotifyClock(ClockNr, NotifyCode::Price, 1250);
     EXPECT_EQ(Shown(), QStringLiteral("Crédito: faltam 553.50"));
     frame.layout()->activate();
-    Shoot(frame, "clockframe-credit-short.png");
+    ShootFrame(frame, "clockframe-credit-short.png");
 }
 
 // The warning's row costs the frame height; in the main window's place the frame must still hold

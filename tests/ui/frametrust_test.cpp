@@ -3,6 +3,7 @@
 // a reconnect. Screenshots of a real frame go to $QUAYDESK_SHOT_DIR when that is set.
 #include "buyfeedback.h"
 #include "clockcircle.h"
+#include "frameshot.h"
 #include "uitestsupport.h"
 #include "unbuyerselectionframe.h"
 #include "unclockframe.h"
@@ -60,16 +61,6 @@ protected:
         QMetaObject::invokeMethod(aTimer, "timeout");
     }
 
-    // Saves a grab of aFrame when screenshots are asked for.
-    static void Shoot(TClockFrame& aFrame, const char* aName)
-    {
-        const QString folder = qEnvironmentVariable("QUAYDESK_SHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        aFrame.show();
-        EXPECT_TRUE(aFrame.grab().save(folder + QLatin1Char('/') + QLatin1String(aName)));
-    }
 
     FakeClockEngine engine;
     TClockFrame frame1;
@@ -108,7 +99,7 @@ TEST_F(FrameTrust, AReasonShowsInTheBuyersLanguageForAFewSeconds)
     frame1.show();
     EXPECT_EQ(PaintedColour(frame1.Notice(), QPoint(4, 4)), QColor(Qt::yellow));
     EXPECT_LE(frame1.Notice()->sizeHint().width(), frame1.Notice()->width());
-    Shoot(frame1, "clockframe-reason.png");
+    ShootFrame(frame1, "clockframe-reason.png");
 }
 
 TEST_F(FrameTrust, AnUnconfirmedBuyAndALostLotShowInRed)
@@ -126,7 +117,7 @@ TEST_F(FrameTrust, AnUnconfirmedBuyAndALostLotShowInRed)
     EXPECT_EQ(frame1.Price()->text(), QStringLiteral("  10.90"));
     frame1.show();
     EXPECT_EQ(PaintedColour(frame1.Notice(), QPoint(4, 4)), QColor(Qt::red));
-    Shoot(frame1, "clockframe-unconfirmed.png");
+    ShootFrame(frame1, "clockframe-unconfirmed.png");
 
     // A typed amount the auction no longer waits for is not sent.
     frame1.RequestAmount(60000, 12);
@@ -141,7 +132,7 @@ TEST_F(FrameTrust, AnUnconfirmedBuyAndALostLotShowInRed)
     engine.NotifyClock(5, NotifyCode::NotBought, QByteArray());
     EXPECT_EQ(frame1.Notice()->text(), QStringLiteral("Não comprado\nO lote seguiu sem si"));
 
-    Shoot(frame1, "clockframe-notbought.png");
+    ShootFrame(frame1, "clockframe-notbought.png");
 
     // Another clock on the frame does not inherit the notice.
     ASSERT_TRUE(DropClockTile(frame1, 7));

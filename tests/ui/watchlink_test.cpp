@@ -2,6 +2,7 @@
 // that an active rule matches, armed or not, and how the price changes its look at the limit.
 #include "autobuyer.h"
 #include "clocktile.h"
+#include "frameshot.h"
 #include "quaystyle.h"
 #include "unclockframe.h"
 #include "unclockselectorframe.h"
@@ -176,7 +177,7 @@ TEST(WatchMarksCredit, TheArmedMarkSaysWhenTheCreditStopsTheBuy)
     link.Notify(NotifyCode::Credit, QByteArray("125.99|255"));
     EXPECT_EQ(frame.WatchMark()->text(), QString::fromUtf8("AUTO: sem crédito"));
     EXPECT_EQ(QuayStyle::Look(frame.WatchMark()), "watched");
-    if (const QString folder = qEnvironmentVariable("QUAYDESK_SHOT_DIR"); !folder.isEmpty()) {
+    if (!qEnvironmentVariable("QUAYDESK_SHOT_DIR").isEmpty()) {
         QuayStyle::Apply(*qApp); // as the buyer sees it
         TClockInfo shown = lot;
         shown.Vessel = "Mar Azul";
@@ -186,9 +187,7 @@ TEST(WatchMarksCredit, TheArmedMarkSaysWhenTheCreditStopsTheBuy)
         frame.ShowClockInfo(shown);
         frame.Notify(NotifyCode::Price, 415); // at the limit: the price keeps its colour, no buy is promised
         frame.resize(458, 390);
-        frame.show();
-        QDir().mkpath(folder);
-        EXPECT_TRUE(frame.grab().save(folder + QStringLiteral("/clockframe-auto-nocredit.png")));
+        ShootFrame(frame, "clockframe-auto-nocredit.png");
     }
 
     host.Credit = 126.00;
