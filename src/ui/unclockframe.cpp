@@ -149,13 +149,16 @@ void TClockFrame::BuildControls()
     lblMarketLine->setFixedHeight(15); // the frame does not jump when a line appears
     lblMarketLine->setStyleSheet(QStringLiteral("color: rgb(255, 255, 160); font-size: 12px;"));
     result->addWidget(lblMarketLine, 2, 1, 1, 4);
-    // Under the circle: the watched lot's limit, "AUTO" while a rule would buy it.
+    // Under the circle, left of the credit warning: the watched lot's limit and what its order
+    // still takes, "AUTO" while a rule can buy it, or what stops it. It spans three columns and
+    // never widens them: a long mark must not squeeze the price box.
     lblWatchMark = PlainText::NewLabel(this);
     lblWatchMark->setObjectName(QStringLiteral("lblWatchMark"));
     lblWatchMark->setAlignment(Qt::AlignCenter);
     lblWatchMark->setFixedHeight(15);
+    lblWatchMark->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     lblWatchMark->hide();
-    result->addWidget(lblWatchMark, 2, 0);
+    result->addWidget(lblWatchMark, 3, 0, 1, 3, Qt::AlignLeft);
     // Under the going-price line, right under the price it speaks of. Its row is always kept, so
     // nothing below moves while the price runs across the credit line.
     lblCreditShortfall = PlainText::NewLabel(this);
@@ -166,7 +169,7 @@ void TClockFrame::BuildControls()
     keepRow.setRetainSizeWhenHidden(true);
     lblCreditShortfall->setSizePolicy(keepRow);
     lblCreditShortfall->hide();
-    result->addWidget(lblCreditShortfall, 3, 1, 1, 4, Qt::AlignRight);
+    result->addWidget(lblCreditShortfall, 3, 3, 1, 2, Qt::AlignRight);
 
     auto* lot = new QGridLayout;
     lot->setHorizontalSpacing(4);

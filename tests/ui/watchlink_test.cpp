@@ -9,6 +9,7 @@
 #include "watchlink.h"
 #include "watchlist.h"
 #include "watchruleswindow.h"
+#include "watchtexts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <QDir>
+#include <QLayout>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +233,45 @@ TEST(WatchLotLike, OpensTheRulesWindowWithTheLotFilledIn)
         frame.WatchLot(c.Row);
         EXPECT_EQ(species, c.Species) << c.Row;
         EXPECT_EQ(size, c.Size) << c.Row;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every mark the frame can show, in every language, fits beside the longest credit warning in the
+// frame's slot of the main window, and a mark never narrows the price box.
+TEST(WatchMarkRoom, EveryMarkFitsWholeAndLeavesThePriceBoxAlone)
+{
+    QuayStyle::Apply(*qApp); // the mark's own font, as the buyer sees it
+    TClockFrame frame;
+    frame.resize(448, 390);
+    frame.show();
+    // The longest credit warning beside it: a heavy lot at the highest price, no credit at all.
+    frame.Notify(10, 99999.9);
+    frame.Notify(NotifyCode::Credit, QByteArray("-9000000000000.00|255"));
+    frame.Notify(NotifyCode::Price, 99999);
+    frame.layout()->activate();
+    const int priceWidth = frame.Price()->width();
+    TWatchOrder kilograms;
+    kilograms.Unit = TWatchOrder::TUnit::Kilograms;
+    for (int language : {LanguageIndex::Dutch, LanguageIndex::English, LanguageIndex::Portuguese}) {
+        QStringList marks = {ArmedLimitText(99999, OrderRemainingText(kilograms, 9'999'995, language))};
+        for (int reason = 0; reason <= static_cast<int>(TAutoBuyReason::DailyBudgetSpent); ++reason) {
+            if (const QString text = AutoBuyNotReadyText(static_cast<TAutoBuyReason>(reason), language); !text.isEmpty())
+                marks.append(text);
+        }
+        for (const QString& mark : marks) {
+            frame.SetWatchMark(mark, 420, false);
+            frame.layout()->activate();
+            const QLabel* label = frame.WatchMark();
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(mark)) << mark.toStdString();
+            EXPECT_EQ(frame.Price()->width(), priceWidth) << mark.toStdString();
+            if (!frame.CreditShortfall()->isHidden()) {
+                EXPECT_FALSE(label->geometry().intersects(frame.CreditShortfall()->geometry())) << mark.toStdString();
+            }
+        }
     }
 }
 

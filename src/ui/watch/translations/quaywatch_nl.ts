@@ -180,7 +180,7 @@ Automatisch kopen aanzetten?</translation>
     </message>
     <message>
         <source>AUTO: lot larger than the order</source>
-        <translation>AUTO: partij groter dan de order</translation>
+        <translation>AUTO: partij te groot</translation>
     </message>
     <message>
         <source>AUTO: lot weight unknown</source>

@@ -180,7 +180,7 @@ Ligar a compra automática?</translation>
     </message>
     <message>
         <source>AUTO: lot larger than the order</source>
-        <translation>AUTO: lote maior que a encomenda</translation>
+        <translation>AUTO: lote maior que o resto</translation>
     </message>
     <message>
         <source>AUTO: lot weight unknown</source>
@@ -200,7 +200,7 @@ Ligar a compra automática?</translation>
     </message>
     <message>
         <source>AUTO: daily budget spent</source>
-        <translation>AUTO: orçamento diário esgotado</translation>
+        <translation>AUTO: sem orçamento diário</translation>
     </message>
     <message>
         <source>AUTO: purchases unreadable</source>
