@@ -45,7 +45,7 @@ QString Question(int aLanguage)
     return WatchLanguage::Text(aLanguage, Context,
                                QT_TRANSLATE_NOOP("AutoBuy", "Auto-buy spends your money. With auto-buy on, the program buys "
                                                             "by itself, without a key press, at the first price at or below "
-                                                            "a rule's limit, for the rule's amount. Esc stops every auto-buy "
+                                                            "a rule's limit, at most what remains of its order. Esc stops every auto-buy "
                                                             "at once.\n\nSwitch auto-buy on?"));
 }
 

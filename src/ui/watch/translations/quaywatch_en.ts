@@ -16,10 +16,10 @@
         <translation>No</translation>
     </message>
     <message>
-        <source>Auto-buy spends your money. With auto-buy on, the program buys by itself, without a key press, at the first price at or below a rule's limit, for the rule's amount. Esc stops every auto-buy at once.
+        <source>Auto-buy spends your money. With auto-buy on, the program buys by itself, without a key press, at the first price at or below a rule's limit, at most what remains of its order. Esc stops every auto-buy at once.
 
 Switch auto-buy on?</source>
-        <translation>Auto-buy spends your money. With auto-buy on, the program buys by itself, without a key press, at the first price at or below a rule's limit, for the rule's amount. Esc stops every auto-buy at once.
+        <translation>Auto-buy spends your money. With auto-buy on, the program buys by itself, without a key press, at the first price at or below a rule's limit, at most what remains of its order. Esc stops every auto-buy at once.
 
 Switch auto-buy on?</translation>
     </message>

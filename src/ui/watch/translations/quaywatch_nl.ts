@@ -16,10 +16,10 @@
         <translation>Nee</translation>
     </message>
     <message>
-        <source>Auto-buy spends your money. With auto-buy on, the program buys by itself, without a key press, at the first price at or below a rule's limit, for the rule's amount. Esc stops every auto-buy at once.
+        <source>Auto-buy spends your money. With auto-buy on, the program buys by itself, without a key press, at the first price at or below a rule's limit, at most what remains of its order. Esc stops every auto-buy at once.
 
 Switch auto-buy on?</source>
-        <translation>Automatisch kopen geeft uw geld uit. Met automatisch kopen aan koopt het programma zelf, zonder toetsaanslag, bij de eerste prijs op of onder de limiet van een regel, voor de hoeveelheid van de regel. Esc stopt alle automatische aankopen tegelijk.
+        <translation>Automatisch kopen geeft uw geld uit. Met automatisch kopen aan koopt het programma zelf, zonder toetsaanslag, bij de eerste prijs op of onder de limiet van een regel, hoogstens wat er van de order nog rest. Esc stopt alle automatische aankopen tegelijk.
 
 Automatisch kopen aanzetten?</translation>
     </message>

@@ -16,10 +16,10 @@
         <translation>Não</translation>
     </message>
     <message>
-        <source>Auto-buy spends your money. With auto-buy on, the program buys by itself, without a key press, at the first price at or below a rule's limit, for the rule's amount. Esc stops every auto-buy at once.
+        <source>Auto-buy spends your money. With auto-buy on, the program buys by itself, without a key press, at the first price at or below a rule's limit, at most what remains of its order. Esc stops every auto-buy at once.
 
 Switch auto-buy on?</source>
-        <translation>A compra automática gasta o seu dinheiro. Com a compra automática ligada, o programa compra sozinho, sem premir uma tecla, ao primeiro preço igual ou abaixo do limite de uma regra, na quantidade da regra. Esc pára todas as compras automáticas de uma vez.
+        <translation>A compra automática gasta o seu dinheiro. Com a compra automática ligada, o programa compra sozinho, sem premir uma tecla, ao primeiro preço igual ou abaixo do limite de uma regra, no máximo o que falta da encomenda. Esc pára todas as compras automáticas de uma vez.
 
 Ligar a compra automática?</translation>
     </message>
