@@ -44,6 +44,15 @@ std::int64_t CreditShortfallCents(std::int32_t aPrice, std::int32_t aWeightTenth
     return lacking > 0 ? (lacking + 9) / 10 : 0;
 }
 
+std::optional<std::int64_t> ParseTypedCents(QByteArrayView aText)
+{
+    QByteArray text = aText.trimmed().toByteArray();
+    if (text.startsWith('-'))
+        return std::nullopt;
+    text.replace(',', '.');
+    return ParseCreditCents(text);
+}
+
 QByteArray FormatCreditCents(std::int64_t aCents)
 {
     const std::int64_t cents = std::clamp(aCents, -MaxCreditCents, MaxCreditCents);

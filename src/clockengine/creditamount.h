@@ -26,3 +26,7 @@ std::int64_t CreditShortfallCents(std::int32_t aPrice, std::int32_t aWeightTenth
 
 // "553.50", "-0.01": '.' as the decimal separator, held within MaxCreditCents either way.
 QByteArray FormatCreditCents(std::int64_t aCents);
+
+// An amount of money as the buyer types it, in hundredths: "800", "800,5", "800.50", blanks
+// around. nullopt for anything else, a negative amount included.
+std::optional<std::int64_t> ParseTypedCents(QByteArrayView aText);

@@ -1,5 +1,7 @@
 #include "enginesettings.h"
 
+#include "creditamount.h"
+
 #include "datafolder.h"
 
 namespace {
@@ -56,36 +58,13 @@ TEngineSettings TSettingsFile::Read() const
     settings.InternetBuyer = ProfileInteger(document.Value(LoginSection, InternetBuyerKey), 1) == 1;
     settings.LoginID = document.Value(LoginSection, LoginIDKey).value_or(QByteArray()).toUpper();
     if (const QByteArray budget = document.Value(WatchSection, DailyBudgetKey).value_or(QByteArray()).trimmed(); !budget.isEmpty())
-        settings.DailyAutoBuyBudget = ParseBudgetText(budget).value_or(0);
+        settings.DailyAutoBuyBudget = ParseTypedCents(budget).value_or(0);
     return settings;
 }
 
 void TSettingsFile::WriteDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget)
 {
-    mFile.WriteEntries({{WatchSection, DailyBudgetKey, aBudget ? BudgetText(*aBudget) : QByteArray()}});
-}
-
-std::optional<std::int64_t> ParseBudgetText(const QByteArray& aText)
-{
-    QByteArray text = aText.trimmed();
-    text.replace(',', '.');
-    const qsizetype dot = text.indexOf('.');
-    const QByteArray whole = dot < 0 ? text : text.left(dot);
-    const QByteArray cents = dot < 0 ? QByteArray() : text.mid(dot + 1);
-    if (whole.isEmpty() || whole.size() > 10 || cents.size() > 2)
-        return std::nullopt;
-    for (const QByteArray& part : {whole, cents}) {
-        for (char c : part) {
-            if (c < '0' || c > '9')
-                return std::nullopt;
-        }
-    }
-    return whole.toLongLong() * 100 + cents.leftJustified(2, '0').toLongLong();
-}
-
-QByteArray BudgetText(std::int64_t aHundredths)
-{
-    return QByteArray::number(aHundredths / 100) + '.' + QByteArray::number(aHundredths % 100).rightJustified(2, '0');
+    mFile.WriteEntries({{WatchSection, DailyBudgetKey, aBudget ? FormatCreditCents(*aBudget) : QByteArray()}});
 }
 
 void TSettingsFile::WriteAmountKeys(const TAmountKeys& aKeys)

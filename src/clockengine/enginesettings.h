@@ -42,10 +42,9 @@ struct TEngineSettings
     std::optional<std::int64_t> DailyAutoBuyBudget;
 };
 
-// "800.00", "800,5", "800" -> hundredths; nullopt for anything else. The settings read a value
-// that is there but unreadable as a budget of 0: a damaged file must not lift the ceiling.
-std::optional<std::int64_t> ParseBudgetText(const QByteArray& aText);
-QByteArray BudgetText(std::int64_t aHundredths);
+// [WATCH] DAILYBUDGET is written as FormatCreditCents writes it and read with ParseTypedCents; a
+// value that is there but unreadable reads as a budget of 0: a damaged file must not lift the
+// ceiling.
 
 // The settings file of the engine. Reads give defaults for missing keys and for integers that are
 // no number; each write is on disk, whole, when it returns (EFileError otherwise; EProfileError,

@@ -1,6 +1,7 @@
 #include "unsettings.h"
 
 #include "amountspinbox.h"
+#include "creditamount.h"
 #include "plaintext.h"
 #include "uilanguage.h"
 
@@ -156,7 +157,7 @@ void TfrmSettings::LoadAmountKeys(const TAmountKeys& aKeys)
 void TfrmSettings::LoadDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget)
 {
     mDailyAutoBuyBudget = aBudget;
-    edDailyBudget->setText(aBudget ? QString::fromLatin1(BudgetText(*aBudget)) : QString());
+    edDailyBudget->setText(aBudget ? QString::fromLatin1(FormatCreditCents(*aBudget)) : QString());
     lblBudgetMessage->clear();
 }
 
@@ -171,7 +172,7 @@ void TfrmSettings::pnlSaveClick()
     std::optional<std::int64_t> budget;
     if (const QString typed = edDailyBudget->text().trimmed(); !typed.isEmpty()) {
         // A 0 is a budget too: no automatic buy today.
-        budget = ParseBudgetText(typed.toLatin1());
+        budget = ParseTypedCents(typed.toLatin1());
         if (!budget) {
             lblBudgetMessage->setText(UiLanguage::Text(
                 mLanguage, Context, "THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE"));

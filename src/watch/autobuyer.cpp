@@ -254,19 +254,7 @@ void TAutoBuyer::SaleSeen(const TSaleRecord& aSale)
     int ruleId = 0;
     const bool wasAutomatic = mBook.Settle(aSale.ClockNr, &ruleId);
     if (aSale.Own) {
-        TOrderPurchase purchase;
-        purchase.Time = aSale.Time;
-        purchase.ClockNr = aSale.ClockNr;
-        purchase.Reference = aSale.Reference;
-        purchase.Price = aSale.Price;
-        purchase.Boxes = aSale.Boxes;
-        purchase.WeightTenths = aSale.WeightTenths;
-        purchase.Lot = {FromWindows1252(aSale.Species),      FromWindows1252(aSale.Size),
-                        FromWindows1252(aSale.Quality),      FromWindows1252(aSale.Presentation),
-                        FromWindows1252(aSale.Vessel),       FromWindows1252(aSale.AuctionName),
-                        FromWindows1252(aSale.AuctionShortName)};
-        purchase.LotNumber = aSale.LotNumber;
-        purchase.RuleId = wasAutomatic ? ruleId : 0;
+        const TOrderPurchase purchase = OrderPurchaseOf(aSale, wasAutomatic ? ruleId : 0);
         mBook.SetToday(mHost.Now().date());
         mBook.Add(purchase);
         emit PurchaseCounted(purchase);

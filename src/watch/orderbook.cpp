@@ -1,5 +1,7 @@
 #include "orderbook.h"
 
+#include "windows1252.h"
+
 #include <algorithm>
 
 namespace {
@@ -15,6 +17,24 @@ bool HallKnown(const TLotFacts& aLot)
 }
 
 } // namespace
+
+TOrderPurchase OrderPurchaseOf(const TSaleRecord& aSale, int aRuleId)
+{
+    TOrderPurchase purchase;
+    purchase.Time = aSale.Time;
+    purchase.ClockNr = aSale.ClockNr;
+    purchase.Reference = aSale.Reference;
+    purchase.Price = aSale.Price;
+    purchase.Boxes = aSale.Boxes;
+    purchase.WeightTenths = aSale.WeightTenths;
+    purchase.Lot = {FromWindows1252(aSale.Species),      FromWindows1252(aSale.Size),
+                    FromWindows1252(aSale.Quality),      FromWindows1252(aSale.Presentation),
+                    FromWindows1252(aSale.Vessel),       FromWindows1252(aSale.AuctionName),
+                    FromWindows1252(aSale.AuctionShortName)};
+    purchase.LotNumber = aSale.LotNumber;
+    purchase.RuleId = aRuleId;
+    return purchase;
+}
 
 QByteArray OrderLotKey(const QString& aVessel, std::int32_t aLotNumber, const QDate& aDay)
 {

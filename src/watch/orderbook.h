@@ -7,6 +7,7 @@
 #pragma once
 
 #include "autobuydecision.h"
+#include "clockevents.h"
 #include "watchrule.h"
 
 #include <QByteArray>
@@ -37,6 +38,9 @@ struct TOrderPurchase
     // Re-offers of one lot share it: vessel, lot number and day.
     QByteArray LotKey() const;
 };
+
+// An own sale seen on the wire as the orders count it; aRuleId for an automatic buy, else 0.
+TOrderPurchase OrderPurchaseOf(const TSaleRecord& aSale, int aRuleId);
 
 // A lot's key as TOrderPurchase::LotKey gives it, for a lot on a clock now.
 QByteArray OrderLotKey(const QString& aVessel, std::int32_t aLotNumber, const QDate& aDay);

@@ -1,6 +1,7 @@
 #include "watchrulefile.h"
 
 #include "atomicfile.h"
+#include "creditamount.h"
 #include "datafolder.h"
 #include "purchasefile.h"
 #include "profilefile.h"
@@ -96,35 +97,16 @@ std::optional<bool> Switch(const QByteArray& aText)
 
 QString PriceText(std::int32_t aHundredths)
 {
-    const QString sign = aHundredths < 0 ? QStringLiteral("-") : QString();
-    const qint64 value = qAbs(qint64(aHundredths));
-    return sign + QString::number(value / 100) + QLatin1Char('.') + QStringLiteral("%1").arg(value % 100, 2, 10, QLatin1Char('0'));
+    return QString::fromLatin1(FormatCreditCents(aHundredths));
 }
 
 std::optional<std::int32_t> ParsePriceText(const QString& aText)
 {
-    QString text = aText.trimmed();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (text.isEmpty() || text.count(QLatin1Char('.')) > 1)
+    // Characters beyond Latin-1 become '?' and are refused with everything else that is no amount.
+    const std::optional<std::int64_t> cents = ParseTypedCents(aText.toLatin1());
+    if (!cents || *cents > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    const QString whole = dot < 0 ? text : text.left(dot);
-    QString cents = dot < 0 ? QString() : text.mid(dot + 1);
-    if (whole.isEmpty() || cents.size() > 2)
-        return std::nullopt;
-    for (const QString& part : {whole, cents}) {
-        for (QChar c : part) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return std::nullopt;
-        }
-    }
-    if (whole.size() > 9)
-        return std::nullopt;
-    cents = cents.leftJustified(2, QLatin1Char('0'));
-    const qint64 value = whole.toLongLong() * 100 + cents.toInt();
-    if (value > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(*cents);
 }
 
 QByteArray SerialiseWatchRules(const QList<TWatchRule>& aRules)

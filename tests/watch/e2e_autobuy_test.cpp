@@ -155,6 +155,11 @@ protected:
     void RunLotToItsEnd(const QList<int>& aLots = {150})
     {
         jumpMs = kPutLotAtMs / 10;
+        WaitUntilWithdrawn(aLots);
+    }
+
+    void WaitUntilWithdrawn(const QList<int>& aLots = {150})
+    {
         const TSimClock* simClock = sim->Gateway().Clock(1);
         for (int lot : aLots)
             ASSERT_TRUE(WaitFor([&] { return simClock->UnsoldLots().contains(lot); }, 60000)) << SimLog().constData();
@@ -236,12 +241,7 @@ TEST_F(AutoBuyEndToEnd, AnArmedRuleBuysTheWatchedLotAtItsLimitAndThePurchaseIsWr
     arming.Arm();
     QSignalSpy bought(buyer.get(), &TAutoBuyer::Bought);
 
-    engine->SetServerIP(serverIP);
-    engine->SetLoginID("DEMO");
-    engine->Login(serverIP, "DEMO", "demo1234");
-    ASSERT_TRUE(WaitFor([&] { return engine->IsLoggedIn() && engine->Clock(1).Active; })) << SimLog().constData();
-    engine->ActivateClock(1, &frame);
-    ASSERT_TRUE(WaitFor([&] { return engine->Clock(1).Subnumbers.Text().contains("4121"); }));
+    LogInFollowingClock1();
     engine->SetSubnumber(&frame, 412); // the frame's own choice, which the rule overrides
 
     jumpMs = kPutLotAtMs / 10; // the scenario runs ten times real time: the lot is put on now
@@ -330,8 +330,7 @@ TEST_F(AutoBuyEndToEnd, AKeyBuyCountsAndARestartKeepsTheRemainder)
     RestartBuyer({order});
     EXPECT_EQ(buyer->Book().Room(0, "").Remaining, 2);
     arming.Arm();
-    const TSimClock* simClock = sim->Gateway().Clock(1);
-    ASSERT_TRUE(WaitFor([&] { return simClock->UnsoldLots().contains(150); }, 60000)) << SimLog().constData();
+    WaitUntilWithdrawn();
     QList<int> each;
     EXPECT_EQ(DemoBoxes(&each), 4) << SimLog().constData();
     EXPECT_EQ(each, (QList<int>{2, 2}));

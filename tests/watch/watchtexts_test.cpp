@@ -153,8 +153,8 @@ TEST(AlertSound, WithoutAWayToSoundPlayIsQuiet)
     }
 }
 
-// The rules window with a few rules in the program's style, saved where the documentation's
-// screenshot is taken from (QUAY_SCREENSHOT_DIR); a plain render check otherwise.
+// The rules window with a few rules in the program's style, without orders in progress; saved as
+// watch.png in QUAY_SCREENSHOT_DIR when asked, a plain render check otherwise.
 TEST(WatchScreenshot, RulesWindowWithAFewRules)
 {
     QTemporaryDir folder;

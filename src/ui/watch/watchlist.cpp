@@ -87,28 +87,28 @@ void TWatchList::LoadPurchases(const QString& aDataFolder, const QByteArray& aLo
 
 void TWatchList::RecordPurchase(const TOrderPurchase& aPurchase)
 {
-    const TOrderBook& book = mAutoBuyer.BookToday();
-    if (const int rule = book.RuleFor(aPurchase); rule >= 0) {
-        const TWatchRule& counted = book.Rules()[rule];
+    if (mJournal) {
+        try {
+            mJournal->Append(aPurchase);
+        } catch (const EFileError& error) {
+            // Counted in this run all the same; after a restart it counts for the first matching rule.
+            qCWarning(lcOrders) << "order journal not written for purchase" << aPurchase.Reference << ":" << error.what();
+        }
+    }
+    if (const int rule = mAutoBuyer.BookToday().RuleFor(aPurchase); rule >= 0)
         qCInfo(lcOrders).noquote() << "purchase" << aPurchase.Reference << "clock" << aPurchase.ClockNr << "lot"
                                    << aPurchase.LotNumber << aPurchase.Boxes << "box(es) at" << aPurchase.Price
                                    << (aPurchase.RuleId > 0 ? "(automatic)" : "(key)") << "counts for order"
-                                   << counted.Name << "-" << OrderRemainingText(*EffectiveOrder(counted),
-                                          OrderedInUnit(*EffectiveOrder(counted))
-                                              - book.Progress(counted.Id).InUnit(EffectiveOrder(counted)->Unit),
-                                          LanguageIndex::English);
-    }
-    if (!mJournal)
-        return;
-    try {
-        mJournal->Append(aPurchase);
-    } catch (const EFileError& error) {
-        // Counted in this run all the same; after a restart it counts for the first matching rule.
-        qCWarning(lcOrders) << "order journal not written for purchase" << aPurchase.Reference << ":" << error.what();
-    }
+                                   << mAutoBuyer.Book().Rules()[rule].Name << "-"
+                                   << RemainingText(rule, LanguageIndex::English);
 }
 
 QString TWatchList::RemainingText(int aRuleIndex)
+{
+    return RemainingText(aRuleIndex, mLanguage);
+}
+
+QString TWatchList::RemainingText(int aRuleIndex, int aLanguage)
 {
     const TOrderBook& book = mAutoBuyer.BookToday();
     if (aRuleIndex < 0 || aRuleIndex >= book.Rules().size())
@@ -118,7 +118,7 @@ QString TWatchList::RemainingText(int aRuleIndex)
     if (!order)
         return {};
     const std::int64_t remaining = OrderedInUnit(*order) - book.Progress(rule.Id).InUnit(order->Unit);
-    return OrderRemainingText(*order, remaining, mLanguage);
+    return OrderRemainingText(*order, remaining, aLanguage);
 }
 
 void TWatchList::SetLanguage(int aLanguage)

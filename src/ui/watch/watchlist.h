@@ -67,6 +67,7 @@ private:
     void RulesChanged(const QList<TWatchRule>& aRules);
     void LoadPurchases(const QString& aDataFolder, const QByteArray& aLoginID);
     void RecordPurchase(const TOrderPurchase& aPurchase);
+    QString RemainingText(int aRuleIndex, int aLanguage);
 
     TWatchRuleStore mStore;
     TAutoBuyArming mArming;

@@ -1,7 +1,7 @@
 #include "watchruleswindow.h"
 
 #include "autobuyconsent.h"
-#include "enginesettings.h"
+#include "creditamount.h"
 #include "orderbook.h"
 #include "plaintext.h"
 #include "watchlanguage.h"
@@ -102,7 +102,7 @@ void SetLook(QWidget* aWidget, const char* aLook)
 // Thousandths of the currency as the buyer reads money: "123.46".
 QString MoneyText(TThousandths aAmount)
 {
-    return QString::fromLatin1(BudgetText((std::max<TThousandths>(aAmount, 0) + 5) / 10));
+    return QString::fromLatin1(FormatCreditCents((std::max<TThousandths>(aAmount, 0) + 5) / 10));
 }
 
 } // namespace
@@ -439,7 +439,7 @@ void TWatchRulesWindow::FillList()
             }
             if (order->Budget)
                 spent = (spent.isEmpty() ? QStringLiteral("-") : spent) + QLatin1Char('/')
-                        + QString::fromLatin1(BudgetText(*order->Budget));
+                        + QString::fromLatin1(FormatCreditCents(*order->Budget));
         }
 
         const QString cells[ColumnCount] = {
@@ -582,7 +582,7 @@ void TWatchRulesWindow::EditNewRule(const TWatchRule& aRule)
     edTotal->setText(order ? QString::number(order->Total) : QString());
     cbPeriod->setCurrentIndex(order && order->Until ? PeriodUntil : PeriodToday);
     dtUntil->setDate(order && order->Until ? *order->Until : mToday);
-    edBudget->setText(order && order->Budget ? QString::fromLatin1(BudgetText(*order->Budget)) : QString());
+    edBudget->setText(order && order->Budget ? QString::fromLatin1(FormatCreditCents(*order->Budget)) : QString());
     chkLastBoxMayPass->setChecked(order && order->LastBoxMayPass);
     OrderChanged();
 
