@@ -448,6 +448,23 @@ TEST_F(WatchRulesWindow, RulesFromBeforeOrdersAreExplainedOnce)
     EXPECT_TRUE(second.Message().isEmpty());
 }
 
+// Long names are cut only while the list lacks room: once the window has its size they stand whole.
+TEST_F(WatchRulesWindow, LongNamesAreWholeWhenTheListHasRoom)
+{
+    TWatchRule rule;
+    rule.Name = "Sardinha para a peixaria";
+    rule.Species = "Sardinha";
+    rule.Order = TWatchOrder{TWatchOrder::TUnit::Boxes, 3, false, std::nullopt, {}, std::nullopt};
+    mStore.Replace({rule});
+    mWindow = std::make_unique<TWatchRulesWindow>(mStore, LanguageIndex::English);
+    mWindow->resize(1274, 880);
+    mWindow->show();
+    QCoreApplication::processEvents();
+    const int shown = mWindow->tblRules->columnWidth(TWatchRulesWindow::ColName);
+    mWindow->tblRules->resizeColumnToContents(TWatchRulesWindow::ColName);
+    EXPECT_EQ(shown, mWindow->tblRules->columnWidth(TWatchRulesWindow::ColName)) << "the name was cut";
+}
+
 TEST(WatchRulesWindowSize, ReadableOnALargeScreenAndFitsASmallOne)
 {
     EXPECT_EQ(TWatchRulesWindow::DefaultSize({1280, 984}), QSize(1274, 880));

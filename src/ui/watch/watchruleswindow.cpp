@@ -8,6 +8,7 @@
 #include "watchrulefile.h"
 #include "watchrulestore.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -140,6 +141,7 @@ void TWatchRulesWindow::BuildControls()
 
     tblRules = new QTableWidget(0, ColumnCount, this);
     tblRules->setObjectName(QStringLiteral("tblRules"));
+    tblRules->viewport()->installEventFilter(this);
     tblRules->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblRules->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblRules->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -486,10 +488,12 @@ void TWatchRulesWindow::FitColumns()
     }
 }
 
-void TWatchRulesWindow::resizeEvent(QResizeEvent* aEvent)
+bool TWatchRulesWindow::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
-    QDialog::resizeEvent(aEvent);
-    FitColumns();
+    // The window's own resize comes before its layout has given the list its new width.
+    if (aWatched == tblRules->viewport() && aEvent->type() == QEvent::Resize)
+        FitColumns();
+    return QDialog::eventFilter(aWatched, aEvent);
 }
 
 void TWatchRulesWindow::ShowAutoBuys()

@@ -104,7 +104,8 @@ public:
     enum TPeriodChoice { PeriodToday, PeriodUntil };
 
 protected:
-    void resizeEvent(QResizeEvent* aEvent) override;
+    // The list's own area, once the layout has sized it: the columns are fitted to it.
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     void BuildControls();
