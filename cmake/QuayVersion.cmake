@@ -8,7 +8,7 @@
 # file, and compiles it into <target>. FILE_VERSION defaults to PROJECT_VERSION widened to four
 # parts, PRODUCT_VERSION to PROJECT_VERSION, PRODUCT_NAME to PROJECT_NAME, INTERNAL_NAME and
 # ORIGINAL_FILENAME to the target name, the language to Dutch (Netherlands) with code page 1252.
-# Items left out read "LEEG". Record layout: see src/logging/Orvo_VersionInfo_V100.h.
+# Items left out read "LEEG". Record layout: see src/logging/versioninfo.h.
 
 # The marker that opens a record, as hex: 0x7F "QUAYVERSIONREC" 0x01.
 set(QUAY_VERSION_RECORD_MARKER_HEX "7f5155415956455253494f4e52454301")

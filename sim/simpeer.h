@@ -4,7 +4,7 @@
 // and send typed records; they never touch a socket.
 #pragma once
 
-#include "OrvoZentarDEFEvents.h"
+#include "zentardefevents.h"
 #include "orvobasezentar.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 // The price run catching up with the auction's clock after a buy the auction never answered: a
 // usual case (30 steps after 1.5 s at 50 ms) and the worst one the engine allows (a million steps
 // of 1 after an hour), plus a refused key, the path a buyer hammering F-keys takes.
-#include "unclockengine.h"
+#include "clockengine.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 // The purchase file at its worst size: 400,000 lines (about 30 MB). What the buyer waits for at
 // login (the engine's logged-in state, the balance and the invoice times) and for one own
 // purchase of the engine, measured on the calling thread as the window would wait for it.
-#include "unclockengine.h"
+#include "clockengine.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,8 +8,8 @@
 // 0 is the path without it. Both run in one process, one after the other, for a fair comparison.
 #include "loopbackpeers.h"
 #include "marketrecorder.h"
-#include "unCommunicationModule.h"
-#include "unclockengine.h"
+#include "communicationmodule.h"
+#include "clockengine.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // One received frame into the protocol log: escaping its control bytes, and the whole line with
 // the day's size check and the append, each next to what the plain text costs.
-#include "unZentarFileLog.h"
+#include "zentarfilelog.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The history loading a long purchase file, and one purchase arriving in the frame, each with the
 // list's own layout and painting on the event loop.
-#include "unTransactionsoverview.h"
-#include "untransactionframe.h"
+#include "transactionsoverviewwindow.h"
+#include "transactionframe.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 // tick. With a credit that covers the lot (the usual case, nothing to show) and one that does not
 // (the shortfall text changes on every tick), beside the price box's own work.
 #include "quaystyle.h"
-#include "unclockframe.h"
+#include "clockframe.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // prices of one length (the usual tick) and prices that change length on every tick (the worst
 // case, 999.99 and 1000.00 in turn). The frame is shown offscreen so the box has its real width.
 #include "quaystyle.h"
-#include "unclockframe.h"
+#include "clockframe.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -8,8 +8,8 @@
 #include "engineautobuyhost.h"
 #include "loopbackpeers.h"
 #include "recordingclock.h"
-#include "unCommunicationModule.h"
-#include "unclockengine.h"
+#include "communicationmodule.h"
+#include "clockengine.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

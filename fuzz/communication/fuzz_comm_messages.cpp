@@ -14,8 +14,8 @@
 #include "clocktimer.h"
 #include "fakecommengine.h"
 #include "orvomessagetext.h"
-#include "unCommunicationModule.h"
-#include "unclockengine.h"
+#include "communicationmodule.h"
+#include "clockengine.h"
 
 #include <QCoreApplication>
 #include <QDir>

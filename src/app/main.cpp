@@ -10,11 +10,11 @@
 #include "orvoreport.h"
 #include "plaintext.h"
 #include "quaystyle.h"
-#include "unCommunicationModule.h"
-#include "unNewsLetter.h"
-#include "unclockengine.h"
-#include "unmain.h"
-#include "unsettings.h"
+#include "communicationmodule.h"
+#include "newsletterwindow.h"
+#include "clockengine.h"
+#include "mainwindow.h"
+#include "settingswindow.h"
 
 #include <QApplication>
 #include <QLoggingCategory>

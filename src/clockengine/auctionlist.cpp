@@ -1,7 +1,7 @@
 #include "auctionlist.h"
 
 #include "atomicfile.h"
-#include "unCommon.h"
+#include "clockcommon.h"
 
 #include <QFile>
 

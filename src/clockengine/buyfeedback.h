@@ -2,7 +2,7 @@
 // that a sent buy was never answered, and that a lot went on without this buyer's purchase.
 #pragma once
 
-#include "unCommon.h"
+#include "clockcommon.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // engine's own call, so they must be quick and must not block: anything slow goes to a queue.
 #pragma once
 
-#include "unCommon.h"
+#include "clockcommon.h"
 
 #include <QByteArray>
 #include <QDateTime>

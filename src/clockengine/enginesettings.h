@@ -2,7 +2,7 @@
 #pragma once
 
 #include "profilefile.h"
-#include "unCommon.h"
+#include "clockcommon.h"
 
 #include <QByteArray>
 #include <QString>

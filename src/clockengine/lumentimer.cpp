@@ -1,6 +1,6 @@
 #include "lumentimer.h"
 
-#include "unCommon.h"
+#include "clockcommon.h"
 
 #include <QSocketNotifier>
 

@@ -1,7 +1,7 @@
 #include "purchasefile.h"
 
 #include "datafolder.h"
-#include "unCommon.h"
+#include "clockcommon.h"
 #include "windows1252.h"
 
 #include <QFile>

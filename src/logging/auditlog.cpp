@@ -1,6 +1,6 @@
 #include "auditlog.h"
 
-#include "unZentarFileLog.h"
+#include "zentarfilelog.h"
 
 #include <QFile>
 #include <QLoggingCategory>

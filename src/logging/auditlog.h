@@ -18,7 +18,7 @@
 // clean-up it goes on to the previous handler only.
 #pragma once
 
-#include "Orvo_Logger.h"
+#include "logger.h"
 
 #include <QByteArray>
 #include <QList>

@@ -6,7 +6,7 @@
 #include "clockevents.h"
 #include "engineautobuyhost.h"
 #include "enginesettings.h"
-#include "unCommon.h"
+#include "clockcommon.h"
 
 #include <QByteArray>
 #include <QtCore/qnamespace.h>

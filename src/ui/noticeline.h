@@ -5,7 +5,7 @@
 // working while it is shown.
 #pragma once
 
-#include "unCommon.h"
+#include "clockcommon.h"
 
 #include <QFrame>
 #include <QString>

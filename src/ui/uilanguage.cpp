@@ -1,6 +1,6 @@
 #include "uilanguage.h"
 
-#include "unCommon.h"
+#include "clockcommon.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

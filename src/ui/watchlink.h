@@ -5,7 +5,7 @@
 // what it lacks), the matching next-lot rows, and the rules window from a frame's lot.
 #pragma once
 
-#include "unCommon.h"
+#include "clockcommon.h"
 #include "clockevents.h"
 
 #include <QObject>

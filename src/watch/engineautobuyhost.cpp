@@ -1,6 +1,6 @@
 #include "engineautobuyhost.h"
 
-#include "unclockengine.h"
+#include "clockengine.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 // an empty condition or "any" takes every lot. Nothing in a condition is a pattern.
 #pragma once
 
-#include "unCommon.h"
+#include "clockcommon.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,6 +1,6 @@
 // Quaylook: shows the camera page of one auction hall. Quaydesk starts it with the clock number,
 // the language index and the hall's description; nothing passes between the two afterwards.
-#include "unwebcam.h"
+#include "webcamwindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "CheckAliveSystemV3.h"
+#include "checkalivesystem.h"
 
 #include <QTest>
 #include <QTimer>

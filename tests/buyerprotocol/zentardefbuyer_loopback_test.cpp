@@ -1,6 +1,6 @@
 // The buyer component over the real engine library: a frame that a server on loopback writes
 // arrives as a typed event.
-#include "UnZentarDEFBuyer.h"
+#include "zentardefbuyer.h"
 
 #include <QDeadlineTimer>
 #include <QTcpServer>

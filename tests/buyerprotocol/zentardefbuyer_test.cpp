@@ -1,7 +1,7 @@
 // The buyer message component on the fake engine: received frames become typed events (or reach
 // OnUnknownMessage), the send operations put exact fields on the wire, and the server and gateway
 // connections open once.
-#include "UnZentarDEFBuyer.h"
+#include "zentardefbuyer.h"
 #include "fakecommengine.h"
 #include "recordingzentarlog.h"
 

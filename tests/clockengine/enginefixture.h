@@ -3,7 +3,7 @@
 #pragma once
 
 #include "recordingclock.h"
-#include "unclockengine.h"
+#include "clockengine.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "orvomessagetext.h"
 #include "recordingengine.h"
 #include "scriptedpeer.h"
-#include "unCommunicationModule.h"
+#include "communicationmodule.h"
 
 #include <gtest/gtest.h>
 

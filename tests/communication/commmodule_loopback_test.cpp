@@ -3,8 +3,8 @@
 // line, a final refusal, and a buy by function key from the real clock engine.
 #include "loopbackpeers.h"
 #include "recordingengine.h"
-#include "unCommunicationModule.h"
-#include "unclockengine.h"
+#include "communicationmodule.h"
+#include "clockengine.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "loopbackpeers.h"
 #include "orvoengineloader.h"
 #include "recordingengine.h"
-#include "unCommunicationModule.h"
+#include "communicationmodule.h"
 
 #include <QHostAddress>
 #include <QUdpSocket>

@@ -2,7 +2,7 @@
 // as readable text ("ClockStopped(5,12,4550)") and, for connection states, as values.
 #pragma once
 
-#include "unCommon.h"
+#include "clockcommon.h"
 
 #include <QByteArray>
 #include <QList>

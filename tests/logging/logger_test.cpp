@@ -1,4 +1,4 @@
-#include "Orvo_Logger.h"
+#include "logger.h"
 #include "loggingtestsupport.h"
 
 #include <QCoreApplication>

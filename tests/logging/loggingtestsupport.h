@@ -2,7 +2,7 @@
 // folder redirected into a temporary folder so that nothing reaches the real home.
 #pragma once
 
-#include "Orvo_Logger.h"
+#include "logger.h"
 
 #include <QByteArray>
 #include <QDateTime>

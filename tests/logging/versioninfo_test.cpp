@@ -1,4 +1,4 @@
-#include "Orvo_VersionInfo_V100.h"
+#include "versioninfo.h"
 #include "loggingtestsupport.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "loggingtestsupport.h"
 #include "orvoglobal.h"
-#include "unZentarFileLog.h"
+#include "zentarfilelog.h"
 
 #include <QDir>
 #include <QFileInfo>

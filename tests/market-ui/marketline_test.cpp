@@ -3,8 +3,8 @@
 #include "marketlink.h"
 #include "marketwindow.h"
 #include "uitestsupport.h"
-#include "unclockframe.h"
-#include "unmain.h"
+#include "clockframe.h"
+#include "mainwindow.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "OrvoUtil.h"
+#include "orvoutil.h"
 #include "orvohelper.h"
 #include "orvoreport.h"
 

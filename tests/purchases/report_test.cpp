@@ -1,7 +1,7 @@
 // The printed report: its data, its pages, and the PDF it prints, read back with poppler.
 #include "hostiletext.h"
 #include "purchasestestsupport.h"
-#include "unQrepTransactions.h"
+#include "qreptransactions.h"
 
 #include <QImage>
 #include <QPrinter>

@@ -1,7 +1,7 @@
 // The purchases frame as the engine drives it: purchases from the real engine, the 999 rows,
 // the credit and its colour, the three languages.
-#include "untransactionframe.h"
-#include "unclockengine.h"
+#include "transactionframe.h"
+#include "clockengine.h"
 
 #include <QLayout>
 #include <QSignalSpy>

@@ -2,9 +2,9 @@
 // byte for byte, damaged lines, and missing files.
 #include "hostiletext.h"
 #include "purchasestestsupport.h"
-#include "unQrepTransactions.h"
-#include "unTransactionsoverview.h"
-#include "unclockengine.h"
+#include "qreptransactions.h"
+#include "transactionsoverviewwindow.h"
+#include "clockengine.h"
 
 #include <QTemporaryDir>
 #include <QTest>

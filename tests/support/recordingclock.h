@@ -4,7 +4,7 @@
 #pragma once
 
 #include "clocktimer.h"
-#include "unCommon.h"
+#include "clockcommon.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "clockcircle.h"
 #include "clocktile.h"
 #include "uitestsupport.h"
-#include "unbuyerselectionframe.h"
-#include "unclockframe.h"
+#include "buyerselectionframe.h"
+#include "clockframe.h"
 
 #include <QDragEnterEvent>
 #include <QLabel>

@@ -3,8 +3,8 @@
 // price steps to the frame showing the clock. Screenshots go to $QUAYDESK_SHOT_DIR when set.
 #include "frameshot.h"
 #include "uitestsupport.h"
-#include "unclockframe.h"
-#include "unmain.h"
+#include "clockframe.h"
+#include "mainwindow.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "amountspinbox.h"
 #include "quaystyle.h"
 #include "uitestsupport.h"
-#include "unNewsLetter.h"
-#include "unlogin.h"
-#include "unsettings.h"
+#include "newsletterwindow.h"
+#include "loginwindow.h"
+#include "settingswindow.h"
 
 #include <QAction>
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "clockcircle.h"
 #include "recordingclock.h"
 #include "uitestsupport.h"
-#include "unbuyerselectionframe.h"
-#include "unclockengine.h"
-#include "unclockframe.h"
+#include "buyerselectionframe.h"
+#include "clockengine.h"
+#include "clockframe.h"
 
 #include <QLabel>
 #include <QPushButton>

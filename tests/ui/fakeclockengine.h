@@ -3,7 +3,7 @@
 #pragma once
 
 #include "enginesettings.h"
-#include "unCommon.h"
+#include "clockcommon.h"
 
 #include <QByteArray>
 #include <QList>

@@ -5,8 +5,8 @@
 #include "clockcircle.h"
 #include "frameshot.h"
 #include "uitestsupport.h"
-#include "unbuyerselectionframe.h"
-#include "unclockframe.h"
+#include "buyerselectionframe.h"
+#include "clockframe.h"
 
 #include <QDir>
 #include <QLabel>

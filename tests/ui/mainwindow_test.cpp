@@ -2,11 +2,11 @@
 #include "clocktile.h"
 #include "noticeline.h"
 #include "uitestsupport.h"
-#include "unclockframe.h"
-#include "unclockselectorframe.h"
-#include "unlogin.h"
-#include "unmain.h"
-#include "unsettings.h"
+#include "clockframe.h"
+#include "clockselectorframe.h"
+#include "loginwindow.h"
+#include "mainwindow.h"
+#include "settingswindow.h"
 
 #include <QLabel>
 #include <QLineEdit>

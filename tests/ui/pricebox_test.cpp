@@ -2,7 +2,7 @@
 // size where it must, and a marker where even the smallest size cannot hold it: never a price cut
 // at the left, which would read as a lower one.
 #include "uitestsupport.h"
-#include "unclockframe.h"
+#include "clockframe.h"
 
 #include <QFontMetrics>
 #include <QLabel>

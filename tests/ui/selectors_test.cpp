@@ -1,7 +1,7 @@
 #include "clocktile.h"
 #include "uitestsupport.h"
-#include "unbuyerselectionframe.h"
-#include "unclockselectorframe.h"
+#include "buyerselectionframe.h"
+#include "clockselectorframe.h"
 
 #include <QDate>
 #include <QLabel>

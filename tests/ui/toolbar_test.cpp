@@ -1,5 +1,5 @@
 #include "uitestsupport.h"
-#include "unmaintoolbar.h"
+#include "maintoolbarframe.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -10,8 +10,8 @@
 #include "purchasefile.h"
 #include "recordingclock.h"
 #include "simapp.h"
-#include "unCommunicationModule.h"
-#include "unclockengine.h"
+#include "communicationmodule.h"
+#include "clockengine.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -3,10 +3,10 @@
 // cannot be used is told in the notice line until the buyer has read it.
 #include "autobuybar.h"
 #include "noticeline.h"
-#include "unclockengine.h"
-#include "unclockframe.h"
-#include "unclockselectorframe.h"
-#include "unmain.h"
+#include "clockengine.h"
+#include "clockframe.h"
+#include "clockselectorframe.h"
+#include "mainwindow.h"
 #include "watchlink.h"
 #include "watchlist.h"
 

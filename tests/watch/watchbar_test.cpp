@@ -3,7 +3,7 @@
 #include "autobuyconsent.h"
 #include "watchrulestore.h"
 
-#include "unCommon.h"
+#include "clockcommon.h"
 
 #include <QTemporaryDir>
 

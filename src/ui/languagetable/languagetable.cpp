@@ -1,6 +1,6 @@
 #include "languagetable.h"
 
-#include "unCommon.h"
+#include "clockcommon.h"
 
 namespace {
 constexpr std::array<const char*, 3> LocaleNames = {"nl", "en", "pt"};

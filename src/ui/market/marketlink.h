@@ -7,7 +7,7 @@
 
 #include "clockevents.h"
 #include "marketrecorder.h"
-#include "unCommon.h"
+#include "clockcommon.h"
 
 #include <QHash>
 #include <QObject>

@@ -6,7 +6,7 @@
 
 #include "marketchart.h"
 #include "markettable.h"
-#include "unCommon.h"
+#include "clockcommon.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "purchaseslanguage.h"
 
 #include "languagetable.h"
-#include "unCommon.h"
+#include "clockcommon.h"
 
 #include <QLocale>
 

@@ -1,0 +1,201 @@
+// TClockFrame: one auction clock: the lot on offer and the next four, the price as the engine
+// runs it down, the result of the sale, the sub-buyer buttons and, when the auction asks for it,
+// a box for a typed amount. A clock tile dropped on the frame makes it show that clock; a click
+// on the clock number makes that clock the one the function keys buy at. A notice across the
+// frame says for a few seconds why a buy key sent nothing, that a buy was not confirmed, or that
+// the lot went on without the buyer. The frame remembers its clock, whether it was current and
+// the chosen buyer number, and takes them up again when the same buyer is logged in again.
+// Before a buy key is pressed it warns when the whole lot at the price on screen would cost more
+// than the available credit the auction reported: the buy still goes out, the buyer decides.
+#pragma once
+
+#include "buyfeedback.h"
+#include "clockcommon.h"
+
+#include <QFrame>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QMimeData;
+class QSpinBox;
+class QTableWidget;
+class QTimer;
+class TBuyerSelectionFrame;
+class TClockCircle;
+
+class TClockFrame : public QFrame, public IClockListener
+{
+    Q_OBJECT
+
+public:
+    static constexpr int NextLotColumns = 7;
+    // Shown in the price box instead of a price that does not fit it whole, even in its smallest
+    // size: a price cut at the left would read as a lower one.
+    static constexpr char PriceDoesNotFit[] = "######";
+    // How long a notice stays: a reason for a key that did nothing, and the news that a buy was
+    // not confirmed or not bought.
+    static constexpr int ReasonNoticeMs = 4000;
+    static constexpr int AlarmNoticeMs = 8000;
+
+    explicit TClockFrame(QWidget* aParent = nullptr);
+    ~TClockFrame() override;
+
+    // IClockListener
+    void ClearDisplay() override;
+    void AttachEngine(TCallbackInterfaceObject* aEngine) override;
+    void DetachEngine() override;
+    void Notify(int aCode, const QVariant& aValue) override;
+    void ShowClockInfo(const TClockInfo& aInfo) override;
+    void ClockStateChanged(int aClockNr, const QByteArray& aAuctionName, bool aActive) override;
+    int GetClockNr() const override { return ClockNr; }
+    void RequestAmount(int aTimeoutMs, int aMaxAmount) override;
+
+    // Shows clock aClockNr (0: none), keeping the frame current if it was.
+    void AssignClock(int aClockNr);
+    bool IsCurrent() const { return mIsCurrent; }
+    // Whether a drag carrying this data may be dropped here.
+    bool AcceptsDrop(const QMimeData* aData) const;
+    // The going-price line under the price: what the lot's kind of fish fetched today (empty: none).
+    void SetMarketLine(const QString& aLine);
+    // A watched lot's limit beside the price (empty aText: none). While aLimit (hundredths) is
+    // above 0 the price changes its look at or below it; aArmed gives the mark the auto-buy look.
+    void SetWatchMark(const QString& aText, std::int32_t aLimit, bool aArmed);
+    // Next-lot rows that match a watch rule stand out.
+    void MarkNextLots(const std::array<bool, NextLotCount>& aMarked);
+    // The context menu's one entry on the lot (aRow -1) and on a next-lot row (0..3): made a
+    // watch rule from that lot by the handler. No handler: no menu.
+    using TWatchLotHandler = std::function<void(int aClockNr, int aRow)>;
+    void SetOnWatchLot(TWatchLotHandler aHandler, const QString& aCaption);
+    // Opens the watch entry as the context menu would (tests; the menu itself is modal).
+    void WatchLot(int aRow);
+
+    // The parts a test or the main window looks at.
+    TClockCircle* Circle() const { return jvCircle; }
+    QLabel* BuyerNumber() const { return pnlBuyBuyerID; }
+    QLabel* BuyerType() const { return pnlBuyBuyerType; }
+    QLabel* BoxesBought() const { return pnlBuyBoxes; }
+    QLabel* Price() const { return pnlBuyPrice; }
+    QLabel* LotNumber() const { return pnlLotNumber; }
+    QLabel* BoxesToSell() const { return pnlBoxesToSell; }
+    QLabel* Weight() const { return pnlWeight; }
+    QLabel* WeightTotal() const { return pnlWeightTotal; }
+    QLabel* Vessel() const { return pnlVessel; }
+    QLabel* Species() const { return pnlSpecie; }
+    QLabel* Size() const { return pnlSize; }
+    QLabel* Quality() const { return pnlQuality; }
+    QLabel* Presentation() const { return pnlPresentation; }
+    QTableWidget* NextLots() const { return lvNextLots; }
+    TBuyerSelectionFrame* Buyers() const { return BuyerSelection; }
+    QSpinBox* AmountEntry() const { return EdEnterAmount; }
+    QTimer* AmountTimeOut() const { return EnterAmountTimeOut; }
+    QLabel* Notice() const { return pnlNotice; }
+    QTimer* NoticeTimeOut() const { return mNoticeTimeOut; }
+    // How far the whole lot at the price on screen passes the available credit; hidden when it
+    // does not, or while no credit was reported.
+    QLabel* CreditShortfall() const { return lblCreditShortfall; }
+    // The buyer's text for a refusal in aLanguage.
+    static QString RefusalText(int aLanguage, TBuyRefusal aRefusal);
+    QLabel* MarketLine() const { return lblMarketLine; }
+    QLabel* WatchMark() const { return lblWatchMark; }
+
+signals:
+    // The frame shows a clock's record afresh (another clock, or the same one again).
+    void ClockShown();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* aEvent) override;
+    void dragMoveEvent(QDragMoveEvent* aEvent) override;
+    void dropEvent(QDropEvent* aEvent) override;
+    void resizeEvent(QResizeEvent* aEvent) override;
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+private:
+    void BuildControls();
+    QLabel* AddCaption(const char* aName);
+    QLabel* AddValue(const char* aName, Qt::Alignment aAlignment = Qt::AlignLeft | Qt::AlignVCenter);
+    void ResetNextLots();
+    void ShowNextLot(int aRow, const QString& aText);
+    void ShowBuyerNumber(int aBuyerNr);
+    void ShowPrice(const QVariant& aValue);
+    // Shows the price text in the largest size that fits the box, or the marker.
+    void FitPrice();
+    void SetCurrent(bool aOn);
+    void SwitchLanguage(int aLanguage);
+    void lblClockNrClick();
+    void SubmitTypedAmount();
+    // Closes the amount entry without sending: the auction no longer waits for it.
+    void CancelTypedAmount();
+    // aLook "reason" or "alarm".
+    void ShowNotice(const QString& aText, const char* aLook, int aMilliseconds);
+    void ShowLotMenu(const QPoint& aGlobalPos, int aRow);
+    void ShowPriceLook();
+    void PlaceNotice();
+    void ForgetDesk();
+    void ShowCredit(const QVariant& aValue);
+    // Weighs the lot on offer at the price on screen against the credit; on every price step.
+    void UpdateCreditShortfall();
+    void ShowCreditShortfallText();
+
+    int ClockNr = 0;
+    bool mIsCurrent = false;
+    // The clock the frame showed and whether it was current, kept through a logout.
+    int mDeskClock = 0;
+    bool mDeskCurrent = false;
+    TCallbackInterfaceObject* Engine = nullptr;
+    int mLanguage = LanguageIndex::Portuguese;
+    QString mPriceText;
+    int mPriceSize = 0;
+    // The last available credit the auction reported (hundredths), the lot's total weight and
+    // how far the one passes the other at the price on screen (hundredths, 0: not at all).
+    std::optional<std::int64_t> mCreditCents;
+    std::int32_t mLotWeightTenths = 0;
+    bool mResultShown = false; // a buyer number or stop reason: the lot is no longer on offer
+    std::int64_t mShortfallCents = 0;
+    QString mShortfallPattern;
+    QLabel* lblCreditShortfall = nullptr;
+
+    TClockCircle* jvCircle = nullptr;
+    QLabel* lblBuyerID = nullptr;
+    QLabel* lblBuyBuyerType = nullptr;
+    QLabel* lblBoxes = nullptr;
+    QLabel* lblBuyPrice = nullptr;
+    QLabel* lblLotNumber = nullptr;
+    QLabel* lblBoxesToSell = nullptr;
+    QLabel* lblWeight = nullptr;
+    QLabel* lblWeightTotal = nullptr;
+    QLabel* lblVessel = nullptr;
+    QLabel* lblSpecie = nullptr;
+    QLabel* lblSize = nullptr;
+    QLabel* lblQuality = nullptr;
+    QLabel* lblPresentation = nullptr;
+    QLabel* pnlBuyBuyerID = nullptr;
+    QLabel* pnlBuyBuyerType = nullptr;
+    QLabel* pnlBuyBoxes = nullptr;
+    QLabel* pnlBuyPrice = nullptr;
+    QLabel* pnlLotNumber = nullptr;
+    QLabel* pnlBoxesToSell = nullptr;
+    QLabel* pnlWeight = nullptr;
+    QLabel* pnlWeightTotal = nullptr;
+    QLabel* pnlVessel = nullptr;
+    QLabel* pnlSpecie = nullptr;
+    QLabel* pnlSize = nullptr;
+    QLabel* pnlQuality = nullptr;
+    QLabel* pnlPresentation = nullptr;
+    QTableWidget* lvNextLots = nullptr;
+    TBuyerSelectionFrame* BuyerSelection = nullptr;
+    QSpinBox* EdEnterAmount = nullptr;
+    QTimer* EnterAmountTimeOut = nullptr;
+    QLabel* pnlNotice = nullptr;
+    QTimer* mNoticeTimeOut = nullptr;
+    QLabel* lblMarketLine = nullptr;
+    QLabel* lblWatchMark = nullptr;
+    std::int32_t mWatchLimit = 0;
+    std::int32_t mPriceHundredths = 0;
+    TWatchLotHandler mOnWatchLot;
+    QString mWatchLotCaption;
+};

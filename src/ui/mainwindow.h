@@ -1,0 +1,122 @@
+// TfrmMain: the buyer's working screen. It owns the clock engine, hosts the five frames that
+// listen to it (toolbar, clock selector, two clock frames, purchases), turns the toolbar's
+// buttons into engine operations and maps Page Up, Page Down and Tab onto the engine.
+#pragma once
+
+#include "mainengine.h"
+#include "marketwindow.h"
+#include "maintoolbarframe.h"
+#include "transactionframe.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QDialog;
+class QFrame;
+class TClockFrame;
+class TClockSelectorFrame;
+class TFunctionKeyFilter;
+class TMarketLink;
+class TWatchLink;
+class TAutoBuyBar;
+class TNoticeLine;
+class QPushButton;
+
+class QLabel;
+
+struct TMainWindowOptions
+{
+    // Makes the engine when the window is created.
+    std::function<std::unique_ptr<IMainEngine>()> CreateEngine;
+    // The communication module, registered as the engine's link; may be null.
+    ICommLink* CommLink = nullptr;
+    // The newsletter is shown, modally, before the main window appears.
+    bool ShowNewsletter = true;
+    QUrl NewsletterAddress;
+    // Empty: "web.gif" beside the program.
+    QString AnimationFile;
+    // Shows a secondary window modally and answers its result; tests replace it.
+    std::function<int(QDialog& aDialog)> ExecDialog;
+    // Every sale the engine sees is kept in the market file of the data folder, and the clock
+    // frames show today's going price; needs an engine that reports sales.
+    bool RecordMarket = false;
+};
+
+class TfrmMain : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr QSize ClientSize{926, 699};
+
+    explicit TfrmMain(TMainWindowOptions aOptions, QWidget* aParent = nullptr);
+    ~TfrmMain() override;
+
+    IMainEngine* Engine() const { return mEngine.get(); }
+
+    void HandleToolbarAction(TMainToolbarFrame* aSender, const QString& aAction, const QString& aParam);
+    void ShowLoginWindow();
+    void Logout();
+    void acPageUpExecute();
+    void acPageDownExecute();
+    void acTabExecute();
+    // The history button of the purchases frame.
+    void TransactionFrame1pnlWebcamClick();
+    // The market button of the purchases frame: opens the market window, or brings it forward.
+    void TransactionFrame1pnlMarketClick();
+
+    TMainToolbarFrame* Toolbar() const { return MainToolbarFrame1; }
+    TClockSelectorFrame* ClockSelector() const { return ClockSelectorFrame1; }
+    TClockFrame* Clock1() const { return ClockFrame1; }
+    TClockFrame* Clock2() const { return ClockFrame2; }
+    TTransactionFrame* PurchasesFrame() const { return TransactionFrame1; }
+    TMarketLink* Market() const { return mMarket.get(); }
+    TfrmMarket* MarketWindow() const { return mMarketWindow; }
+    QLabel* MarketStatus() const { return lblMarketStatus; }
+    TNoticeLine* NoticeLine() const { return NoticeLine1; }
+    // The watch list; null for an engine the auto-buyer cannot buy on.
+    TWatchLink* Watch() const { return mWatch.get(); }
+    QPushButton* WatchButton() const { return btnWatch; }
+    TAutoBuyBar* AutoBuyBar() const { return mAutoBuyBar; }
+
+protected:
+    void resizeEvent(QResizeEvent* aEvent) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void FormResize();
+    void OpenSettingsWindow();
+    int Exec(QDialog& aDialog);
+    QList<IClockListener*> Listeners() const;
+    void StartMarket();
+    void StopMarket();
+    void StartWatch();
+    void StopWatch();
+
+    TMainWindowOptions mOptions;
+    std::unique_ptr<IMainEngine> mEngine;
+    TFunctionKeyFilter* mKeyFilter = nullptr;
+
+    TMainToolbarFrame* MainToolbarFrame1 = nullptr;
+    TClockSelectorFrame* ClockSelectorFrame1 = nullptr;
+    TClockFrame* ClockFrame1 = nullptr;
+    TClockFrame* ClockFrame2 = nullptr;
+    // Where the purchases frame goes: registered between the clock frames and the selector.
+    TTransactionFrame* TransactionFrame1 = nullptr;
+    QAction* acPageUp = nullptr;
+    QAction* acPageDown = nullptr;
+    QAction* acTab = nullptr;
+    std::unique_ptr<TMarketLink> mMarket;
+    QPointer<TfrmMarket> mMarketWindow;
+    QLabel* lblMarketStatus = nullptr;
+    TNoticeLine* NoticeLine1 = nullptr;
+    std::unique_ptr<TWatchLink> mWatch;
+    QPushButton* btnWatch = nullptr;
+    TAutoBuyBar* mAutoBuyBar = nullptr;
+};

@@ -1,0 +1,210 @@
+#include "settingswindow.h"
+
+#include "amountspinbox.h"
+#include "creditamount.h"
+#include "plaintext.h"
+#include "uilanguage.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char Context[] = "TfrmSettings";
+constexpr QSize DesignSize{757, 488};
+constexpr int RowHeight = 34;
+
+QLabel* KeyName(QWidget* aParent, int aNumber)
+{
+    auto* label = PlainText::NewLabel(aParent);
+    label->setText(QStringLiteral("F%1").arg(aNumber));
+    label->setObjectName(QStringLiteral("pnlF%1").arg(aNumber));
+    label->setProperty("role", QStringLiteral("keyName"));
+    label->setFixedSize(70, RowHeight);
+    return label;
+}
+
+} // namespace
+
+TfrmSettings::TfrmSettings(QWidget* aParent) : QDialog(aParent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("TfrmSettings"));
+    setFixedSize(DesignSize);
+    BuildControls();
+    for (int key = 1; key <= EditableKeys; ++key)
+        KeyEdit(key)->setValue(key);
+    SetLanguage(LanguageIndex::Portuguese);
+}
+
+TfrmSettings::~TfrmSettings() = default;
+
+void TfrmSettings::BuildControls()
+{
+    auto* inner = new QFrame(this);
+    inner->setObjectName(QStringLiteral("pnlInner"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(3, 3, 3, 3);
+    outer->addWidget(inner);
+
+    pnlHeader = PlainText::NewLabel(inner);
+    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
+    pnlHeader->setAlignment(Qt::AlignCenter);
+
+    auto* keys = new QGridLayout;
+    keys->setHorizontalSpacing(10);
+    keys->setVerticalSpacing(6);
+    for (int side = 0; side < 2; ++side) {
+        lblKey[static_cast<std::size_t>(side)] = PlainText::NewLabel(inner);
+        lblKey[static_cast<std::size_t>(side)]->setObjectName(QStringLiteral("lblKey%1").arg(side + 1));
+        lblNrOfBoxesBought[static_cast<std::size_t>(side)] = PlainText::NewLabel(inner);
+        lblNrOfBoxesBought[static_cast<std::size_t>(side)]->setObjectName(
+            QStringLiteral("lblNrOfBoxesBought%1").arg(side + 1));
+        keys->addWidget(lblKey[static_cast<std::size_t>(side)], 0, side * 3, Qt::AlignCenter);
+        keys->addWidget(lblNrOfBoxesBought[static_cast<std::size_t>(side)], 0, side * 3 + 1, Qt::AlignCenter);
+    }
+    keys->setColumnMinimumWidth(2, 40);
+    for (int key = 1; key <= EditableKeys; ++key) {
+        const int side = key <= 6 ? 0 : 1;
+        const int row = side == 0 ? key : key - 6;
+        auto* edit = new TAmountSpinBox(inner);
+        edit->setObjectName(QStringLiteral("rneF%1").arg(key));
+        edit->SetTag(key);
+        // A key buys a number of boxes: less than one box would be refused by the auction or
+        // read as one of the fixed meanings of F11 and F12.
+        edit->setRange(MinAmountKeyBoxes, MaxAmountKeyBoxes);
+        edit->setFixedHeight(RowHeight);
+        mEdits[static_cast<std::size_t>(key - 1)] = edit;
+        keys->addWidget(KeyName(inner, key), row, side * 3);
+        keys->addWidget(edit, row, side * 3 + 1);
+    }
+    pnlOther = PlainText::NewLabel(inner);
+    pnlOther->setObjectName(QStringLiteral("pnlOther"));
+    RzPanel1 = PlainText::NewLabel(inner);
+    RzPanel1->setObjectName(QStringLiteral("RzPanel1"));
+    for (QLabel* fixed : {pnlOther, RzPanel1}) {
+        fixed->setProperty("role", QStringLiteral("fixedAmount"));
+        fixed->setFixedHeight(RowHeight);
+    }
+    keys->addWidget(KeyName(inner, 11), 5, 3);
+    keys->addWidget(pnlOther, 5, 4);
+    keys->addWidget(KeyName(inner, 12), 6, 3);
+    keys->addWidget(RzPanel1, 6, 4);
+
+    pnlSave = new QPushButton(inner);
+    pnlSave->setObjectName(QStringLiteral("pnlSave"));
+    pnlCancel = new QPushButton(inner);
+    pnlCancel->setObjectName(QStringLiteral("pnlCancel"));
+    for (QPushButton* button : {pnlSave, pnlCancel}) {
+        button->setFixedSize(140, 38);
+        button->setAutoDefault(false);
+    }
+    connect(pnlSave, &QPushButton::clicked, this, &TfrmSettings::pnlSaveClick);
+    connect(pnlCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The daily auto-buy budget, typed as money like the limits; a refusal says why under it.
+    lblDailyBudget = PlainText::NewLabel(inner);
+    lblDailyBudget->setObjectName(QStringLiteral("lblDailyBudget"));
+    edDailyBudget = new QLineEdit(inner);
+    edDailyBudget->setObjectName(QStringLiteral("edDailyBudget"));
+    edDailyBudget->setMaxLength(13);
+    edDailyBudget->setAlignment(Qt::AlignCenter);
+    edDailyBudget->setFixedSize(160, RowHeight);
+    auto* budget = new QHBoxLayout;
+    budget->addWidget(lblDailyBudget);
+    budget->addSpacing(10);
+    budget->addWidget(edDailyBudget);
+    budget->addStretch(1);
+    lblBudgetMessage = PlainText::NewLabel(inner);
+    lblBudgetMessage->setObjectName(QStringLiteral("lblBudgetMessage"));
+    lblBudgetMessage->setStyleSheet(QStringLiteral("color: red; font-size: 12px;"));
+    lblBudgetMessage->setWordWrap(true);
+    connect(edDailyBudget, &QLineEdit::textEdited, lblBudgetMessage, &QLabel::clear);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(pnlSave);
+    buttons->addWidget(pnlCancel);
+
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(20, 14, 20, 16);
+    column->addWidget(pnlHeader);
+    column->addSpacing(14);
+    column->addLayout(keys);
+    column->addSpacing(12);
+    column->addLayout(budget);
+    column->addWidget(lblBudgetMessage);
+    column->addStretch(1);
+    column->addLayout(buttons);
+}
+
+void TfrmSettings::showEvent(QShowEvent* aEvent)
+{
+    QDialog::showEvent(aEvent);
+    pnlCancel->setFocus();
+}
+
+void TfrmSettings::LoadAmountKeys(const TAmountKeys& aKeys)
+{
+    // A stored value out of range shows, and is saved, as that key's default.
+    mAmountKeys = ValidAmountKeys(aKeys);
+    for (TAmountSpinBox* edit : mEdits)
+        edit->setValue(mAmountKeys[static_cast<std::size_t>(edit->Tag() - 1)]);
+}
+
+void TfrmSettings::LoadDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget)
+{
+    mDailyAutoBuyBudget = aBudget;
+    edDailyBudget->setText(aBudget ? QString::fromLatin1(FormatCreditCents(*aBudget)) : QString());
+    lblBudgetMessage->clear();
+}
+
+QString TfrmSettings::BudgetMessage() const
+{
+    return lblBudgetMessage->text();
+}
+
+void TfrmSettings::pnlSaveClick()
+{
+    // The budget first: a refused one keeps the window open with nothing taken over.
+    std::optional<std::int64_t> budget;
+    if (const QString typed = edDailyBudget->text().trimmed(); !typed.isEmpty()) {
+        // A 0 is a budget too: no automatic buy today.
+        budget = ParseTypedCents(typed.toLatin1());
+        if (!budget) {
+            lblBudgetMessage->setText(UiLanguage::Text(
+                mLanguage, Context, "THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE"));
+            edDailyBudget->setFocus();
+            edDailyBudget->selectAll();
+            return;
+        }
+    }
+    mDailyAutoBuyBudget = budget;
+    for (TAmountSpinBox* edit : mEdits) {
+        edit->interpretText();
+        mAmountKeys[static_cast<std::size_t>(edit->Tag() - 1)] = edit->value();
+    }
+    mAmountKeys = ValidAmountKeys(mAmountKeys);
+    accept();
+}
+
+void TfrmSettings::SetLanguage(int aLanguage)
+{
+    const int language = UiLanguage::Normalised(aLanguage);
+    mLanguage = language;
+    auto text = [language](const char* aSource) { return UiLanguage::Text(language, Context, aSource); };
+    pnlHeader->setText(text("CONFIGURATION OF AMOUNT KEYS"));
+    for (QLabel* label : lblKey)
+        label->setText(text("KEY"));
+    for (QLabel* label : lblNrOfBoxesBought)
+        label->setText(text("# BOXES BOUGHT"));
+    pnlOther->setText(text("MANUAL"));
+    RzPanel1->setText(text("ENTIRE LOT"));
+    pnlSave->setText(text("SAVE"));
+    pnlCancel->setText(text("CANCEL"));
+    lblDailyBudget->setText(text("DAILY AUTO-BUY BUDGET"));
+    edDailyBudget->setPlaceholderText(text("NONE"));
+    lblBudgetMessage->clear();
+}

@@ -1,0 +1,68 @@
+// TfrmSettings: edits how many boxes each amount key F1..F10 buys, 1 to 9999. F11 (typed amount)
+// and F12 (the entire lot) have fixed meanings and are only shown. Below the keys, what automatic
+// buys may spend in one day: empty for no such budget.
+#pragma once
+
+#include "enginesettings.h"
+#include "clockcommon.h"
+
+#include <QDialog>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TAmountSpinBox;
+
+class TfrmSettings : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int EditableKeys = 10;
+
+    explicit TfrmSettings(QWidget* aParent = nullptr);
+    ~TfrmSettings() override;
+
+    void SetLanguage(int aLanguage);
+    void LoadAmountKeys(const TAmountKeys& aKeys);
+    // The window's copy of the twelve keys; after Save it holds the edited values.
+    const TAmountKeys& AmountKeys() const { return mAmountKeys; }
+
+    // The daily auto-buy budget in hundredths; none: no budget. After Save it holds the edited one.
+    void LoadDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget);
+    const std::optional<std::int64_t>& DailyAutoBuyBudget() const { return mDailyAutoBuyBudget; }
+
+    // The edit of key aNumber (1..10).
+    TAmountSpinBox* KeyEdit(int aNumber) const { return mEdits[static_cast<std::size_t>(aNumber - 1)]; }
+    QPushButton* SaveButton() const { return pnlSave; }
+    QPushButton* CancelButton() const { return pnlCancel; }
+    QLineEdit* DailyBudgetEdit() const { return edDailyBudget; }
+    // Why the budget was refused; empty while it is not.
+    QString BudgetMessage() const;
+
+protected:
+    void showEvent(QShowEvent* aEvent) override;
+
+private:
+    void BuildControls();
+    void pnlSaveClick();
+
+    TAmountKeys mAmountKeys = DefaultAmountKeys;
+    std::optional<std::int64_t> mDailyAutoBuyBudget;
+    int mLanguage = LanguageIndex::Portuguese;
+    std::array<TAmountSpinBox*, EditableKeys> mEdits{};
+    QLabel* pnlHeader = nullptr;
+    std::array<QLabel*, 2> lblKey{};
+    std::array<QLabel*, 2> lblNrOfBoxesBought{};
+    QLabel* pnlOther = nullptr;
+    QLabel* RzPanel1 = nullptr;
+    QPushButton* pnlSave = nullptr;
+    QPushButton* pnlCancel = nullptr;
+    QLabel* lblDailyBudget = nullptr;
+    QLineEdit* edDailyBudget = nullptr;
+    QLabel* lblBudgetMessage = nullptr;
+};
