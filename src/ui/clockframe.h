@@ -11,6 +11,9 @@
 
 #include "buyfeedback.h"
 #include "clockcommon.h"
+#include "lotpanel.h"
+#include "nextlotstable.h"
+#include "pricebox.h"
 
 #include <QFrame>
 #include <QString>
@@ -18,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -25,18 +29,20 @@ class QMimeData;
 class QSpinBox;
 class QTableWidget;
 class QTimer;
+class TAmountEntry;
 class TBuyerSelectionFrame;
 class TClockCircle;
+class TFrameNotice;
 
 class TClockFrame : public QFrame, public IClockListener
 {
     Q_OBJECT
 
 public:
-    static constexpr int NextLotColumns = 7;
+    static constexpr int NextLotColumns = TNextLotsTable::Columns;
     // Shown in the price box instead of a price that does not fit it whole, even in its smallest
     // size: a price cut at the left would read as a lower one.
-    static constexpr char PriceDoesNotFit[] = "######";
+    static constexpr const auto& PriceDoesNotFit = TPriceBox::DoesNotFit;
     // How long a notice stays: a reason for a key that did nothing, and the news that a buy was
     // not confirmed or not bought.
     static constexpr int ReasonNoticeMs = 4000;
@@ -80,21 +86,21 @@ public:
     QLabel* BuyerType() const { return pnlBuyBuyerType; }
     QLabel* BoxesBought() const { return pnlBuyBoxes; }
     QLabel* Price() const { return pnlBuyPrice; }
-    QLabel* LotNumber() const { return pnlLotNumber; }
-    QLabel* BoxesToSell() const { return pnlBoxesToSell; }
-    QLabel* Weight() const { return pnlWeight; }
-    QLabel* WeightTotal() const { return pnlWeightTotal; }
-    QLabel* Vessel() const { return pnlVessel; }
-    QLabel* Species() const { return pnlSpecie; }
-    QLabel* Size() const { return pnlSize; }
-    QLabel* Quality() const { return pnlQuality; }
-    QLabel* Presentation() const { return pnlPresentation; }
+    QLabel* LotNumber() const { return mLot->LotNumber(); }
+    QLabel* BoxesToSell() const { return mLot->BoxesToSell(); }
+    QLabel* Weight() const { return mLot->Weight(); }
+    QLabel* WeightTotal() const { return mLot->WeightTotal(); }
+    QLabel* Vessel() const { return mLot->Vessel(); }
+    QLabel* Species() const { return mLot->Species(); }
+    QLabel* Size() const { return mLot->Size(); }
+    QLabel* Quality() const { return mLot->Quality(); }
+    QLabel* Presentation() const { return mLot->Presentation(); }
     QTableWidget* NextLots() const { return lvNextLots; }
     TBuyerSelectionFrame* Buyers() const { return BuyerSelection; }
-    QSpinBox* AmountEntry() const { return EdEnterAmount; }
-    QTimer* AmountTimeOut() const { return EnterAmountTimeOut; }
-    QLabel* Notice() const { return pnlNotice; }
-    QTimer* NoticeTimeOut() const { return mNoticeTimeOut; }
+    QSpinBox* AmountEntry() const;
+    QTimer* AmountTimeOut() const;
+    QLabel* Notice() const;
+    QTimer* NoticeTimeOut() const;
     // How far the whole lot at the price on screen passes the available credit; hidden when it
     // does not, or while no credit was reported.
     QLabel* CreditShortfall() const { return lblCreditShortfall; }
@@ -112,29 +118,16 @@ protected:
     void dragMoveEvent(QDragMoveEvent* aEvent) override;
     void dropEvent(QDropEvent* aEvent) override;
     void resizeEvent(QResizeEvent* aEvent) override;
-    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     void BuildControls();
-    QLabel* AddCaption(const char* aName);
-    QLabel* AddValue(const char* aName, Qt::Alignment aAlignment = Qt::AlignLeft | Qt::AlignVCenter);
-    void ResetNextLots();
-    void ShowNextLot(int aRow, const QString& aText);
     void ShowBuyerNumber(int aBuyerNr);
     void ShowPrice(const QVariant& aValue);
-    // Shows the price text in the largest size that fits the box, or the marker.
-    void FitPrice();
     void SetCurrent(bool aOn);
     void SwitchLanguage(int aLanguage);
     void lblClockNrClick();
-    void SubmitTypedAmount();
-    // Closes the amount entry without sending: the auction no longer waits for it.
-    void CancelTypedAmount();
-    // aLook "reason" or "alarm".
-    void ShowNotice(const QString& aText, const char* aLook, int aMilliseconds);
     void ShowLotMenu(const QPoint& aGlobalPos, int aRow);
     void ShowPriceLook();
-    void PlaceNotice();
     void ForgetDesk();
     void ShowCredit(const QVariant& aValue);
     // Weighs the lot on offer at the price on screen against the credit; on every price step.
@@ -148,8 +141,6 @@ private:
     bool mDeskCurrent = false;
     TCallbackInterfaceObject* Engine = nullptr;
     int mLanguage = LanguageIndex::Portuguese;
-    QString mPriceText;
-    int mPriceSize = 0;
     // The last available credit the auction reported (hundredths), the lot's total weight and
     // how far the one passes the other at the price on screen (hundredths, 0: not at all).
     std::optional<std::int64_t> mCreditCents;
@@ -164,34 +155,15 @@ private:
     QLabel* lblBuyBuyerType = nullptr;
     QLabel* lblBoxes = nullptr;
     QLabel* lblBuyPrice = nullptr;
-    QLabel* lblLotNumber = nullptr;
-    QLabel* lblBoxesToSell = nullptr;
-    QLabel* lblWeight = nullptr;
-    QLabel* lblWeightTotal = nullptr;
-    QLabel* lblVessel = nullptr;
-    QLabel* lblSpecie = nullptr;
-    QLabel* lblSize = nullptr;
-    QLabel* lblQuality = nullptr;
-    QLabel* lblPresentation = nullptr;
     QLabel* pnlBuyBuyerID = nullptr;
     QLabel* pnlBuyBuyerType = nullptr;
     QLabel* pnlBuyBoxes = nullptr;
-    QLabel* pnlBuyPrice = nullptr;
-    QLabel* pnlLotNumber = nullptr;
-    QLabel* pnlBoxesToSell = nullptr;
-    QLabel* pnlWeight = nullptr;
-    QLabel* pnlWeightTotal = nullptr;
-    QLabel* pnlVessel = nullptr;
-    QLabel* pnlSpecie = nullptr;
-    QLabel* pnlSize = nullptr;
-    QLabel* pnlQuality = nullptr;
-    QLabel* pnlPresentation = nullptr;
-    QTableWidget* lvNextLots = nullptr;
+    TPriceBox* pnlBuyPrice = nullptr;
+    std::unique_ptr<TLotPanel> mLot;
+    TNextLotsTable* lvNextLots = nullptr;
     TBuyerSelectionFrame* BuyerSelection = nullptr;
-    QSpinBox* EdEnterAmount = nullptr;
-    QTimer* EnterAmountTimeOut = nullptr;
-    QLabel* pnlNotice = nullptr;
-    QTimer* mNoticeTimeOut = nullptr;
+    TAmountEntry* EdEnterAmount = nullptr;
+    TFrameNotice* pnlNotice = nullptr;
     QLabel* lblMarketLine = nullptr;
     QLabel* lblWatchMark = nullptr;
     std::int32_t mWatchLimit = 0;
