@@ -1,14 +1,16 @@
 #include "watchruleswindow.h"
 
 #include "autobuyconsent.h"
+#include "columnfitter.h"
 #include "creditamount.h"
 #include "orderbook.h"
 #include "plaintext.h"
+#include "rulelistrows.h"
 #include "watchlanguage.h"
+#include "watchruleform.h"
 #include "watchrulefile.h"
 #include "watchrulestore.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,7 +21,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -74,36 +75,12 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 )";
 
-// A heading of two words on two lines, broken at the blank, hyphen or slash nearest its middle:
-// eighteen columns fit the width of a 1280 screen only when no heading is wider than its values.
-QString TwoLineCaption(const QString& aCaption)
-{
-    qsizetype best = -1;
-    for (qsizetype i = 1; i + 1 < aCaption.size(); ++i) {
-        const QChar c = aCaption[i];
-        if ((c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('/'))
-            && (best < 0 || std::abs(aCaption.size() / 2 - i) < std::abs(aCaption.size() / 2 - best)))
-            best = i;
-    }
-    if (best < 0)
-        return aCaption;
-    if (aCaption[best] == QLatin1Char(' '))
-        return aCaption.left(best) + QLatin1Char('\n') + aCaption.mid(best + 1);
-    return aCaption.left(best + 1) + QLatin1Char('\n') + aCaption.mid(best + 1);
-}
-
 void SetLook(QWidget* aWidget, const char* aLook)
 {
     aWidget->setProperty("look", QString::fromLatin1(aLook));
     // The sheet reads properties when a widget is polished: polish again for the new look.
     aWidget->style()->unpolish(aWidget);
     aWidget->style()->polish(aWidget);
-}
-
-// Thousandths of the currency as the buyer reads money: "123.46".
-QString MoneyText(TThousandths aAmount)
-{
-    return QString::fromLatin1(FormatCreditCents((std::max<TThousandths>(aAmount, 0) + 5) / 10));
 }
 
 } // namespace
@@ -141,7 +118,9 @@ void TWatchRulesWindow::BuildControls()
 
     tblRules = new QTableWidget(0, ColumnCount, this);
     tblRules->setObjectName(QStringLiteral("tblRules"));
-    tblRules->viewport()->installEventFilter(this);
+    // When the list is wider than its place, long names and halls are cut short first (the whole
+    // text in the tip), so that the order's columns stay in sight.
+    mFitter = new TColumnFitter(tblRules, {ColAuction, ColName}, 90);
     tblRules->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblRules->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblRules->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -378,122 +357,14 @@ void TWatchRulesWindow::ApplyTexts()
     ShowAutoBuys();
 }
 
-QString TWatchRulesWindow::UnitNumberText(TWatchOrder::TUnit aUnit, std::int64_t aAmount)
-{
-    if (aUnit != TWatchOrder::TUnit::Kilograms)
-        return QString::number(aAmount);
-    // Tenths: whole kilograms without a decimal, the rest with one.
-    return aAmount % 10 == 0 ? QString::number(aAmount / 10) : QString::number(double(aAmount) / 10.0, 'f', 1);
-}
-
-QString TWatchRulesWindow::UnitAmountText(TWatchOrder::TUnit aUnit, std::int64_t aAmount) const
-{
-    switch (aUnit) {
-    case TWatchOrder::TUnit::Kilograms:
-        return T(QT_TRANSLATE_NOOP("WatchRules", "%1 kg")).arg(UnitNumberText(aUnit, aAmount));
-    case TWatchOrder::TUnit::Lots:
-        return (aAmount == 1 ? T(QT_TRANSLATE_NOOP("WatchRules", "%1 lot")) : T(QT_TRANSLATE_NOOP("WatchRules", "%1 lots")))
-            .arg(aAmount);
-    case TWatchOrder::TUnit::Boxes: break;
-    }
-    return (aAmount == 1 ? T(QT_TRANSLATE_NOOP("WatchRules", "%1 box")) : T(QT_TRANSLATE_NOOP("WatchRules", "%1 boxes")))
-        .arg(aAmount);
-}
-
 void TWatchRulesWindow::FillList()
 {
     const QSignalBlocker blocker(tblRules);
     const QList<TWatchRule>& rules = mStore.Rules();
     tblRules->setRowCount(static_cast<int>(rules.size()));
-    for (int row = 0; row < rules.size(); ++row) {
-        const TWatchRule& rule = rules[row];
-        QString amount;
-        if (rule.Amount)
-            amount = rule.Amount->Kind == TWatchAmount::TKind::WholeLot ? T(QT_TRANSLATE_NOOP("WatchRules", "whole lot"))
-                                                                         : QString::number(rule.Amount->Boxes);
-        const QString any = T(QT_TRANSLATE_NOOP("WatchRules", "any"));
-        auto condition = [&any](const QString& aText) { return IsAnyCondition(aText) ? any : aText.trimmed(); };
-
-        // The order and what it has been given.
-        QString ordered, period, bought, remaining, spent, average;
-        bool filled = false;
-        bool ended = false;
-        if (const std::optional<TWatchOrder> order = EffectiveOrder(rule)) {
-            ordered = UnitAmountText(order->Unit, OrderedInUnit(*order));
-            ended = OrderEnded(*order, mToday);
-            if (!order->Until)
-                period = T(QT_TRANSLATE_NOOP("WatchRules", "today"));
-            else
-                period = (ended ? T(QT_TRANSLATE_NOOP("WatchRules", "ended %1"))
-                                : T(QT_TRANSLATE_NOOP("WatchRules", "until %1")))
-                             .arg(order->Until->toString(QString::fromLatin1(DateFormat)));
-            if (mBook != nullptr) {
-                const TOrderProgress progress = mBook->Progress(rule.Id);
-                const std::int64_t got = progress.InUnit(order->Unit);
-                const std::int64_t left = OrderedInUnit(*order) - got;
-                filled = left <= 0;
-                // In the unit the ordered column names, so the list stays narrow enough to read at once.
-                bought = UnitNumberText(order->Unit, got);
-                remaining = UnitNumberText(order->Unit, std::max<std::int64_t>(left, 0));
-                spent = MoneyText(progress.Spent);
-                if (progress.AveragePrice() > 0)
-                    average = PriceText(progress.AveragePrice());
-            }
-            if (order->Budget)
-                spent = (spent.isEmpty() ? QStringLiteral("-") : spent) + QLatin1Char('/')
-                        + QString::fromLatin1(FormatCreditCents(*order->Budget));
-        }
-
-        const QString cells[ColumnCount] = {
-            rule.Active ? T(QT_TRANSLATE_NOOP("WatchRules", "on")) : T(QT_TRANSLATE_NOOP("WatchRules", "off")),
-            rule.Name, condition(rule.Species), condition(rule.Size), condition(rule.Quality),
-            condition(rule.Presentation), condition(rule.Vessel), condition(rule.Auction),
-            rule.LimitPrice ? PriceText(*rule.LimitPrice) : QString(), amount,
-            rule.SubBuyer ? QString::number(*rule.SubBuyer) : QString(),
-            rule.AutoBuy ? QStringLiteral("AUTO") : QString(),
-            ordered, period, bought, remaining, spent, average};
-        // A filled or ended order stays in the list, greyed, until the buyer deletes it: it is his record.
-        const bool greyed = !rule.Active || filled || ended;
-        for (int column = 0; column < ColumnCount; ++column) {
-            auto* item = new QTableWidgetItem(cells[column]);
-            if (column == ColName || column == ColAuction)
-                item->setToolTip(cells[column]);
-            if (column >= ColOrdered)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (column == ColAutoBuy && rule.AutoBuy)
-                item->setForeground(Qt::red);
-            if (column == ColPeriod && ended)
-                item->setForeground(QColor(255, 140, 140));
-            else if (greyed || (column >= ColSpecies && column <= ColAuction && cells[column] == any))
-                item->setForeground(Qt::gray);
-            tblRules->setItem(row, column, item);
-        }
-    }
-    FitColumns();
-}
-
-void TWatchRulesWindow::FitColumns()
-{
-    tblRules->resizeColumnsToContents();
-    // When the list is wider than its place, long names and halls are cut short first (the whole
-    // text in the tip), so that the order's columns stay in sight.
-    int excess = tblRules->horizontalHeader()->length() - tblRules->viewport()->width();
-    for (const int column : {ColAuction, ColName}) {
-        if (excess <= 0)
-            break;
-        const int width = tblRules->columnWidth(column);
-        const int cut = std::min(excess, std::max(0, width - 90));
-        tblRules->setColumnWidth(column, width - cut);
-        excess -= cut;
-    }
-}
-
-bool TWatchRulesWindow::eventFilter(QObject* aWatched, QEvent* aEvent)
-{
-    // The window's own resize comes before its layout has given the list its new width.
-    if (aWatched == tblRules->viewport() && aEvent->type() == QEvent::Resize)
-        FitColumns();
-    return QDialog::eventFilter(aWatched, aEvent);
+    for (int row = 0; row < rules.size(); ++row)
+        RuleListRows::ShowRule(*tblRules, row, rules[row], mBook, mToday, mLanguage);
+    mFitter->Fit();
 }
 
 void TWatchRulesWindow::ShowAutoBuys()
@@ -517,18 +388,8 @@ void TWatchRulesWindow::ShowAutoBuys()
     }
     lblAutoBuys->setText(T(QT_TRANSLATE_NOOP("WatchRules", "Today's automatic buys of this order:")));
     tblAutoBuys->setRowCount(static_cast<int>(buys.size()));
-    for (int row = 0; row < buys.size(); ++row) {
-        const TOrderPurchase& buy = buys[row];
-        const QString cells[BuyColumnCount] = {
-            buy.Time.toString(QStringLiteral("HH:mm:ss")), QString::number(buy.ClockNr),
-            buy.LotNumber > 0 ? QString::number(buy.LotNumber) : QString(), QString::number(buy.Boxes),
-            PriceText(buy.Price)};
-        for (int column = 0; column < BuyColumnCount; ++column) {
-            auto* item = new QTableWidgetItem(cells[column]);
-            item->setTextAlignment((column == BuyColTime ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-            tblAutoBuys->setItem(row, column, item);
-        }
-    }
+    for (int row = 0; row < buys.size(); ++row)
+        RuleListRows::ShowAutoBuy(*tblAutoBuys, row, buys[row]);
     tblAutoBuys->resizeColumnsToContents();
     tblAutoBuys->setVisible(true);
 }
@@ -645,120 +506,32 @@ void TWatchRulesWindow::AutoBuyToggled(bool aOn)
         chkAutoBuy->setChecked(true);
 }
 
-bool TWatchRulesWindow::EditedOrder(TWatchRule& aRule)
-{
-    const int unit = cbUnit->currentIndex();
-    if (unit == UnitNone) {
-        // Only watching: no amount either, or the rule would read as an order for the day.
-        aRule.Order.reset();
-        aRule.Amount.reset();
-        return true;
-    }
-    TWatchOrder order;
-    order.Unit = unit == UnitKilograms ? TWatchOrder::TUnit::Kilograms
-                 : unit == UnitLots    ? TWatchOrder::TUnit::Lots
-                                       : TWatchOrder::TUnit::Boxes;
-    const QString total = edTotal->text().trimmed();
-    bool isNumber = false;
-    const qlonglong value = total.toLongLong(&isNumber);
-    const bool allDigits =
-        !total.isEmpty() && std::all_of(total.begin(), total.end(), [](QChar c) { return c.isDigit(); });
-    if (total.isEmpty()) {
-        ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "Give the order a total, e.g. 40.")), true);
-        return false;
-    }
-    if (!isNumber && !allDigits) {
-        ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "The total is a whole number, e.g. 40.")), true);
-        return false;
-    }
-    if (isNumber && value <= 0) {
-        ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "The total must be above 0.")), true);
-        return false;
-    }
-    if (!isNumber || value > MaxOrderTotal) {
-        ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "The total can be at most 1,000,000.")), true);
-        return false;
-    }
-    order.Total = static_cast<int>(value);
-    order.LastBoxMayPass = order.Unit == TWatchOrder::TUnit::Kilograms && chkLastBoxMayPass->isChecked();
-
-    if (cbPeriod->currentIndex() == PeriodUntil) {
-        const QDate until = dtUntil->date();
-        // A day that has passed is refused unless the rule already had it: an ended order stays editable.
-        const bool keptDate = mLoadedOrder && mLoadedOrder->Until == until;
-        if (until < mToday && !keptDate) {
-            ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "That day has passed: an order runs until today or a later day.")),
-                        true);
-            return false;
-        }
-        order.Until = until;
-        // An order until a date counts from the day it was made; changing it keeps that day.
-        order.Since = mLoadedOrder && mLoadedOrder->Until && mLoadedOrder->Since.isValid() ? mLoadedOrder->Since : mToday;
-    }
-
-    if (const QString budget = edBudget->text().trimmed(); !budget.isEmpty()) {
-        const std::optional<std::int32_t> hundredths = ParsePriceText(budget);
-        if (!hundredths || *hundredths <= 0) {
-            ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "The budget is an amount above 0, e.g. 500.00, or empty for none.")),
-                        true);
-            return false;
-        }
-        order.Budget = *hundredths;
-    }
-
-    if (order.Unit == TWatchOrder::TUnit::Lots)
-        aRule.Amount = TWatchAmount{TWatchAmount::TKind::WholeLot, 0};
-    else if (cbAmountKind->currentIndex() == AmountBoxes)
-        aRule.Amount = TWatchAmount{TWatchAmount::TKind::Boxes, spBoxes->value()};
-    else if (cbAmountKind->currentIndex() == AmountWholeLot)
-        aRule.Amount = TWatchAmount{TWatchAmount::TKind::WholeLot, 0};
-    else
-        aRule.Amount.reset();
-    aRule.Order = order;
-    return true;
-}
-
 std::optional<TWatchRule> TWatchRulesWindow::EditedRule()
 {
-    TWatchRule rule;
-    rule.Name = edName->text().trimmed();
-    rule.Species = edSpecies->text().trimmed();
-    rule.Size = edSize->text().trimmed();
-    rule.Quality = edQuality->text().trimmed();
-    rule.Presentation = edPresentation->text().trimmed();
-    rule.Vessel = edVessel->text().trimmed();
-    rule.Auction = edAuction->text().trimmed();
-    if (rule.Name.isEmpty())
-        rule.Name = ShortLotText({rule.Species, rule.Size, rule.Quality, {}, {}, {}, {}});
-    if (rule.Name.isEmpty()) {
-        ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "Give the rule a name or a species.")), true);
-        return std::nullopt;
-    }
-    if (!edLimit->text().trimmed().isEmpty()) {
-        rule.LimitPrice = ParsePriceText(edLimit->text());
-        if (!rule.LimitPrice) {
-            ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "The limit is no price per kilogram, e.g. 4.20.")), true);
-            return std::nullopt;
-        }
-    }
-    if (!EditedOrder(rule))
-        return std::nullopt;
-    if (const QString sub = edSubBuyer->text().trimmed(); !sub.isEmpty()) {
-        bool ok = false;
-        const int number = sub.toInt(&ok);
-        if (!ok || number <= 0) {
-            ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "The sub-buyer is a number, or empty for the frame's.")), true);
-            return std::nullopt;
-        }
-        rule.SubBuyer = number;
-    }
-    rule.Active = chkActive->isChecked();
-    rule.AutoBuy = chkAutoBuy->isChecked();
-    if (rule.AutoBuy && (rule.LimitPrice.value_or(0) <= 0 || !rule.Order)) {
-        ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "Auto-buy needs a limit above 0 and an order.")), true);
-        return std::nullopt;
-    }
-    return rule;
+    TWatchRuleForm form;
+    form.Name = edName->text();
+    form.Species = edSpecies->text();
+    form.Size = edSize->text();
+    form.Quality = edQuality->text();
+    form.Presentation = edPresentation->text();
+    form.Vessel = edVessel->text();
+    form.Auction = edAuction->text();
+    form.Limit = edLimit->text();
+    form.Unit = cbUnit->currentIndex();
+    form.Total = edTotal->text();
+    form.AmountKind = cbAmountKind->currentIndex();
+    form.Boxes = spBoxes->value();
+    form.Period = cbPeriod->currentIndex();
+    form.Until = dtUntil->date();
+    form.Budget = edBudget->text();
+    form.LastBoxMayPass = chkLastBoxMayPass->isChecked();
+    form.SubBuyer = edSubBuyer->text();
+    form.Active = chkActive->isChecked();
+    form.AutoBuy = chkAutoBuy->isChecked();
+    TWatchRuleReading reading = ReadWatchRuleForm(form, mLoadedOrder, mToday);
+    if (reading.Error != nullptr)
+        ShowMessage(T(reading.Error), true);
+    return std::move(reading.Rule);
 }
 
 bool TWatchRulesWindow::Store(const QList<TWatchRule>& aRules)

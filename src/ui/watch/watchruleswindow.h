@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+class TColumnFitter;
 class TOrderBook;
 class TWatchRuleStore;
 
@@ -103,23 +104,12 @@ public:
     enum TUnitChoice { UnitNone, UnitBoxes, UnitKilograms, UnitLots };
     enum TPeriodChoice { PeriodToday, PeriodUntil };
 
-protected:
-    // The list's own area, once the layout has sized it: the columns are fitted to it.
-    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
-
 private:
     void BuildControls();
-    void FitColumns();
     void ApplyTexts();
     void FillList();
     void ShowAutoBuys();
     void OrderChanged();
-    // The editor's order into aRule; false with the reason shown.
-    bool EditedOrder(TWatchRule& aRule);
-    // "40 cx", "12.5 kg", "2 lotes": aAmount in aUnit's counting (tenths for kilograms).
-    QString UnitAmountText(TWatchOrder::TUnit aUnit, std::int64_t aAmount) const;
-    // The same without the unit: "40", "12.5".
-    static QString UnitNumberText(TWatchOrder::TUnit aUnit, std::int64_t aAmount);
     void ShowMessage(const QString& aText, bool aError);
     // Writes aRules through the store; false (and the message shown) when that failed.
     bool Store(const QList<TWatchRule>& aRules);
@@ -135,4 +125,6 @@ private:
     // The order the editor was loaded with: its first day is kept while it stays an order until a date.
     std::optional<TWatchOrder> mLoadedOrder;
     QList<QLabel*> mCaptions;
+    // Fits the list's columns to its place whenever that changes.
+    TColumnFitter* mFitter = nullptr;
 };
