@@ -188,8 +188,9 @@ void TClockFrame::ClearDisplay()
     mResultShown = false;
     UpdateCreditShortfall();
     QuayStyle::SetLook(pnlBuyPrice, "plain");
-    for (QLabel* panel : {pnlBuyBuyerID, pnlBuyBoxes, pnlBuyBuyerType, static_cast<QLabel*>(pnlBuyPrice)})
+    for (QLabel* panel : {pnlBuyBuyerID, pnlBuyBoxes, pnlBuyBuyerType})
         panel->clear();
+    pnlBuyPrice->clear();
     mLot->Clear();
     QuayStyle::SetLook(pnlBuyBuyerID, "plain");
 }

@@ -28,5 +28,6 @@ private:
     int mKeptWidth;
 };
 
-// A heading of two words on two lines, broken at the blank, hyphen or slash nearest its middle.
+// A heading of two words on two lines, broken at the blank, hyphen or slash nearest its middle:
+// a list of many columns fits a 1280 screen only when no heading is wider than its values.
 QString TwoLineCaption(const QString& aCaption);

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr char Context[] = "WatchRules";
-// Dates as the rest of the program writes them, the same on every machine.
-constexpr char DateFormat[] = "dd/MM/yyyy";
 
 using TColumn = TWatchRulesWindow::TColumn;
 
@@ -81,7 +79,7 @@ void ShowRule(QTableWidget& aTable, int aRow, const TWatchRule& aRule, const TOr
         else
             period = (ended ? T(QT_TRANSLATE_NOOP("WatchRules", "ended %1"))
                             : T(QT_TRANSLATE_NOOP("WatchRules", "until %1")))
-                         .arg(order->Until->toString(QString::fromLatin1(DateFormat)));
+                         .arg(order->Until->toString(QString::fromLatin1(RuleListRows::DateFormat)));
         if (aBook != nullptr) {
             const TOrderProgress progress = aBook->Progress(aRule.Id);
             const std::int64_t got = progress.InUnit(order->Unit);

@@ -12,6 +12,9 @@ struct TWatchRule;
 
 namespace RuleListRows {
 
+// Dates as the rest of the program writes them, the same on every machine.
+inline constexpr char DateFormat[] = "dd/MM/yyyy";
+
 // Fills row aRow of the rules list with aRule; aBook (may be null) holds its order's progress.
 void ShowRule(QTableWidget& aTable, int aRow, const TWatchRule& aRule, const TOrderBook* aBook, const QDate& aToday,
               int aLanguage);

@@ -25,8 +25,6 @@
 namespace {
 
 constexpr char Context[] = "WatchRules";
-// Dates as the rest of the program writes them, the same on every machine.
-constexpr char DateFormat[] = "dd/MM/yyyy";
 
 // The captions of the list's columns, in column order.
 constexpr const char* ColumnCaptions[TWatchRulesWindow::ColumnCount] = {
@@ -206,7 +204,7 @@ void TWatchRulesWindow::BuildControls()
     dtUntil = new QDateEdit(period);
     dtUntil->setObjectName(QStringLiteral("dtUntil"));
     dtUntil->setCalendarPopup(true);
-    dtUntil->setDisplayFormat(QString::fromLatin1(DateFormat));
+    dtUntil->setDisplayFormat(QString::fromLatin1(RuleListRows::DateFormat));
     periodRow->addWidget(cbPeriod, 1);
     periodRow->addWidget(dtUntil, 1);
 
