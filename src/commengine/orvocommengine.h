@@ -3,7 +3,7 @@
 // callbacks it reports through. Both sides include this header; the library is loaded at run time.
 #pragma once
 
-#include "orvoglobal.h"
+#include "orvowire.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #include "orvoframescanner.h"
 
-#include "orvoglobal.h"
+#include "orvowire.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,29 +1,33 @@
 // The communication module: the glue between the buyer protocol and the clock engine. It owns
-// the buyer message component, the two heartbeat clients and the login and reconnect timers;
-// it runs the two-stage login (server first, then the clock gateway the server names), the
-// login time-out, the automatic reconnect and the line-quality reporting, and it maps every
-// clock, lot, buy and data message onto the engine's operations and the engine's requests back
-// onto messages. Everything runs on the owner's thread, one call at a time.
+// the buyer message component and three parts with one job each: the login sequence (the
+// two-stage login, server first and then the clock gateway the server names, its time-out, the
+// logout and the automatic reconnect), the line watch (heartbeats, silence, line quality) and the
+// clock message mapper (clock, lot, buy and data messages onto the engine's operations, and the
+// engine's requests back onto messages). The module wires the component's events to them and
+// keeps the one interface the engine, the windows and the tests use. Everything runs on the
+// owner's thread, one call at a time.
 #pragma once
 
+#include "attachedengine.h"
 #include "checkalivesystem.h"
-#include "zentardefbuyer.h"
 #include "clockcommon.h"
-#include "zentarfilelog.h"
-#include "windowtimer.h"
+#include "clockmessagemapper.h"
+#include "communicationlog.h"
+#include "linewatch.h"
+#include "linkstate.h"
+#include "loginsequence.h"
 #include "profilefile.h"
+#include "windowtimer.h"
+#include "zentardefbuyer.h"
+#include "zentarfilelog.h"
 
 #include <QByteArray>
-#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <memory>
 #include <optional>
-
-Q_DECLARE_LOGGING_CATEGORY(lcCommunication)
 
 class TdmCommunication : public QObject, public ICommLink
 {
@@ -31,17 +35,18 @@ class TdmCommunication : public QObject, public ICommLink
 
 public:
     // The buyer program's application type in "li" and "lo".
-    static constexpr int kApplicatieType = 2;
+    static constexpr int kApplicatieType = TLoginSequence::kApplicatieType;
     // Check IDs are kept for clock numbers 0..21; a start for any other clock is ignored.
-    static constexpr int kCheckIDSlots = 22;
+    static constexpr int kCheckIDSlots = TClockMessageMapper::kCheckIDSlots;
     // What tmrLogin's Tag says is awaited.
-    static constexpr int kAwaitNone = 0;
-    static constexpr int kAwaitServer = 1;
-    static constexpr int kAwaitGateway = 2;
-    static constexpr int kDefaultReconnectInterval = 6000; // ms
-    static constexpr int kDefaultLoginInterval = 3000;     // ms, until the first login sets it
+    static constexpr int kAwaitNone = TLoginSequence::kAwaitNone;
+    static constexpr int kAwaitServer = TLoginSequence::kAwaitServer;
+    static constexpr int kAwaitGateway = TLoginSequence::kAwaitGateway;
+    static constexpr int kDefaultReconnectInterval = TLoginSequence::kDefaultReconnectInterval; // ms
+    // ms, until the first login sets it
+    static constexpr int kDefaultLoginInterval = TLoginSequence::kDefaultLoginInterval;
     // A logged-in line whose heartbeats get no answer for this long counts as lost.
-    static constexpr int kDefaultSilenceLimit = 20000;     // ms
+    static constexpr int kDefaultSilenceLimit = TLineWatch::kDefaultSilenceLimit; // ms
 
     // Loads the communication engine from the program's default places, and reads the line
     // settings from the settings file in the data folder.
@@ -70,22 +75,22 @@ public:
 
     // --- components --------------------------------------------------------------------------
     TZentarDEFBuyer& Zentar() { return *mZentar; }
-    TOrvo_CheckAliveClient_V300& CheckAliveMarr() { return *mCheckAliveMarr; }
-    TOrvo_CheckAliveClient_V300& CheckAliveGateway() { return *mCheckAliveGateway; }
-    const TWindowTimer& tmrLogin() const { return mTmrLogin; }
-    const TWindowTimer& tmrReconnect() const { return mTmrReconnect; }
-    const TWindowTimer& tmrServerSilence() const { return mTmrServerSilence; }
-    const TWindowTimer& tmrGatewaySilence() const { return mTmrGatewaySilence; }
+    TOrvo_CheckAliveClient_V300& CheckAliveMarr() { return mLineWatch.ServerClient(); }
+    TOrvo_CheckAliveClient_V300& CheckAliveGateway() { return mLineWatch.GatewayClient(); }
+    const TWindowTimer& tmrLogin() const { return mLogin.LoginTimerState(); }
+    const TWindowTimer& tmrReconnect() const { return mLogin.ReconnectTimerState(); }
+    const TWindowTimer& tmrServerSilence() const { return mLineWatch.ServerSilenceTimer(); }
+    const TWindowTimer& tmrGatewaySilence() const { return mLineWatch.GatewaySilenceTimer(); }
 
     // --- settings ----------------------------------------------------------------------------
     // Length in ms of one second of the login time-out (RetrySeconds of Login); tests shorten it.
-    int LoginSecondMs() const { return mLoginSecondMs; }
-    void SetLoginSecondMs(int aMilliseconds) { mLoginSecondMs = aMilliseconds; }
+    int LoginSecondMs() const { return mLogin.LoginSecondMs(); }
+    void SetLoginSecondMs(int aMilliseconds) { mLogin.SetLoginSecondMs(aMilliseconds); }
     // Interval of tmrReconnect in ms.
-    int ReconnectInterval() const { return mTmrReconnect.Interval(); }
-    void SetReconnectInterval(int aMilliseconds) { mTmrReconnect.SetInterval(aMilliseconds); }
+    int ReconnectInterval() const { return mLogin.ReconnectInterval(); }
+    void SetReconnectInterval(int aMilliseconds) { mLogin.SetReconnectInterval(aMilliseconds); }
     // How long a logged-in line may go without a heartbeat answer before it counts as lost, in ms.
-    int SilenceLimit() const { return mTmrServerSilence.Interval(); }
+    int SilenceLimit() const { return mLineWatch.SilenceLimit(); }
     void SetSilenceLimit(int aMilliseconds);
     // Length in ms of one second of the heartbeat intervals of both lines; tests shorten it.
     void SetHeartbeatSecondMs(int aMilliseconds);
@@ -101,26 +106,26 @@ public:
     void SetProtocolLogDailyLimit(qint64 aBytes) { mProtocolLogDailyLimit = aBytes; }
 
     // --- state, for the main window, diagnostics and tests ------------------------------------
-    TCallbackInterfaceObject* Engine() const { return mEngine; }
-    QByteArray OwnNetworkID() const { return mOwnNetworkID; }
-    QByteArray ServerID() const { return mServerID; }
-    QByteArray ServerIP() const { return mServerIP; }
-    int ServerPort() const { return mServerPort; }
-    QByteArray LastServerIP() const { return mLastServerIP; }
-    QByteArray GatewayID() const { return mGatewayID; }
-    QByteArray GatewayIP() const { return mGatewayIP; }
-    int GatewayPort() const { return mGatewayPort; }
-    bool InternetMode() const { return mInternetMode; }
-    bool UseLocalAddress() const { return mUseLocalAddress; }
-    int LoginTimeout() const { return mLoginTimeout; }
-    int CurrentClock() const { return mCurrentClock; }
+    TCallbackInterfaceObject* Engine() const { return mEngine.Get(); }
+    QByteArray OwnNetworkID() const { return mLogin.OwnNetworkID(); }
+    QByteArray ServerID() const { return mLink.ServerID; }
+    QByteArray ServerIP() const { return mLink.ServerIP; }
+    int ServerPort() const { return mLink.ServerPort; }
+    QByteArray LastServerIP() const { return mLink.LastServerIP; }
+    QByteArray GatewayID() const { return mLink.GatewayID; }
+    QByteArray GatewayIP() const { return mLink.GatewayIP; }
+    int GatewayPort() const { return mLink.GatewayPort; }
+    bool InternetMode() const { return mLink.InternetMode; }
+    bool UseLocalAddress() const { return mLogin.UseLocalAddress(); }
+    int LoginTimeout() const { return mLogin.LoginTimeout(); }
+    int CurrentClock() const { return mLink.CurrentClock; }
     // Empty for a clock number outside 0..21.
-    QByteArray CheckID(int aClockNr) const;
-    QByteArray LastStartCheckID() const { return mLastStartCheckID; }
-    bool KeepDisconnected() const { return mKeepDisconnected; }
+    QByteArray CheckID(int aClockNr) const { return mMapper.CheckID(aClockNr); }
+    QByteArray LastStartCheckID() const { return mMapper.LastStartCheckID(); }
+    bool KeepDisconnected() const { return mLogin.KeepDisconnected(); }
     // The line quality last given to the engine: the worse of the two lines that run heartbeats,
     // 0 while neither has been measured.
-    int CurrentLineQuality() const;
+    int CurrentLineQuality() const { return mLineWatch.CurrentLineQuality(); }
     const std::shared_ptr<TZentarFileLog>& ProtocolLog() const { return mProtocolLog; }
 
     // --- timer handlers, public so that tests can run them without waiting --------------------
@@ -130,95 +135,21 @@ public:
     void tmrGatewaySilenceTimer();
 
 private:
+    TdmCommunication(std::unique_ptr<TZentarDEFBuyer> aZentar, QObject* aParent);
     void Construct();
     void AssignEvents();
-
-    // --- connection handling ---
-    void ZentarConnected(const QByteArray& aNetworkID, int aSourcePort);
-    void ZentarSocketDisconnected(const QByteArray& aNetworkID, const QByteArray& aSourceAddress,
-                                  int aSourcePort);
-    void ZentarLoginResponse(const QByteArray& aSenderID, const ZentarDEF::TLoginResponse& aMessage);
-    void ZentarGatewayInformation(const QByteArray& aSenderID, const ZentarDEF::TGatewayInformation& aMessage);
-    void ZentarRoundTripAnswer(const QByteArray& aSenderID, const ZentarDEF::TRoundTripAnswer& aMessage);
-    void ZentarClockSettings(const QByteArray& aSenderID, const ZentarDEF::TClockSettings& aMessage);
-    void CheckAliveMarrSendCheckAlive(int aRequestID, int aLastTime, int aAverageTime, int aLastStatus,
-                                      int aAverageStatus);
-    void CheckAliveGatewaySendCheckAlive(int aRequestID, int aLastTime, int aAverageTime, int aLastStatus,
-                                         int aAverageStatus);
-    void CheckAliveMarrNewAverageTime();
-    void CheckAliveGatewayNewAverageTime();
-    // Heartbeats and the silence watch of one line start at its login and stop when it ends.
-    void WatchServerLine(bool aActive);
-    void WatchGatewayLine(bool aActive);
-    // A request of an active line went unanswered in time: the engine sees an unusable line.
-    void HeartbeatMissed(const TOrvo_CheckAliveClient_V300& aClient, int& aQuality);
-    void ReportLineQuality();
-
-    // --- clock traffic ---
-    void ZentarClockInfo(const QByteArray& aSenderID, const ZentarDEF::TClockInfo& aMessage);
-    void ZentarClockStatus(const QByteArray& aSenderID, const ZentarDEF::TClockStatus& aMessage);
-    void ZentarSubnumbers(const QByteArray& aSenderID, const ZentarDEF::TSubnumbers& aMessage);
-    void ZentarClockBuyerData(const QByteArray& aSenderID, const ZentarDEF::TClockBuyerData& aMessage);
-    void ZentarClockStart(const QByteArray& aSenderID, const ZentarDEF::TClockStart& aMessage);
-    void ZentarClockStop(const QByteArray& aSenderID, const ZentarDEF::TClockStop& aMessage);
-    void ZentarBuyerAgreement(const QByteArray& aSenderID, const ZentarDEF::TBuyerAgreement& aMessage);
-    void ZentarBuyIntention(const QByteArray& aSenderID, const ZentarDEF::TBuyIntention& aMessage);
-    void ZentarDataMessage(const QByteArray& aSenderID, const ZentarDEF::TDataMessage& aMessage);
-    void ZentarFennDataMessage(const QByteArray& aSenderID, const ZentarDEF::TFennDataMessage& aMessage);
-    void ZentarOmhoogDraaiDataMessage(const QByteArray& aSenderID,
-                                      const ZentarDEF::TOmhoogDraaiDataMessage& aMessage);
-
-    // --- steps ---
-    void ReportState(int aState, const QVariant& aInfo);
-    void StartLoginTimer(int aStage);
-    void StopLoginTimer();
-    void StartReconnect();
-    // The clock and data messages count only from the two peers of the current login.
-    bool FromLoginPeer(const QByteArray& aSenderID, const char* aTrigger) const;
-    bool IsServer(const QByteArray& aSenderID) const { return !aSenderID.isEmpty() && aSenderID == mServerID; }
-    bool IsGateway(const QByteArray& aSenderID) const { return !aSenderID.isEmpty() && aSenderID == mGatewayID; }
-    void StartClock(int aClockNr, int aSpeed, const QByteArray& aCheckID, bool aIsLastStart);
-    void StopAndReport(int aClockNr, int aBuyerNr, int aPrice, const QByteArray& aBuyerType);
     bool LoggingSwitchGiven() const;
     void CreateProtocolLog();
 
-    // Declared first: the heartbeat clients and timers that call into it go before it.
+    // Declared first: the parts and timers that call into it go before it.
     std::unique_ptr<TZentarDEFBuyer> mZentar;
-    std::unique_ptr<TOrvo_CheckAliveClient_V300> mCheckAliveMarr;
-    std::unique_ptr<TOrvo_CheckAliveClient_V300> mCheckAliveGateway;
-    TWindowTimer mTmrLogin;
-    TWindowTimer mTmrReconnect;
-    TWindowTimer mTmrServerSilence;
-    TWindowTimer mTmrGatewaySilence;
+    TAttachedEngine mEngine;
+    TLinkState mLink;
+    TLineWatch mLineWatch;
+    TLoginSequence mLogin;
+    TClockMessageMapper mMapper;
 
-    TCallbackInterfaceObject* mEngine = nullptr; // not owned
-    QByteArray mOwnNetworkID;
-    QByteArray mServerID;
-    QByteArray mServerIP;
-    int mServerPort = 0;
-    QByteArray mPassword;
-    bool mInternetMode = false;
-    bool mUseLocalAddress = false;
-    int mLoginTimeout = 0; // seconds
-    QByteArray mLastServerIP;
-    QByteArray mGatewayID;
-    QByteArray mGatewayIP;
-    int mGatewayPort = 0;
-    int mCurrentClock = 0;
-    QByteArray mLastStartCheckID;
-    std::array<QByteArray, kCheckIDSlots> mCheckIDs;
-    bool mKeepDisconnected = false;
-    // Each line's quality class as last measured (0: not yet); the heartbeat client clears its
-    // own statistics at a miss, so the module keeps what it reported.
-    int mServerQuality = 0;
-    int mGatewayQuality = 0;
-    // The login of the peer's current connection went out: the peer's handshake confirmation
-    // reports the same connection once more and must not log in a second time.
-    bool mServerLoginSent = false;
-    bool mGatewayLoginSent = false;
     std::shared_ptr<TZentarFileLog> mProtocolLog;
-
-    int mLoginSecondMs = 1000;
     std::optional<QStringList> mCommandLine;
     QString mProtocolLogFolder;
     qint64 mProtocolLogDailyLimit = TZentarFileLog::kDefaultDailyLimit;
