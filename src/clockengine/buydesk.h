@@ -80,6 +80,7 @@ private:
     // This buyer's buy on aClockNr ended without a purchase: tell the frame.
     void ReportNotBought(int aClockNr);
     int MillisecondsSinceLastTick(const TClockInfo& aClock) const;
+    static bool IsClockNr(int aClockNr) { return TClockStates::IsClockNr(aClockNr); }
 
     const TBuyerSession& mSession;
     TClockStates& mClocks;

@@ -24,8 +24,3 @@ struct TBuyerSession
     // aLoginID is this buyer's, compared without case.
     bool IsOwnLoginID(const QByteArray& aLoginID) const;
 };
-
-inline bool IsClockNr(int aClockNr)
-{
-    return aClockNr >= 1 && aClockNr <= MaxClockNr;
-}

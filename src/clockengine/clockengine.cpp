@@ -134,16 +134,6 @@ void TClockEngine::RemoveListener(IClockListener* aListener)
     mListeners.Remove(aListener);
 }
 
-void TClockEngine::AddEventListener(IClockEventListener* aListener)
-{
-    mListeners.AddEventListener(aListener);
-}
-
-void TClockEngine::RemoveEventListener(IClockEventListener* aListener)
-{
-    mListeners.RemoveEventListener(aListener);
-}
-
 void TClockEngine::AddCommLink(ICommLink* aLink)
 {
     if (aLink == nullptr || mSession.CommLinks.contains(aLink))
@@ -244,11 +234,6 @@ void TClockEngine::ActivateClock(int aClockNr, IClockListener* aListener)
         aListener->ShowClockInfo(mClocks[mSession.CurrentClock]);
 }
 
-bool TClockEngine::IsClockShown(int aClockNr)
-{
-    return mListeners.IsClockShown(aClockNr);
-}
-
 void TClockEngine::RequestClockInfo(int aClockNr, IClockListener* aListener)
 {
     if (aListener == nullptr)
@@ -263,16 +248,6 @@ void TClockEngine::RequestClockInfo(int aClockNr, IClockListener* aListener)
     } else if (aClockNr >= 0 && aClockNr <= MaxClockNr) {
         aListener->ShowClockInfo(mClocks[aClockNr]);
     }
-}
-
-const TClockInfo& TClockEngine::Clock(int aClockNr) const
-{
-    return mClocks.Clock(aClockNr);
-}
-
-void TClockEngine::SetSubnumber(IClockListener* aListener, int aSubNr)
-{
-    mBuyDesk.SetSubnumber(aListener, aSubNr);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -315,11 +290,6 @@ void TClockEngine::LotDataReceived(ICommLink*, int aClockNr, const QByteArray& a
         mClocks.ApplyLot(aClockNr, aLotRecord, {aNextLot1, aNextLot2, aNextLot3, aNextLot4});
 }
 
-void TClockEngine::StepTableReceived(int aClockNr, const QByteArray& aData)
-{
-    mPriceRun.ReadStepTable(aClockNr, aData);
-}
-
 void TClockEngine::ClockStarted(int aClockNr, int, const QByteArray& aCheckID)
 {
     if (!IsClockNr(aClockNr))
@@ -356,11 +326,6 @@ void TClockEngine::ClockResult(int aClockNr, int aBuyerNr, int aPrice, const QBy
         aListener.Notify(NotifyCode::BuyerNumber, aBuyerNr);
         aListener.Notify(NotifyCode::BuyerType, aBuyerType);
     });
-}
-
-void TClockEngine::AmountRequested(int aClockNr, const QByteArray& aData)
-{
-    mBuyDesk.RequestAmount(aClockNr, aData);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -416,16 +381,6 @@ void TClockEngine::TransactionReceived(int aClockNr, const QByteArray& aData)
         mPurchaseBook.RecordOwnPurchase(aClockNr, Clock(IsClockNr(aClockNr) ? aClockNr : 0), fields, time);
 }
 
-void TClockEngine::InvoiceInfoReceived(const QByteArray& aData)
-{
-    mPurchaseBook.InvoiceInfoReceived(aData);
-}
-
-void TClockEngine::BalanceInfoReceived(const QByteArray& aData, bool aUseStored)
-{
-    mPurchaseBook.BalanceInfoReceived(aData, aUseStored);
-}
-
 // ----------------------------------------------------------------------------------------------
 // Settings and small operations
 
@@ -433,11 +388,6 @@ void TClockEngine::SetDailyAutoBuyBudget(const std::optional<std::int64_t>& aBud
 {
     mSettingsFile->WriteDailyAutoBuyBudget(aBudget);
     mDailyAutoBuyBudget = aBudget;
-}
-
-QDateTime TClockEngine::WallTime() const
-{
-    return mEnvironment.WallClock->Now();
 }
 
 void TClockEngine::GetSetting(const QByteArray& aName, QVariant& aValue)

@@ -81,14 +81,17 @@ public:
 
     // --- Operations of the user interface ---
     void ActivateClock(int aClockNr, IClockListener* aListener) override;
-    bool IsClockShown(int aClockNr) override;
+    bool IsClockShown(int aClockNr) override { return mListeners.IsClockShown(aClockNr); }
     bool IsLoggedIn() override { return mSession.LoggedIn; }
     void RequestClockInfo(int aClockNr, IClockListener* aListener) override;
     void AddListener(IClockListener* aListener) override;
     void RemoveListener(IClockListener* aListener) override;
     void GetDataFolder(QString& aFolder) override { aFolder = mDataFolder; }
     void Login(const QByteArray& aServerIP, const QByteArray& aLoginID, const QByteArray& aPassword) override;
-    void SetSubnumber(IClockListener* aListener, int aSubNr) override;
+    void SetSubnumber(IClockListener* aListener, int aSubNr) override
+    {
+        mBuyDesk.SetSubnumber(aListener, aSubNr);
+    }
     void GetSetting(const QByteArray& aName, QVariant& aValue) override;
     void SetLanguage(int aIndex) override;
     // A typed amount, at most the boxes for sale, for the current clock.
@@ -109,9 +112,15 @@ public:
     void LotDataReceived(ICommLink* aSender, int aClockNr, const QByteArray& aLotRecord, const QByteArray& aNextLot1,
                          const QByteArray& aNextLot2, const QByteArray& aNextLot3, const QByteArray& aNextLot4) override;
     // aData: "delay|threshold|step;threshold|step;...".
-    void StepTableReceived(int aClockNr, const QByteArray& aData) override;
+    void StepTableReceived(int aClockNr, const QByteArray& aData) override
+    {
+        mPriceRun.ReadStepTable(aClockNr, aData);
+    }
     // aData: "x|x|timeout ms|login ID of the buyer asked".
-    void AmountRequested(int aClockNr, const QByteArray& aData) override;
+    void AmountRequested(int aClockNr, const QByteArray& aData) override
+    {
+        mBuyDesk.RequestAmount(aClockNr, aData);
+    }
     void ClockStarted(int aClockNr, int aSpeed, const QByteArray& aCheckID) override;
     void ClockStopped(int aClockNr, int aBuyerNr, int aPrice) override;
     void ClockResult(int aClockNr, int aBuyerNr, int aPrice, const QByteArray& aBuyerType) override;
@@ -121,15 +130,18 @@ public:
     // NotifyCode::PurchasesNotSaved, and it is tried again every PurchaseRetryInterval.
     void TransactionReceived(int aClockNr, const QByteArray& aData) override;
     // aData: "code@DDMMYYYYHHMM#code@DDMMYYYYHHMM...".
-    void InvoiceInfoReceived(const QByteArray& aData) override;
+    void InvoiceInfoReceived(const QByteArray& aData) override { mPurchaseBook.InvoiceInfoReceived(aData); }
     // aData: credit limit in characters 1..14, available amount in 15..28, both in hundredths.
-    void BalanceInfoReceived(const QByteArray& aData, bool aUseStored) override;
+    void BalanceInfoReceived(const QByteArray& aData, bool aUseStored) override
+    {
+        mPurchaseBook.BalanceInfoReceived(aData, aUseStored);
+    }
     void MessageReceived(const QByteArray& aText) override;
 
     // --- Parts beside the buying screen (market memory, watch list) ---
     // Not owned; the owner removes its listener before it is destroyed.
-    void AddEventListener(IClockEventListener* aListener);
-    void RemoveEventListener(IClockEventListener* aListener);
+    void AddEventListener(IClockEventListener* aListener) { mListeners.AddEventListener(aListener); }
+    void RemoveEventListener(IClockEventListener* aListener) { mListeners.RemoveEventListener(aListener); }
 
     // --- Operations of the main window ---
     void Logout();
@@ -169,7 +181,7 @@ public:
     int MeasuredRoundTripMs(int aClockNr) const { return mBuyDesk.MeasuredRoundTripMs(aClockNr); }
 
     // --- State the main window and the frames read ---
-    const TClockInfo& Clock(int aClockNr) const;
+    const TClockInfo& Clock(int aClockNr) const { return mClocks.Clock(aClockNr); }
     int CurrentClock() const { return mSession.CurrentClock; }
     const TAmountKeys& AmountKeys() const { return mBuyDesk.AmountKeys(); }
     int Language() const { return mLanguage; }
@@ -198,7 +210,7 @@ public:
     std::optional<std::int64_t> DailyAutoBuyBudget() const { return mDailyAutoBuyBudget; }
     void SetDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget);
     // Local wall time, as purchases are stamped.
-    QDateTime WallTime() const;
+    QDateTime WallTime() const { return mEnvironment.WallClock->Now(); }
     // The own purchases of the login that the purchase file has not taken yet, oldest first.
     QList<QByteArray> UnsavedPurchases() const { return mPurchaseBook.UnsavedPurchases(); }
     // Where unsaved purchases of aLoginID go when the engine ends with them.
@@ -215,6 +227,7 @@ public:
     bool PurchaseFileWorkRunning() const { return mPurchaseBook.PurchaseFileWorkRunning(); }
 
 private:
+    static bool IsClockNr(int aClockNr) { return TClockStates::IsClockNr(aClockNr); }
     void SetLoggedIn(bool aLoggedIn);
     void SetCurrentClock(int aClockNr);
     TSaleRecord SaleRecord(int aClockNr, const QList<QByteArray>& aFields, bool aOwn) const;

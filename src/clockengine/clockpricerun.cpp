@@ -3,7 +3,6 @@
 #include "orvohelper.h"
 #include "orvoutil.h"
 
-#include "buyersession.h"
 #include "wirefields.h"
 
 #include <QCoreApplication>
@@ -64,7 +63,7 @@ void TClockPriceRun::ReadStepTable(int aClockNr, const QByteArray& aData)
     const int delay = DecimalValue(delayText).value_or(DefaultTickDelayMs);
     if (!rest.contains('|'))
         rest.prepend("0|");
-    if (!IsClockNr(aClockNr))
+    if (!TClockStates::IsClockNr(aClockNr))
         return;
     TClockInfo& clock = mClocks[aClockNr];
     // A delay of 0 or less would freeze the price on screen: it counts as the default.

@@ -16,6 +16,9 @@ class TClockStates
 public:
     explicit TClockStates(TClockListeners& aListeners);
 
+    // A clock the auction can run: 1..20.
+    static bool IsClockNr(int aClockNr) { return aClockNr >= 1 && aClockNr <= MaxClockNr; }
+
     // aClockNr 0..20; no check, the callers have made it.
     TClockInfo& operator[](int aClockNr) { return mClocks[aClockNr]; }
     const TClockInfo& operator[](int aClockNr) const { return mClocks[aClockNr]; }
