@@ -38,7 +38,7 @@ public:
     // Buys at the current clock with the buyer number chosen on its frame; a refusal is shown
     // on that frame (on every frame when there is no current clock).
     TBuyRefusal BuyAtCurrentPrice(int aAmount);
-    // The one buy path: see TClockEngine::Buy.
+    // The one buy path, keys and automatic buyers alike; says why when it sent nothing.
     TBuyRefusal Buy(int aClockNr, int aAmount, int aSubNr);
 
     // The buyer number chosen on the frame of aClockNr; 0 when none is chosen.

@@ -44,7 +44,7 @@ public:
     // The next login's credit is the auction's to report again.
     void LoggedOut() { mCreditKnown = false; }
 
-    // aFields: the transaction's fields (see TClockEngine::TransactionReceived), aData the whole.
+    // aFields: reference, buyer nr, price, -, boxes, login ID, weight; aData: the whole text.
     void ChargeOwnPurchase(int aClockNr, const QList<QByteArray>& aFields, const QByteArray& aData);
     // Tells every listener of the purchase and appends it to the purchase file.
     void RecordOwnPurchase(int aClockNr, const TClockInfo& aClock, const QList<QByteArray>& aFields,
