@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include <chrono>
+#include <cstdint>
 
 // Local wall-clock time: the time written into a purchase line and the 90-day clean-up.
 class IWallClock
@@ -34,3 +35,10 @@ class TSystemSteadyClock final : public ISteadyClock
 public:
     TTimePoint Now() const override { return std::chrono::steady_clock::now(); }
 };
+
+// aClock's time as a count of nanoseconds, the unit of TClockInfo::LastTick and of the marks of
+// the price run and the buy desk.
+inline std::int64_t SteadyNanoseconds(const ISteadyClock& aClock)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(aClock.Now().time_since_epoch()).count();
+}
