@@ -6,6 +6,7 @@
 #include "orvoengineloader.h"
 #include "recordingengine.h"
 #include "communicationmodule.h"
+#include "readableparamname.h"
 
 #include <QHostAddress>
 #include <QUdpSocket>
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                      ConnectionState::ServerClosed, ConnectionState::ServerClosed, ConnectionState::Reconnecting}},
         TSilentCase{"Gateway", false,
                     {ConnectionState::GatewayLost, ConnectionState::ServerClosed, ConnectionState::Reconnecting}}),
-    [](const ::testing::TestParamInfo<TSilentCase>& aInfo) { return std::string(aInfo.param.Name); });
+    testsupport::ReadableParamName);
 
 // --- datagrams ---------------------------------------------------------------------------------
 
