@@ -4,9 +4,9 @@
 // again once it answers; and a datagram sent from a logged-in peer's address is not that peer.
 #include "loopbackpeers.h"
 #include "orvoengineloader.h"
+#include "readableparamname.h"
 #include "recordingengine.h"
 #include "communicationmodule.h"
-#include "readableparamname.h"
 
 #include <QHostAddress>
 #include <QUdpSocket>

@@ -1,7 +1,7 @@
 #include "loggingtestsupport.h"
 #include "orvoglobal.h"
-#include "zentarfilelog.h"
 #include "readableparamname.h"
+#include "zentarfilelog.h"
 
 #include <QDir>
 #include <QFileInfo>

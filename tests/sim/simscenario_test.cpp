@@ -1,8 +1,8 @@
 // Scenario files: the built-in one, and what a bad file is refused for.
 #include "simcredit.h"
+#include "readableparamname.h"
 #include "simscenario.h"
 #include "simserver.h"
-#include "readableparamname.h"
 
 #include <gtest/gtest.h>
 

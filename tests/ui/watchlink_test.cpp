@@ -6,11 +6,11 @@
 #include "quaystyle.h"
 #include "clockframe.h"
 #include "clockselectorframe.h"
+#include "readableparamname.h"
 #include "watchlink.h"
 #include "watchlist.h"
 #include "watchruleswindow.h"
 #include "watchtexts.h"
-#include "readableparamname.h"
 
 #include <QApplication>
 #include <QLineEdit>

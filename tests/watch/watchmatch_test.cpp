@@ -1,6 +1,6 @@
 #include "watchalerts.h"
-#include "watchrule.h"
 #include "readableparamname.h"
+#include "watchrule.h"
 
 #include <gtest/gtest.h>
 
