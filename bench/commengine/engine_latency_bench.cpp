@@ -117,12 +117,3 @@ void BM_PosixBlockingPairBaseline(benchmark::State& aState)
 BENCHMARK(BM_PosixBlockingPairBaseline)->UseManualTime()->Iterations(20000);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 // the day's size check and the append, each next to what the plain text costs.
 #include "zentarfilelog.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -48,12 +47,3 @@ BENCHMARK_CAPTURE(Escape, frame, LotDataFrame());
 BENCHMARK_CAPTURE(Escape, plain, PlainText());
 BENCHMARK_CAPTURE(LogLine, frame_limited, LotDataFrame(), TZentarFileLog::kDefaultDailyLimit);
 BENCHMARK_CAPTURE(LogLine, frame_unlimited, LotDataFrame(), 0);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

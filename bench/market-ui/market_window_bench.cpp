@@ -6,7 +6,7 @@
 #include "marketstore.h"
 #include "marketwindow.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLineSeries>
 #include <QTemporaryDir>
 
@@ -151,16 +151,3 @@ void BM_LinesForANewLot(benchmark::State& state)
 BENCHMARK(BM_LinesForANewLot)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -265,14 +265,3 @@ void BM_TodaysPricesAtStartAtAMillion(benchmark::State& state)
 BENCHMARK(BM_TodaysPricesAtStartAtAMillion)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

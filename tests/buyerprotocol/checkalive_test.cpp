@@ -1,4 +1,5 @@
 #include "checkalivesystem.h"
+#include "readableparamname.h"
 
 #include <QTest>
 #include <QTimer>
@@ -110,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Classes, CheckAliveQuality,
                                            QualityCase{50ms + 999us, 50, 1},
                                            QualityCase{51ms, 51, 2}, QualityCase{150ms, 150, 2},
                                            QualityCase{151ms, 151, 3}, QualityCase{500ms, 500, 3},
-                                           QualityCase{501ms, 501, 4}));
+                                           QualityCase{501ms, 501, 4}),
+                         testsupport::ReadableParamName);
 
 struct AverageCase
 {
@@ -118,6 +120,14 @@ struct AverageCase
     int ExpectedAverage;
     int ExpectedValidCount;
 };
+
+// The case's name: its round trips.
+void PrintTo(const AverageCase& c, std::ostream* os)
+{
+    *os << "round trips";
+    for (const int roundTrip : c.RoundTrips)
+        *os << ' ' << roundTrip;
+}
 
 class CheckAliveAverage : public CheckAliveClient, public ::testing::WithParamInterface<AverageCase>
 {
@@ -136,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AverageCase{{10, 11, 12}, 11, 3}, AverageCase{{10, 11}, 10, 2},
                       // the first of eleven has left the history
                       AverageCase{{1000, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}, 10, 10},
-                      AverageCase{{10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 1000}, 109, 10}));
+                      AverageCase{{10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 1000}, 109, 10}),
+    testsupport::ReadableParamName);
 
 TEST_F(CheckAliveClient, NoAnswerWithinTheTimeOutIsMissedAndRaisesTheMaximum)
 {

@@ -1,4 +1,5 @@
 #include "auctionlist.h"
+#include "readableparamname.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,6 +30,12 @@ struct TLineCase
     const char* Code;
     const char* Description;
 };
+
+// The case's name: the line.
+void PrintTo(const TLineCase& c, std::ostream* os)
+{
+    *os << "line " << c.Line;
+}
 
 class AuctionListLine : public testing::TestWithParam<TLineCase>
 {
@@ -62,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TLineCase{"11=AB=Hall", 0, "", ""},
                     TLineCase{"-1=AB=Hall", 0, "", ""},
                     TLineCase{"=AB=Hall", 0, "", ""},
-                    TLineCase{"\r\n", 0, "", ""}));
+                    TLineCase{"\r\n", 0, "", ""}), testsupport::ReadableParamName);
 
 TEST(AuctionList, BadLinesDoNotCostTheGoodOnes)
 {

@@ -4,6 +4,7 @@
 // cannot freeze the clock and a credit that cannot overflow.
 #include "creditrules.h"
 #include "enginefixture.h"
+#include "readableparamname.h"
 
 #include <functional>
 
@@ -183,8 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                          t.Ready();
                          t.TheEngine().LineQualityChanged(&t.TheLink(), LineQuality::Unusable);
                      },
-                     TBuyRefusal::LineUnusable, false, false}),
-    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+                     TBuyRefusal::LineUnusable, false, false}), testsupport::ReadableParamName);
 
 TEST_F(BuyerTrust, AnAutomaticBuyerGetsTheReasonWithoutAnythingShown)
 {
@@ -293,8 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 }},
                     TAnswerCase{"ClockClosed", [](TClockEngine& e) {
                                     e.ClockStateChanged(nullptr, ShownClock, "C", "", "", false);
-                                }}),
-    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+                                }}), testsupport::ReadableParamName);
 
 // ---------------------------------------------------------------------------------------------
 // A typed amount in time, and a lot that went on without this buyer
@@ -336,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TypedAmountTime,
                                          TAmountTimeCase{"VerySlowLine", 900, "2000", 1000},
                                          TAmountTimeCase{"ShortTime", 40, "400", 200},
                                          TAmountTimeCase{"NoTime", 40, "0", 0}),
-                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+                         testsupport::ReadableParamName);
 
 struct TLotOutcomeCase
 {
@@ -386,8 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     [](TClockEngine& e) {
                                         e.TransactionReceived(OtherClock, "T-1|412|990|-|12|OTHER|3120");
                                     },
-                                    0, 1}),
-    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+                                    0, 1}), testsupport::ReadableParamName);
 
 // ---------------------------------------------------------------------------------------------
 // The desk across reconnects
@@ -475,7 +473,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileStepTable,
                                                         Bytes({"990", "980", "970"})},
                                          TStepTableCase{"AllAtOnce", "-1|0|-5;5000|0", 200,
                                                         Bytes({"999", "998", "997"})}),
-                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+                         testsupport::ReadableParamName);
 
 // ---------------------------------------------------------------------------------------------
 // Credit arithmetic
@@ -514,7 +512,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TAbsurdSaleCase{"NegativeWeight", "T-1|7|500|-|3|BUYER7|-300"},
                     TAbsurdSaleCase{"ZeroBoxes", "T-1|7|500|-|0|BUYER7|300"},
                     TAbsurdSaleCase{"NegativeBoxes", "T-1|7|500|-|-3|BUYER7|300"}),
-    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+    testsupport::ReadableParamName);
 
 TEST_F(BuyerTrust, HugeOwnSalesLowerTheCreditWithoutOverflow)
 {

@@ -2,6 +2,7 @@
 // connection states, settings and the webcam start.
 #include "delimitedtext.h"
 #include "enginefixture.h"
+#include "readableparamname.h"
 
 #include <QTest>
 
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, PriceRun,
                          testing::Values(TPriceRunCase{"ToMinimum", 125, 100, 0, Bytes({"115", "100", "100"})},
                                          TPriceRunCase{"ToIntention", 505, 490, 500, Bytes({"500", "500"})},
                                          TPriceRunCase{"StartsBelowIntention", 400, 100, 450, Bytes({"450"})}),
-                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+                         testsupport::ReadableParamName);
 
 TEST_F(EngineTest, BuyIntentionDuringTheRunEndsItAtTheNextTick)
 {
@@ -181,6 +182,12 @@ struct TDelayCase
     QList<int> Pauses;
 };
 
+// The case's name: the command line.
+void PrintTo(const TDelayCase& c, std::ostream* os)
+{
+    *os << (c.Parameters.isEmpty() ? QStringLiteral("no parameters") : c.Parameters.join(' ')).toStdString();
+}
+
 class DelaySwitch : public EngineTest, public testing::WithParamInterface<TDelayCase>
 {
 };
@@ -202,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Switches, DelaySwitch,
                                          TDelayCase{{"delay500"}, {500}},
                                          // "DELAY2000" contains "DELAY200" as well
                                          TDelayCase{{"/x=DELAY2000"}, {2200}},
-                                         TDelayCase{{"DELAY1000", "DELAY500"}, {1500}}));
+                                         TDelayCase{{"DELAY1000", "DELAY500"}, {1500}}),
+                         testsupport::ReadableParamName);
 
 // ---------------------------------------------------------------------------------------------
 // Buying
@@ -292,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TKeyCase{"AltF2", 0, Qt::Key_F2, Qt::AltModifier, false},
                     TKeyCase{"F13", 0, Qt::Key_F13, Qt::NoModifier, false},
                     TKeyCase{"Space", 0, Qt::Key_Space, Qt::NoModifier, false}),
-    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+    testsupport::ReadableParamName);
 
 TEST_F(EngineTest, LineQualityFourThenBetterEnablesTheKeysAgain)
 {
@@ -475,8 +483,7 @@ INSTANTIATE_TEST_SUITE_P(
         TSubBuyerCase{"RefusedTwiceGivesTwoBrackets", {{"ANA", true}, {"ANA", false}, {"ANA", false}}, "(ANA)|(ANA)"},
         TSubBuyerCase{"AllowedAgainKeepsTheBracket", {{"ANA", false}, {"ANA", true}}, "(ANA)|ANA"},
         TSubBuyerCase{"BlankOrQuoteIsQuoted", {{"ANA MARIA", true}, {"O\"NEIL", true}}, "\"ANA MARIA\"|\"O\"\"NEIL\""},
-        TSubBuyerCase{"OneEmptyEntry", {{"", true}}, "\"\""}),
-    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+        TSubBuyerCase{"OneEmptyEntry", {{"", true}}, "\"\""}), testsupport::ReadableParamName);
 
 TEST(DelimitedText, ReadsTheFormsItWritesAndTheLenientOnes)
 {
@@ -527,7 +534,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TStateCase{"Closed", 6, QByteArray(), {29, 30}, {}},
                     TStateCase{"Reconnecting", 14, QByteArray("4467YR62"), {29, 30}, {}},
                     TStateCase{"GatewayUp", 10, QByteArray("GW1"), {30}, {}}),
-    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+    testsupport::ReadableParamName);
 
 TEST_F(EngineTest, LoginAndLogoutGoToTheFirstLink)
 {

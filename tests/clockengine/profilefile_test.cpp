@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "datafolder.h"
+#include "readableparamname.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,6 +29,12 @@ struct TLookupCase
     std::optional<QByteArray> Expected;
 };
 
+// The case's name: the section and the key.
+void PrintTo(const TLookupCase& c, std::ostream* os)
+{
+    *os << c.Section << ' ' << c.Key;
+}
+
 class ProfileLookup : public testing::TestWithParam<TLookupCase>
 {
 };
@@ -46,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TLookupCase{"AmountKeys", "KEY1", QByteArray("5")},          // first key wins
                     TLookupCase{"AMOUNTKEYS", "KEY2", std::nullopt},
                     TLookupCase{"SETTINGS", "LANGUAGE", std::nullopt},
-                    TLookupCase{"LOGIN", "; prepared by the installer", std::nullopt}));
+                    TLookupCase{"LOGIN", "; prepared by the installer", std::nullopt}),
+    testsupport::ReadableParamName);
 
 TEST(ProfileDocument, RewritesOnlyTheLinesItSets)
 {
@@ -94,6 +102,15 @@ struct TIntegerCase
     int Expected;
 };
 
+// The case's name: the value's text.
+void PrintTo(const TIntegerCase& c, std::ostream* os)
+{
+    if (!c.Text)
+        *os << "missing";
+    else
+        *os << "text " << (c.Text->isEmpty() ? "empty" : c.Text->toStdString());
+}
+
 class ProfileIntegerValue : public testing::TestWithParam<TIntegerCase>
 {
 };
@@ -110,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileIntegerValue,
                                          TIntegerCase{QByteArray("12abc"), 42}, TIntegerCase{QByteArray("1.5"), 42},
                                          TIntegerCase{QByteArray("0x10"), 42},
                                          TIntegerCase{QByteArray("99999999999"), 42},
-                                         TIntegerCase{std::nullopt, 42}));
+                                         TIntegerCase{std::nullopt, 42}),
+                         testsupport::ReadableParamName);
 
 QByteArray FileBytes(const QString& aPath)
 {

@@ -2,6 +2,7 @@
 // invoices and the credit colour.
 #include "atomicfile.h"
 #include "enginefixture.h"
+#include "readableparamname.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TColourCase{"MoreThanTheLimit", 100000, 150000, "1500.00|32768"},
                     TColourCase{"NoLimit", 0, 1000, "10.00|32768"},
                     TColourCase{"NoLimitNothingLeft", 0, 0, "0.00|255"}),
-    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+    testsupport::ReadableParamName);
 
 TEST_F(EngineTest, OwnPurchasesInTheSameSecondAreTwoLines)
 {
@@ -260,8 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Is a directory"},
                     TUnwritableCase{"DiskFull",
                                     [](const QString& aPath) { QFile::link(QStringLiteral("/dev/full"), aPath); },
-                                    "No space left on device"}),
-    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+                                    "No space left on device"}), testsupport::ReadableParamName);
 
 // A byte string with its embedded NULs, as long as the literal.
 template <std::size_t N> QByteArray Raw(const char (&aText)[N])

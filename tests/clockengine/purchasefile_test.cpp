@@ -2,6 +2,7 @@
 
 #include "clocksource.h"
 #include "purchasescan.h"
+#include "readableparamname.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <functional>
 
+#include <cctype>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -137,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 QByteArray("a\0b\x01" "c\x1b" "d\x7f" "e\x0b" "f\x1f" "g\tz", 15),
                                 "a b c d e f g z\r\n"},
                     TAppendCase{"Windows1252Kept", "<none>", "JO\xC3O \x80\x9F", "JO\xC3O \x80\x9F\r\n"}),
-    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+    testsupport::ReadableParamName);
 
 TEST_F(PurchaseFile, ReadersLeaveOutACutLastLine)
 {
@@ -195,8 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         TTailCase{"ElevenFields", First + "\r\n" + Whole.left(Whole.lastIndexOf(';')), {First},
                   First + "\r\n" + Next + "\r\n", Whole.left(Whole.lastIndexOf(';')) + "\r\n"},
         TTailCase{"WeightNoNumber", First + "\r\n" + Whole + "e308", {First}, First + "\r\n" + Next + "\r\n",
-                  Whole + "e308\r\n"}),
-    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+                  Whole + "e308\r\n"}), testsupport::ReadableParamName);
 
 TEST_F(PurchaseFile, CutWritesGoAfterEachOtherInTheSideFile)
 {
@@ -279,8 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                            aFile.CreateFolder();
                            QFile::link(QStringLiteral("/dev/full"), aFile.FilePath());
                        },
-                       "No space left on device"}),
-    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+                       "No space left on device"}), testsupport::ReadableParamName);
 
 TEST_F(PurchaseFile, AnAppendCutShortByTheDiskLeavesNothingHalfWritten)
 {
@@ -346,6 +346,35 @@ struct TLoginCase
     const char* Folder; // nullptr: refused
 };
 
+// The case's name: the login with its punctuation and other bytes spelt out, since they are
+// what the cases are about; a long one by its length.
+void PrintTo(const TLoginCase& c, std::ostream* os)
+{
+    if (c.LoginID.isEmpty())
+        *os << "empty";
+    if (c.LoginID.size() > 32) {
+        *os << c.LoginID.size() << " bytes";
+        return;
+    }
+    for (const char ch : c.LoginID) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x80 && std::isalnum(byte))
+            *os << ch;
+        else if (ch == '.')
+            *os << " dot ";
+        else if (ch == '-')
+            *os << " dash ";
+        else if (ch == '_')
+            *os << '_';
+        else if (ch == '/')
+            *os << " slash ";
+        else if (ch == '\\')
+            *os << " backslash ";
+        else
+            *os << " x" << QByteArray(1, ch).toHex().toUpper().toStdString() << ' ';
+    }
+}
+
 class LoginFolder : public testing::TestWithParam<TLoginCase>
 {
 };
@@ -367,13 +396,19 @@ INSTANTIATE_TEST_SUITE_P(
                     TLoginCase{"../ETC", nullptr}, TLoginCase{"A/B", nullptr}, TLoginCase{"A\\B", nullptr},
                     TLoginCase{"A\nB", nullptr}, TLoginCase{QByteArray("A\0B", 3), nullptr},
                     TLoginCase{"A\x7F", nullptr}, TLoginCase{"A\x81", nullptr},
-                    TLoginCase{QByteArray(256, 'A'), nullptr}));
+                    TLoginCase{QByteArray(256, 'A'), nullptr}), testsupport::ReadableParamName);
 
 struct TTimeCase
 {
     const char* Text;
     QDateTime Expected; // invalid: not a date
 };
+
+// The case's name: the text.
+void PrintTo(const TTimeCase& c, std::ostream* os)
+{
+    *os << (*c.Text != '\0' ? c.Text : "empty");
+}
 
 class PurchaseTime : public testing::TestWithParam<TTimeCase>
 {
@@ -399,7 +434,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TTimeCase{" 05/03/2024 09:07 ", QDateTime(March5, QTime(9, 7))},
                     TTimeCase{"05/03/2024", QDateTime(March5, QTime(0, 0))},
                     TTimeCase{"2024-03-05 09:07:02", QDateTime()}, TTimeCase{"31/02/2024 10:00:00", QDateTime()},
-                    TTimeCase{"", QDateTime()}, TTimeCase{"05/03/2024 25:00:00", QDateTime()}));
+                    TTimeCase{"", QDateTime()}, TTimeCase{"05/03/2024 25:00:00", QDateTime()}),
+    testsupport::ReadableParamName);
 
 TEST(PurchaseTime, IsWrittenInTheFixedFormatAndReadsBack)
 {

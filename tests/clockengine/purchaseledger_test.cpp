@@ -2,6 +2,7 @@
 #include "purchaseledger.h"
 
 #include "purchasefile.h"
+#include "readableparamname.h"
 
 #include <QStringList>
 #include <QTimeZone>
@@ -39,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TValueCase{"PriceNoNumber", "abc", "312", "4", 0},
                     TValueCase{"BoxesNoNumberStillCount", "1250", "312", "", 390000},
                     TValueCase{"Huge", "2147483647", "2147483647", "1", 1'000'000'000'000}),
-    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+    testsupport::ReadableParamName);
 
 QByteArray Line(int aClockNr, const char* aTime, int aPrice, int aWeight)
 {

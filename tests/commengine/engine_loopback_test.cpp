@@ -1,6 +1,7 @@
 // The engine library over real loopback sockets: framing of a TCP stream, the callbacks of
 // connect and close, datagrams and multicast.
 #include "enginefixture.h"
+#include "readableparamname.h"
 
 #include <QTcpSocket>
 
@@ -125,7 +126,7 @@ TEST_P(EngineTcpStream, WholeFramesArrive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EngineTcpStream, ::testing::ValuesIn(StreamCases()),
-    [](const auto& info) { return std::string(info.param.Name); });
+                         testsupport::ReadableParamName);
 
 TEST_F(EngineTcpClient, ConnectThenRemoteCloseGiveConnectedAndDisconnected)
 {

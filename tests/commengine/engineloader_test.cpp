@@ -1,5 +1,6 @@
 // Finding and refusing engine libraries, with stand-in libraries built beside this test.
 #include "orvoengineloader.h"
+#include "readableparamname.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EngineLoaderRefusal,
         TRefusal{"Version29", QUAY_FAKE_V29, "\"2.9\""},
         TRefusal{"VersionWithoutDot", QUAY_FAKE_NODOT, "\"3\""},
         TRefusal{"Missing", "/nonexistent/liborvocommunicationengine.so", "not found"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+                         testsupport::ReadableParamName);
 
 TEST(EngineLoader, AcceptedLibraryWithoutFactoryEndsTheSearch)
 {

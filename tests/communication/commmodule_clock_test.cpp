@@ -3,6 +3,7 @@
 // buys, floor replies and amounts go out as the exact messages; strangers are not heard.
 #include "clockmessagetext.h"
 #include "commfixture.h"
+#include "readableparamname.h"
 
 using namespace commtest;
 
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         TMapping{"odmBEA", TFrom::Gateway, "odm", {"4", "BEA", "1", "F", "T", "1|2|5000|BUYER1"},
                  {"AmountRequested(4,1|2|5000|BUYER1)"}},
         TMapping{"odmLowerCase", TFrom::Gateway, "odm", {"4", "bea", "1", "F", "T", "x"}, {}}),
-    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+    testsupport::ReadableParamName);
 
 TEST_F(CommFixture, AStartsCheckIDNamesTheLotInTheNextBuy)
 {

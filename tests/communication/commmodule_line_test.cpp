@@ -3,6 +3,7 @@
 // answer is timed again; a line silent past the limit takes the path of a closed connection; and
 // datagrams from the peers' addresses name no peer.
 #include "commfixture.h"
+#include "readableparamname.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -80,7 +81,7 @@ TEST_P(HeartbeatLine, AMissAfterTheLoginEndedReportsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, HeartbeatLine, ::testing::Values(TLineCase{"Server", true}, TLineCase{"Gateway", false}),
-                         [](const ::testing::TestParamInfo<TLineCase>& aInfo) { return std::string(aInfo.param.Name); });
+                         testsupport::ReadableParamName);
 
 // --- silence ------------------------------------------------------------------------------------
 
@@ -113,6 +114,12 @@ struct TLimitCase
     int Limit;
 };
 
+// The case's name: the profile's text.
+void PrintTo(const TLimitCase& c, std::ostream* os)
+{
+    *os << (c.Profile.isEmpty() ? "no profile" : c.Profile.toStdString());
+}
+
 class SilenceLimitSetting : public CommFixture, public ::testing::WithParamInterface<TLimitCase>
 {
 };
@@ -136,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Profiles, SilenceLimitSetting,
                                            TLimitCase{"", TdmCommunication::kDefaultSilenceLimit},
                                            TLimitCase{"[LINE]\nSILENCELIMIT=soon\n", TdmCommunication::kDefaultSilenceLimit},
                                            TLimitCase{"[LINE]\nSILENCELIMIT=-1\n", TdmCommunication::kDefaultSilenceLimit},
-                                           TLimitCase{"[SETTINGS]\nSILENCELIMIT=5000\n", TdmCommunication::kDefaultSilenceLimit}));
+                                           TLimitCase{"[SETTINGS]\nSILENCELIMIT=5000\n", TdmCommunication::kDefaultSilenceLimit}),
+                         testsupport::ReadableParamName);
 
 struct TSilenceCase
 {
@@ -176,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TSilenceCase{"Gateway", false,
                                    {ConnectionState::GatewayLost, ConnectionState::ServerClosed,
                                     ConnectionState::Reconnecting}}),
-    [](const ::testing::TestParamInfo<TSilenceCase>& aInfo) { return std::string(aInfo.param.Name); });
+    testsupport::ReadableParamName);
 
 // --- datagrams ----------------------------------------------------------------------------------
 

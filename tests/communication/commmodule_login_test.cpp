@@ -2,6 +2,7 @@
 // its states, the login response rules, time-outs, reconnect, logout, connection losses, the
 // heartbeat messages and the logging switch.
 #include "commfixture.h"
+#include "readableparamname.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,6 +143,12 @@ struct TRefusal
     bool Reconnects;
 };
 
+// The case's name: the server's result and whether the module tries again.
+void PrintTo(const TRefusal& c, std::ostream* os)
+{
+    *os << "result " << c.Result << (c.Reconnects ? " reconnects" : " final");
+}
+
 class Refusal : public CommFixture, public ::testing::WithParamInterface<TRefusal>
 {
 };
@@ -171,7 +178,7 @@ TEST_P(Refusal, AtTheServerLogsOutAndReconnectsUnlessTheRefusalIsFinal)
 INSTANTIATE_TEST_SUITE_P(CommModule, Refusal,
                          ::testing::Values(TRefusal{1, false}, TRefusal{2, false}, TRefusal{7, false},
                                            TRefusal{3, true}, TRefusal{4, true}, TRefusal{6, true},
-                                           TRefusal{255, true}));
+                                           TRefusal{255, true}), testsupport::ReadableParamName);
 
 TEST_F(Fixture, ARefusalAtTheGatewayReportsElevenThenLogsOutAndReconnects)
 {

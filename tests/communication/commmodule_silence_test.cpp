@@ -4,6 +4,7 @@
 // again once it answers; and a datagram sent from a logged-in peer's address is not that peer.
 #include "loopbackpeers.h"
 #include "orvoengineloader.h"
+#include "readableparamname.h"
 #include "recordingengine.h"
 #include "communicationmodule.h"
 
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                      ConnectionState::ServerClosed, ConnectionState::ServerClosed, ConnectionState::Reconnecting}},
         TSilentCase{"Gateway", false,
                     {ConnectionState::GatewayLost, ConnectionState::ServerClosed, ConnectionState::Reconnecting}}),
-    [](const ::testing::TestParamInfo<TSilentCase>& aInfo) { return std::string(aInfo.param.Name); });
+    testsupport::ReadableParamName);
 
 // --- datagrams ---------------------------------------------------------------------------------
 

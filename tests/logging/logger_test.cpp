@@ -1,5 +1,6 @@
 #include "logger.h"
 #include "loggingtestsupport.h"
+#include "readableparamname.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -128,6 +129,12 @@ struct AgeCase
     bool removed;
 };
 
+// The case's name: the cleaning age and the file's age.
+void PrintTo(const AgeCase& c, std::ostream* os)
+{
+    *os << "clean after " << c.cleanDays << " days age " << c.age;
+}
+
 class LoggerAgeTest : public LoggerTest, public ::testing::WithParamInterface<AgeCase>
 {
 };
@@ -147,7 +154,7 @@ TEST_P(LoggerAgeTest, FileOlderThanCleanDaysIsRemoved)
 INSTANTIATE_TEST_SUITE_P(Ages, LoggerAgeTest,
                          ::testing::Values(AgeCase{14, 15, true}, AgeCase{14, 14, false}, AgeCase{7, 8, true},
                                            AgeCase{7, 7, false}, AgeCase{0, 1, true}, AgeCase{0, 0, false},
-                                           AgeCase{7, -3, false}));
+                                           AgeCase{7, -3, false}), testsupport::ReadableParamName);
 
 TEST_F(LoggerTest, QuietCleanUpStillReportsAFailedDeletion)
 {

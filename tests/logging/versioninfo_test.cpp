@@ -1,5 +1,6 @@
 #include "versioninfo.h"
 #include "loggingtestsupport.h"
+#include "readableparamname.h"
 
 #include <QCoreApplication>
 
@@ -117,7 +118,7 @@ TEST_P(RecordTest, FindsOnlyWellFormedRecords)
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, RecordTest, ::testing::ValuesIn(RecordCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::ReadableParamName);
 
 TEST(VersionInfo, LanguageNames)
 {

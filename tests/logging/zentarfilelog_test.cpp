@@ -1,5 +1,6 @@
 #include "loggingtestsupport.h"
 #include "orvoglobal.h"
+#include "readableparamname.h"
 #include "zentarfilelog.h"
 
 #include <QDir>
@@ -42,6 +43,12 @@ struct LineCase
     QByteArray expected;
 };
 
+// The case's name: the connection and the kind of line.
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << "connection " << c.connection << " kind " << c.kind;
+}
+
 class MessageLineTest : public ::testing::TestWithParam<LineCase>
 {
 };
@@ -64,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{0, 5, "X", "h", 1, "0  | X                    | INF | h              :1     | text"},
         LineCase{0, 6, "X", "h", 1, "0  | X                    | <== | h              :1     | text"},
         LineCase{0, 7, "X", "h", 1, "0  | X                    | ==> | h              :1     | text"},
-        LineCase{0, 9, "X", "h", 1, "0  | X                    | ??? | h              :1     | text"}));
+        LineCase{0, 9, "X", "h", 1, "0  | X                    | ??? | h              :1     | text"}),
+    testsupport::ReadableParamName);
 
 TEST_F(ZentarFileLogTest, MessageLineGoesToTheFileBehindTimeAndBar)
 {
@@ -196,7 +204,7 @@ TEST_P(MaskTest, NoPasswordSurvivesAndOtherFieldsStay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, MaskTest, ::testing::ValuesIn(MaskCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::ReadableParamName);
 
 TEST(MaskFrameSecrets, MasksInPlaceAndHidesTheChecksum)
 {
@@ -234,6 +242,12 @@ struct EscapeCase
     QByteArray Logged;
 };
 
+// The case's name: the text as logged.
+void PrintTo(const EscapeCase& c, std::ostream* os)
+{
+    *os << "logged " << c.Logged.toStdString();
+}
+
 class EscapeTest : public ::testing::TestWithParam<EscapeCase>
 {
 };
@@ -252,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{QByteArray("\x00\x0B\x1B\x1F\x7F", 5), "\\x00\\x0B\\x1B\\x1F\\x7F"},
                       EscapeCase{"C:\\orvo\\n", "C:\\\\orvo\\\\n"},
                       EscapeCase{"caf\xE9 \x80\xFF", "caf\xE9 \x80\xFF"},
-                      EscapeCase{"", ""}));
+                      EscapeCase{"", ""}), testsupport::ReadableParamName);
 
 TEST_F(ZentarFileLogTest, ACrLfInAReceivedFieldStaysInsideItsLine)
 {

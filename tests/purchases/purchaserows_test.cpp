@@ -4,6 +4,7 @@
 #include "purchasestestsupport.h"
 #include "purchasefile.h"
 #include "purchaserows.h"
+#include "readableparamname.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,12 @@ struct TAmountCase
     double Value;
     const char* Text;
 };
+
+// The case's name: the amount.
+void PrintTo(const TAmountCase& c, std::ostream* os)
+{
+    *os << "amount " << c.Value;
+}
 
 class FormatPurchaseAmountTest : public testing::TestWithParam<TAmountCase>
 {
@@ -30,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Amounts, FormatPurchaseAmountTest,
                                          TAmountCase{1.005, "   1.01"}, TAmountCase{1.9 * 1.05, "   2.00"},
                                          TAmountCase{1.25 * 200.0, " 250.00"}, TAmountCase{-3.5, "  -3.50"},
                                          TAmountCase{-0.001, "   0.00"}, TAmountCase{1.2549, "   1.25"},
-                                         TAmountCase{1234567.891, "1234567.89"}));
+                                         TAmountCase{1234567.891, "1234567.89"}),
+                         testsupport::ReadableParamName);
 
 TEST(PurchaseNumber, DecimalPointOnlyAndZeroForAnythingElse)
 {

@@ -1,5 +1,6 @@
 // Scenario files: the built-in one, and what a bad file is refused for.
 #include "simcredit.h"
+#include "readableparamname.h"
 #include "simscenario.h"
 #include "simserver.h"
 
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadScenario, ::testing::Values(
     TBadCase{"PutLotOnAMissingClock", Scenario(kTable + "," + kLot, R"({"login":"ann","password":"p","clocks":[]})", R"("events":[{"atMs":5,"action":"putLot","clock":4,"lot":{"number":9,"startPrice":900,"minimumPrice":300,"boxes":3,"boxWeight":10,"vessel":"V","species":"S"}}],)"), "events[0].clock"},
     TBadCase{"PutLotWithoutALot", Scenario(kTable + "," + kLot, R"({"login":"ann","password":"p","clocks":[]})", R"("events":[{"atMs":5,"action":"putLot","clock":1}],)"), "events[0].lot"},
     TBadCase{"UnknownEvent", Scenario(kTable + "," + kLot, R"({"login":"ann","password":"p","clocks":[]})", R"("events":[{"atMs":5,"action":"explode"}],)"), "events[0].action"}),
-    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+                         testsupport::ReadableParamName);
 
 TEST(SimScenario, APutLotEventNamesItsClockAndLot)
 {

@@ -6,6 +6,7 @@
 #include "quaystyle.h"
 #include "clockframe.h"
 #include "clockselectorframe.h"
+#include "readableparamname.h"
 #include "watchlink.h"
 #include "watchlist.h"
 #include "watchruleswindow.h"
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WatchMarks, testing::Values(
               "PESCADA", 480, "", "", "plain", true},
     TMarkCase{"another fish is not marked", {}, false, "POLVO", 300, "", "", "plain", false},
     TMarkCase{"a rule switched off is not marked", [](TWatchRule& r) { r.Active = false; }, false, "PESCADA", 400, "",
-              "", "plain", false}));
+              "", "plain", false}), testsupport::ReadableParamName);
 
 // The armed mark follows the credit: it waits for the auction's figure, says when the credit is
 // short of the buy at the limit, and promises the buy again once the credit allows it.

@@ -1,4 +1,5 @@
 #include "autobuydecision.h"
+#include "readableparamname.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, AutoBuy, testing::Values(
     DecisionCase{"kilograms: less than one box remains",
                  [](R& r, S& s) { r.Order = TWatchOrder{TWatchOrder::TUnit::Kilograms, 100, false, {}, {}, {}};
                                   s.Room.Remaining = 149; },
-                 TAutoBuyReason::OrderFilled}));
+                 TAutoBuyReason::OrderFilled}), testsupport::ReadableParamName);
 
 struct AmountCase
 {
@@ -161,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, AutoBuyAmount, testing::Values(
     AmountCase{"kilograms: weights that divide, pass allowed", U::Kilograms, true, 1000, std::nullopt, 20, 200, 5},
     AmountCase{"kilograms: less than a box, pass allowed", U::Kilograms, true, 1, std::nullopt, 20, 150, 1},
     AmountCase{"kilograms: less than a box", U::Kilograms, false, 149, std::nullopt, 20, 150, 0},
-    AmountCase{"kilograms: the cap per lot", U::Kilograms, false, 10000, 3, 20, 150, 3}));
+    AmountCase{"kilograms: the cap per lot", U::Kilograms, false, 10000, 3, 20, 150, 3}),
+                         testsupport::ReadableParamName);
 
 TEST(AutoBuyVerdict, CarriesTheRulesAmountSubBuyerAndThePriceOnScreen)
 {

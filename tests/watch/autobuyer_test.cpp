@@ -2,6 +2,7 @@
 // and price steps fired one by one, a recording host in place of the engine.
 #include "autobuyarming.h"
 #include "autobuyer.h"
+#include "readableparamname.h"
 
 #include <QSignalSpy>
 
@@ -149,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AutoBuyer, testing::Values(
     TRun{"not when disarmed from the start", [](R&, H&, A& a) { a.Disarm(); }, RunDown, {}, {}, {}},
     TRun{"another clock's running price is not interrupted", [](R&, H& h, A&) { h.Running = {1}; }, RunDown, {}, {},
          {TAutoBuyReason::CurrentClockBusy}},
-    TRun{"a still current clock makes way", [](R&, H& h, A&) { h.Running = {}; }, RunDown, {}, {{2, 412, 3, 420}}, {}}));
+    TRun{"a still current clock makes way", [](R&, H& h, A&) { h.Running = {}; }, RunDown, {}, {{2, 412, 3, 420}}, {}}),
+                         testsupport::ReadableParamName);
 
 TEST(AutoBuyerMark, NamesTheArmedRuleOfTheLotOnTheClockOnly)
 {

@@ -4,6 +4,7 @@
 #include "autobuyer.h"
 #include "enginefixture.h"
 #include "engineautobuyhost.h"
+#include "readableparamname.h"
 
 #include <functional>
 
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, EngineAutoBuy, testing::Values(
     TEngineRun{"not without a sub-buyer", 1003, [](E& e, A&) { e.SetSubnumber(nullptr, 0); }, {}, {}},
     TEngineRun{"the key pressed first wins", 1003, {},
                [](int i, E& e, A&) { if (i == 1) e.HandleShortcutKey(Qt::Key_F1, Qt::NoModifier); },
-               {"SendBuyIntention 7 1040 0 0 0 1 42"}}));
+               {"SendBuyIntention 7 1040 0 0 0 1 42"}}), testsupport::ReadableParamName);
 
 // The watched lot runs on the second clock in a frame; the followed clock's own state decides.
 class EngineAutoBuyOther : public EngineAutoBuy
@@ -135,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, EngineAutoBuyOther, testing::Values(
                [](E& e) { e.ClockStarted(OtherClock, 0, "B9"); }},
     TEngineRun{"but not when the buyer chose another clock meanwhile", 1003, {}, {},
                {"SelectClock 5", "SendBuyIntention 9 1000 0 0 0 2 42", "SelectClock 7"},
-               [](E& e) { e.ActivateClock(7, nullptr); e.TransactionReceived(OtherClock, "T5-1|9|1000|-|2|BUYER7|500"); }}));
+               [](E& e) { e.ActivateClock(7, nullptr); e.TransactionReceived(OtherClock, "T5-1|9|1000|-|2|BUYER7|500"); }}),
+                         testsupport::ReadableParamName);
 
 } // namespace

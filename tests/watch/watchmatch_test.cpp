@@ -1,4 +1,5 @@
 #include "watchalerts.h"
+#include "readableparamname.h"
 #include "watchrule.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Conditions, RuleMatch, testing::Values(
     MatchCase{"trailing comma is not any", Rule("Pescada", "T1,"), false},
     MatchCase{"auction by name", Rule("Pescada", {}, {}, "lota de peniche"), true},
     MatchCase{"auction by short name", Rule("Pescada", {}, {}, "Peniche"), true},
-    MatchCase{"other auction", Rule("Pescada", {}, {}, "Lota de Matosinhos"), false}));
+    MatchCase{"other auction", Rule("Pescada", {}, {}, "Lota de Matosinhos"), false}),
+                         testsupport::ReadableParamName);
 
 TEST(RuleMatch, LotTextsAreComparedAsTheyArriveWithoutPatterns)
 {

@@ -1,6 +1,7 @@
 #include "watchrulefile.h"
 
 #include "purchasefile.h"
+#include "readableparamname.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Damage, UnusableRuleFile, testing::Values(
     BadFileCase{"limit no price", "[WATCH]\nRules=1\n[RULE1]\nName=a\nLimit=4.2.0\n"},
     BadFileCase{"amount nonsense", "[WATCH]\nRules=1\n[RULE1]\nName=a\nAmount=-3\n"},
     BadFileCase{"switch nonsense", "[WATCH]\nRules=1\n[RULE1]\nName=a\nAutoBuy=yes\n"},
-    BadFileCase{"binary", QByteArray("[WATCH]\nRules=0\n\0\0", 17)}));
+    BadFileCase{"binary", QByteArray("[WATCH]\nRules=0\n\0\0", 17)}),
+                         testsupport::ReadableParamName);
 
 TEST(ParseWatchRules, SaysWhichProblemWithItsValuesAndTheCountOverTheLimitAsSuch)
 {

@@ -5,6 +5,7 @@
 
 #include "purchasefile.h"
 #include "quaystyle.h"
+#include "readableparamname.h"
 
 #include <QApplication>
 #include <QDir>
@@ -151,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, RefusedRule, testing::Values(
     RefusedEdit{"until a day that has passed", [](TWatchRulesWindow& w) {
         w.cbPeriod->setCurrentIndex(TWatchRulesWindow::PeriodUntil);
         w.dtUntil->setDate(w.Today().addDays(-1));
-    }}));
+    }}), testsupport::ReadableParamName);
 
 // A total the order cannot have is refused in the window, with the reason in the message line.
 struct BadTotal
@@ -159,6 +160,12 @@ struct BadTotal
     const char* Typed;
     const char* Reason;
 };
+
+// The case's name: what was typed.
+void PrintTo(const BadTotal& c, std::ostream* os)
+{
+    *os << "typed " << (*c.Typed != '\0' ? c.Typed : "nothing");
+}
 
 class RefusedTotal : public WatchRulesWindow, public testing::WithParamInterface<BadTotal>
 {};
@@ -181,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Totals, RefusedTotal, testing::Values(
     BadTotal{"12.5", "The total is a whole number, e.g. 40."},
     BadTotal{"4O", "The total is a whole number, e.g. 40."},
     BadTotal{"1000001", "The total can be at most 1,000,000."},
-    BadTotal{"99999999999999999999", "The total can be at most 1,000,000."}));
+    BadTotal{"99999999999999999999", "The total can be at most 1,000,000."}),
+                         testsupport::ReadableParamName);
 
 TEST_F(WatchRulesWindow, TheLargestTotalIsTaken)
 {

@@ -1,5 +1,5 @@
-// Benchmark main with a QApplication: the frame and the history are widgets. Runs without a
-// display unless QT_QPA_PLATFORM says otherwise.
+// Benchmark main with a QApplication, for benches that build widgets. Runs without a display
+// unless QT_QPA_PLATFORM says otherwise.
 #include <QApplication>
 
 #include <benchmark/benchmark.h>

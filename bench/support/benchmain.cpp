@@ -1,4 +1,5 @@
-// Benchmark main with a QCoreApplication: the timer's ticks need an event loop.
+// Benchmark main with a QCoreApplication, for benches that need an event loop (sockets, timers,
+// queued calls) but no widgets.
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
