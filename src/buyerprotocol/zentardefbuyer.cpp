@@ -94,7 +94,7 @@ constexpr TEventHook kEventHooks[] = {
     return true;
 }
 
-QByteArray ToBytes(std::string_view aText)
+QByteArray TextBytes(std::string_view aText)
 {
     return QByteArray(aText.data(), static_cast<qsizetype>(aText.size()));
 }
@@ -158,7 +158,7 @@ void TZentarDEFBuyer::Send(const QByteArray& aNetworkID, const Record& aRecord)
     TVariantArray fields;
     fields.reserve(static_cast<qsizetype>(message.Fields.size()));
     ZentarDEF::ForEachField(aRecord, [&](const auto& aValue) { fields.append(FieldText(aValue)); });
-    SendMessage(aNetworkID, ToBytes(message.Trigger), fields, false);
+    SendMessage(aNetworkID, TextBytes(message.Trigger), fields, false);
 }
 
 void TZentarDEFBuyer::SendLogin(const QByteArray& aNetworkID, const QByteArray& ClusterID,

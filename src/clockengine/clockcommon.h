@@ -16,6 +16,7 @@
 Q_DECLARE_LOGGING_CATEGORY(lcClockEngine)
 
 inline constexpr int MaxClockNr = 20;      // clocks are numbered 1..20, 0 meaning none
+inline constexpr bool IsClockNr(int aClockNr) { return aClockNr >= 1 && aClockNr <= MaxClockNr; }
 inline constexpr int AmountKeyCount = 12;  // F1..F12
 inline constexpr int StepTableRows = 50;
 inline constexpr int NextLotCount = 4;

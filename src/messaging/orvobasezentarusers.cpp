@@ -6,11 +6,6 @@
 
 namespace {
 
-QByteArray Number(int aValue)
-{
-    return QByteArray::number(aValue);
-}
-
 QByteArray CurrentErrorText()
 {
     try {
@@ -46,7 +41,7 @@ QByteArray TOrvoBaseZentar::UCIFrame() const
 QByteArray TOrvoBaseZentar::UCCFrame(int aClientID, const QByteArray& aPeerAddress) const
 {
     const char d = m_TextForm.delimiter;
-    return ControlFrame("_UCC", Number(aClientID) + d + aPeerAddress + d + m_MasterNetworkID + OrvoControl::ETX);
+    return ControlFrame("_UCC", QByteArray::number(aClientID) + d + aPeerAddress + d + m_MasterNetworkID + OrvoControl::ETX);
 }
 
 QByteArray TOrvoBaseZentar::UCOFrame() const
@@ -102,7 +97,7 @@ void TOrvoBaseZentar::ReceiveHandshake(const TOrvoMessage& aMessage, int aClient
         const qsizetype etx = peerID.indexOf(OrvoControl::ETX);
         if (etx >= 0)
             peerID.truncate(etx);
-        EngineConnected(connectionID, aClientConnectionID, peerID + "_" + Number(SourcePort), SourceAddress,
+        EngineConnected(connectionID, aClientConnectionID, peerID + "_" + QByteArray::number(SourcePort), SourceAddress,
                         SourcePort);
     } else if (trigger == "_UCO") {
         if (!aNetworkID.isEmpty())
@@ -116,9 +111,9 @@ bool TOrvoBaseZentar::RegisterApplication(const QByteArray& aNetworkID, int aApp
                                           const QByteArray& aIPAddress)
 {
     try {
-        const QByteArray what = aNetworkID + "/" + aIPAddress + " (type=" + Number(aApplicationType) + ")";
+        const QByteArray what = aNetworkID + "/" + aIPAddress + " (type=" + QByteArray::number(aApplicationType) + ")";
         Log(-1, -1, lkInformation, aNetworkID, aIPAddress, 0,
-            "REGISTER APPLICATION: " + aNetworkID + " (type=" + Number(aApplicationType) + ")");
+            "REGISTER APPLICATION: " + aNetworkID + " (type=" + QByteArray::number(aApplicationType) + ")");
         if (m_Users.FindUserByNetworkID(aNetworkID)) {
             Log(-1, -1, lkInformation, aNetworkID, aIPAddress, 0, "REGISTER APPLICATION: UpdateUser" + what);
             m_Users.UpdateUser(aNetworkID, aIPAddress, aApplicationType);
@@ -250,7 +245,7 @@ void TOrvoBaseZentar::LookupNetworkID(int aConnectionID, const QByteArray& aIPAd
 bool TOrvoBaseZentar::LookupUserAddress(int aConnectionID, const QByteArray& aNetworkID, QByteArray& aIPAddress,
                                         int& aPort)
 {
-    const QByteArray error = "Lookup user info error: Conn=" + Number(aConnectionID) + " NetworkID=" + aNetworkID;
+    const QByteArray error = "Lookup user info error: Conn=" + QByteArray::number(aConnectionID) + " NetworkID=" + aNetworkID;
     TOrvoConnectedUserItem* user = m_Users.FindUserByNetworkID(aNetworkID);
     if (!user) {
         EngineError(0, error);
@@ -276,7 +271,7 @@ void TOrvoBaseZentar::SendToUser(int aConnectionID, const QByteArray& aNetworkID
     QByteArray address;
     int port = 0;
     if (!LookupUserAddress(aConnectionID, aNetworkID, address, port)) {
-        EngineError(0, "Gebruiker informatie niet gevonden voor " + aNetworkID + " ConnID=" + Number(aConnectionID));
+        EngineError(0, "Gebruiker informatie niet gevonden voor " + aNetworkID + " ConnID=" + QByteArray::number(aConnectionID));
         return;
     }
     if (m_Engine)

@@ -4,11 +4,6 @@
 
 namespace {
 
-QByteArray Number(int aValue)
-{
-    return QByteArray::number(aValue);
-}
-
 // Multicast groups are 224.0.0.0 to 239.255.255.255; the first octet decides.
 bool IsMulticastGroup(const QByteArray& aGroup)
 {
@@ -111,13 +106,13 @@ int TOrvoConnectedUsersCollection::RegisterUser(const QByteArray& aNetworkID, co
 void TOrvoConnectedUsersCollection::UpdateUser(const QByteArray& aNetworkID, const QByteArray& aIPAddress,
                                                int aApplicationType)
 {
-    Log("UpdateUser: " + aNetworkID + "/" + aIPAddress + "/" + Number(aApplicationType));
+    Log("UpdateUser: " + aNetworkID + "/" + aIPAddress + "/" + QByteArray::number(aApplicationType));
     TOrvoConnectedUserItem* user = FindUserByNetworkID(aNetworkID);
     if (!user)
         return;
     Log("UpdateUser: " + aNetworkID + " gevonden");
     user->ApplicationType = aApplicationType;
-    Log("UpdateUser: Geupdate = " + user->NetworkID + " " + Number(aApplicationType) + " oude ip=" + user->IPAddress);
+    Log("UpdateUser: Geupdate = " + user->NetworkID + " " + QByteArray::number(aApplicationType) + " oude ip=" + user->IPAddress);
 }
 
 void TOrvoConnectedUsersCollection::RemoveUser(const QByteArray& aNetworkID)
@@ -219,15 +214,15 @@ QByteArray TOrvoConnectedUsersCollection::UsersText() const
     QByteArray text;
     for (const auto& user : m_Users) {
         text += "TOrvoConnectedUserItem : " + user->NetworkID + " " + user->IPAddress + " ("
-            + Number(user->ApplicationType) + "):\r\n";
+            + QByteArray::number(user->ApplicationType) + "):\r\n";
         for (const TOrvoUserConnectionItem& e : user->Connections)
-            text += "  ConnID=" + Number(e.ConnID) + " ClientID=" + Number(e.ClientID) + " RemoteID="
-                + Number(e.RemoteID) + " Port=" + Number(e.Port) + " GlobSerial=" + Number(e.GlobSerial)
-                + " LastRec=" + Number(e.LastRec) + "\r\n";
+            text += "  ConnID=" + QByteArray::number(e.ConnID) + " ClientID=" + QByteArray::number(e.ClientID) + " RemoteID="
+                + QByteArray::number(e.RemoteID) + " Port=" + QByteArray::number(e.Port) + " GlobSerial=" + QByteArray::number(e.GlobSerial)
+                + " LastRec=" + QByteArray::number(e.LastRec) + "\r\n";
         text += "\r\n";
     }
     text += "==========[multicast]==========\r\n";
     for (const TOrvoUserMulticast& m : m_Multicasts)
-        text += m.NetworkID + " - " + m.Group + ":" + Number(m.Port) + " (" + Number(m.ConnectionID) + ")\r\n";
+        text += m.NetworkID + " - " + m.Group + ":" + QByteArray::number(m.Port) + " (" + QByteArray::number(m.ConnectionID) + ")\r\n";
     return text;
 }

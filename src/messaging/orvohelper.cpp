@@ -15,7 +15,7 @@ QByteArray ReplaceChar(const QByteArray& aText, char aChar, const QByteArray& aR
     return result;
 }
 
-static bool IsControlByte(char b)
+static bool NeedsEscape(char b)
 {
     using namespace OrvoControl;
     return b == SOH || b == STX || b == ETX || b == DLE;
@@ -26,7 +26,7 @@ QByteArray EscapeControlChars(const QByteArray& aText)
     QByteArray result;
     result.reserve(aText.size() + 4);
     for (char b : aText) {
-        if (IsControlByte(b))
+        if (NeedsEscape(b))
             result.append(OrvoControl::DLE);
         result.append(b);
     }

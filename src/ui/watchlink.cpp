@@ -11,11 +11,6 @@
 
 namespace {
 
-bool IsClockNr(int aClockNr)
-{
-    return aClockNr >= 1 && aClockNr <= MaxClockNr;
-}
-
 QString LimitText(std::int32_t aLimit, int aLanguage)
 {
     return WatchLanguage::Text(aLanguage, "WatchAlert", QT_TRANSLATE_NOOP("WatchAlert", "limit %1"))

@@ -9,11 +9,6 @@ Q_LOGGING_CATEGORY(lcAutoBuy, "quay.watch.autobuy")
 
 namespace {
 
-bool IsClockNr(int aClockNr)
-{
-    return aClockNr >= 1 && aClockNr <= MaxClockNr;
-}
-
 // Refusals worth telling the buyer at the moment his limit was reached: the ones he can mend.
 // A filled order, a lot it already has and an ended period are shown on the frame's mark.
 bool IsWorthTelling(TAutoBuyReason aReason)

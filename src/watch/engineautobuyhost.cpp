@@ -4,15 +4,6 @@
 
 #include <utility>
 
-namespace {
-
-bool IsClockNr(int aClockNr)
-{
-    return aClockNr >= 1 && aClockNr <= MaxClockNr;
-}
-
-} // namespace
-
 bool TEngineAutoBuyHost::IsLoggedIn() const
 {
     return mEngine.IsLoggedIn();

@@ -6,11 +6,6 @@
 
 namespace {
 
-bool IsClockNr(int aClockNr)
-{
-    return aClockNr >= 1 && aClockNr <= MaxClockNr;
-}
-
 bool HallKnown(const TLotFacts& aLot)
 {
     return !aLot.AuctionName.trimmed().isEmpty() || !aLot.AuctionShortName.trimmed().isEmpty();
