@@ -12,8 +12,8 @@
 #include <algorithm>
 
 namespace {
-constexpr char Context[] = "TBuyerSelectionFrame";
-constexpr QSize DesignSize{450, 23};
+constexpr char BuyerSelectionContext[] = "TBuyerSelectionFrame";
+constexpr QSize BuyerSelectionSize{450, 23};
 constexpr int FirstButtonLeft = 100;
 constexpr int ButtonGap = 3;
 constexpr QRect NormalPlace{0, 4, 0, 19};   // top and height of a normal button
@@ -23,7 +23,7 @@ constexpr QRect SelectedPlace{0, 2, 0, 21}; // a selected one stands out
 TBuyerSelectionFrame::TBuyerSelectionFrame(QWidget* aParent) : QFrame(aParent)
 {
     setObjectName(QStringLiteral("BuyerSelection"));
-    setFixedSize(DesignSize);
+    setFixedSize(BuyerSelectionSize);
     pnlBuyer = PlainText::NewLabel(this);
     pnlBuyer->setObjectName(QStringLiteral("pnlBuyer"));
     pnlBuyer->setGeometry(2, 2, 95, 21);
@@ -174,5 +174,5 @@ void TBuyerSelectionFrame::SelectStepping(int aDirection)
 
 void TBuyerSelectionFrame::SetLanguage(int aLanguage)
 {
-    pnlBuyer->setText(UiLanguage::Text(UiLanguage::Normalised(aLanguage), Context, "BUYER"));
+    pnlBuyer->setText(UiLanguage::Text(UiLanguage::Normalised(aLanguage), BuyerSelectionContext, "BUYER"));
 }

@@ -30,8 +30,8 @@ using FrameLabels::NewValue;
 
 namespace {
 
-constexpr char Context[] = "TClockFrame";
-constexpr QSize DesignSize{459, 402};
+constexpr char ClockFrameContext[] = "TClockFrame";
+constexpr QSize ClockFrameSize{459, 402};
 constexpr int CircleSide = 66;
 constexpr int ButtonsPerFrame = 8;
 constexpr int BuyerButtonWidth = 40;
@@ -40,7 +40,7 @@ constexpr int BuyerButtonWidth = 40;
 
 TClockFrame::TClockFrame(QWidget* aParent) : QFrame(aParent)
 {
-    resize(DesignSize);
+    resize(ClockFrameSize);
     setAcceptDrops(true);
     BuildControls();
     lvNextLots->Reset();
@@ -473,7 +473,7 @@ void TClockFrame::SwitchLanguage(int aLanguage)
 {
     mLanguage = UiLanguage::Normalised(aLanguage);
     auto text = [this](const char* aSource, const char* aDisambiguation = nullptr) {
-        return UiLanguage::Text(mLanguage, Context, aSource, aDisambiguation);
+        return UiLanguage::Text(mLanguage, ClockFrameContext, aSource, aDisambiguation);
     };
     lblBuyerID->setText(text("BUYER"));
     lblBuyBuyerType->setText(text("TYPE"));

@@ -14,8 +14,8 @@
 #include <algorithm>
 
 namespace {
-constexpr char Context[] = "TClockSelectorFrame";
-constexpr QSize DesignSize{902, 81};
+constexpr char ClockSelectorContext[] = "TClockSelectorFrame";
+constexpr QSize ClockSelectorSize{902, 81};
 constexpr QSize TileSize{35, 19};
 constexpr int FirstTileLeft = 240;
 constexpr int TileDistance = 45;
@@ -26,7 +26,7 @@ constexpr int HintMs = 4000;
 TClockSelectorFrame::TClockSelectorFrame(QWidget* aParent) : QFrame(aParent)
 {
     setObjectName(QStringLiteral("ClockSelectorFrame1"));
-    resize(DesignSize);
+    resize(ClockSelectorSize);
 
     lblTRClock = PlainText::NewLabel(this);
     lblTRClock->setObjectName(QStringLiteral("lblTRClock"));
@@ -159,7 +159,7 @@ void TClockSelectorFrame::ShowDateTime()
 void TClockSelectorFrame::SwitchLanguage(int aLanguage)
 {
     mLanguage = UiLanguage::Normalised(aLanguage);
-    lblTRClock->setText(UiLanguage::Text(mLanguage, Context, "Available Clocks"));
+    lblTRClock->setText(UiLanguage::Text(mLanguage, ClockSelectorContext, "Available Clocks"));
     ShowInfoLine();
 }
 
@@ -198,6 +198,6 @@ void TClockSelectorFrame::EndHint()
 void TClockSelectorFrame::ShowInfoLine()
 {
     // The auction's own words in a neutral colour; red is for errors, yellow for our hints.
-    LblInfo->setText(mHintKey ? UiLanguage::Text(mLanguage, Context, mHintKey) : mMessage);
+    LblInfo->setText(mHintKey ? UiLanguage::Text(mLanguage, ClockSelectorContext, mHintKey) : mMessage);
     QuayStyle::SetLook(LblInfo, mHintKey || mMessageWarns ? "hint" : "message");
 }

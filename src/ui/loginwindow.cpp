@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr char Context[] = "TfrmLogin";
-constexpr QSize DesignSize{571, 329};
+constexpr char LoginContext[] = "TfrmLogin";
+constexpr QSize LoginSize{571, 329};
 constexpr QSize LogoSize{145, 66};
 
 // The program's mark: its name in yellow over a falling line, the price of a clock auction.
@@ -54,7 +54,7 @@ QLabel* Caption(QWidget* aParent, const char* aName)
 TfrmLogin::TfrmLogin(QWidget* aParent) : QDialog(aParent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("TfrmLogin"));
-    setFixedSize(DesignSize);
+    setFixedSize(LoginSize);
     BuildControls();
 
     // FormCreate: the version of the running program follows the title.
@@ -275,7 +275,7 @@ void TfrmLogin::rbPortugueseClick(int aLanguage)
 void TfrmLogin::SwitchLanguage(int aLanguage)
 {
     const int language = UiLanguage::Normalised(aLanguage);
-    auto text = [language](const char* aSource) { return UiLanguage::Text(language, Context, aSource); };
+    auto text = [language](const char* aSource) { return UiLanguage::Text(language, LoginContext, aSource); };
     setWindowTitle(text("LOGIN"));
     lblLoginID->setText(text("LOGIN ID"));
     lblPassword->setText(text("PASSWORD"));

@@ -17,9 +17,9 @@
 #include <cerrno>
 
 namespace {
-constexpr char Context[] = "TMainToolbarFrame";
+constexpr char ToolbarContext[] = "TMainToolbarFrame";
 constexpr char PurchaseContext[] = "TPurchaseSaveStatus";
-constexpr QSize DesignSize{913, 32};
+constexpr QSize ToolbarSize{913, 32};
 constexpr QSize LoginButtonSize{97, 27};
 constexpr QSize SquareSize{40, 27};
 } // namespace
@@ -28,7 +28,7 @@ TMainToolbarFrame::TMainToolbarFrame(QWidget* aParent)
     : QFrame(aParent), mAnimationFile(DefaultAnimationFile())
 {
     setObjectName(QStringLiteral("MainToolbarFrame1"));
-    resize(DesignSize);
+    resize(ToolbarSize);
 
     pnlLogin = new QPushButton(this);
     pnlLogin->setObjectName(QStringLiteral("pnlLogin"));
@@ -257,7 +257,7 @@ void TMainToolbarFrame::SwitchLanguage(int aLanguage)
     mLanguage = UiLanguage::Normalised(aLanguage);
     UiLanguage::Activate(mLanguage);
     pnlWebcam->setText(QStringLiteral("Webcam"));
-    pnlSettings->setText(UiLanguage::Text(mLanguage, Context, "Settings"));
+    pnlSettings->setText(UiLanguage::Text(mLanguage, ToolbarContext, "Settings"));
     SetLoginFace(mLoginFace);
     ShowStatus();
 }
@@ -352,5 +352,5 @@ void TMainToolbarFrame::SetLoginClickable(bool aClickable)
 
 QString TMainToolbarFrame::Text(const char* aKey) const
 {
-    return UiLanguage::Text(mLanguage, Context, aKey);
+    return UiLanguage::Text(mLanguage, ToolbarContext, aKey);
 }

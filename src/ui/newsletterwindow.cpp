@@ -8,7 +8,7 @@
 #include <QWebEngineView>
 
 namespace {
-constexpr QSize DesignSize{870, 556};
+constexpr QSize NewsLetterSize{870, 556};
 } // namespace
 
 TFrmNewsLetter::TFrmNewsLetter(QUrl aAddress, QWidget* aParent)
@@ -16,7 +16,7 @@ TFrmNewsLetter::TFrmNewsLetter(QUrl aAddress, QWidget* aParent)
 {
     setObjectName(QStringLiteral("FrmNewsLetter"));
     setWindowTitle(QString());
-    resize(DesignSize);
+    resize(NewsLetterSize);
     setWindowState(Qt::WindowMaximized);
     WebBrowser1 = new QWebEngineView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr char Context[] = "TNoticeLine";
+constexpr char NoticeLineContext[] = "TNoticeLine";
 } // namespace
 
 TNoticeLine::TNoticeLine(QWidget* aParent) : QFrame(aParent)
@@ -63,7 +63,7 @@ void TNoticeLine::Notify(int aCode, const QVariant& aValue)
 
 QString TNoticeLine::CutSetAsideText(int aLanguage, const QString& aSidePath)
 {
-    return UiLanguage::Text(aLanguage, Context, QT_TRANSLATE_NOOP("TNoticeLine", "@PurchaseCutSetAside")).arg(aSidePath);
+    return UiLanguage::Text(aLanguage, NoticeLineContext, QT_TRANSLATE_NOOP("TNoticeLine", "@PurchaseCutSetAside")).arg(aSidePath);
 }
 
 void TNoticeLine::ShowFirst()

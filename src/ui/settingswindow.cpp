@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr char Context[] = "TfrmSettings";
-constexpr QSize DesignSize{757, 488};
-constexpr int RowHeight = 34;
+constexpr char SettingsContext[] = "TfrmSettings";
+constexpr QSize SettingsSize{757, 488};
+constexpr int SettingsRowHeight = 34;
 
 QLabel* KeyName(QWidget* aParent, int aNumber)
 {
@@ -24,7 +24,7 @@ QLabel* KeyName(QWidget* aParent, int aNumber)
     label->setText(QStringLiteral("F%1").arg(aNumber));
     label->setObjectName(QStringLiteral("pnlF%1").arg(aNumber));
     label->setProperty("role", QStringLiteral("keyName"));
-    label->setFixedSize(70, RowHeight);
+    label->setFixedSize(70, SettingsRowHeight);
     return label;
 }
 
@@ -33,7 +33,7 @@ QLabel* KeyName(QWidget* aParent, int aNumber)
 TfrmSettings::TfrmSettings(QWidget* aParent) : QDialog(aParent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("TfrmSettings"));
-    setFixedSize(DesignSize);
+    setFixedSize(SettingsSize);
     BuildControls();
     for (int key = 1; key <= EditableKeys; ++key)
         KeyEdit(key)->setValue(key);
@@ -76,7 +76,7 @@ void TfrmSettings::BuildControls()
         // A key buys a number of boxes: less than one box would be refused by the auction or
         // read as one of the fixed meanings of F11 and F12.
         edit->setRange(MinAmountKeyBoxes, MaxAmountKeyBoxes);
-        edit->setFixedHeight(RowHeight);
+        edit->setFixedHeight(SettingsRowHeight);
         mEdits[static_cast<std::size_t>(key - 1)] = edit;
         keys->addWidget(KeyName(inner, key), row, side * 3);
         keys->addWidget(edit, row, side * 3 + 1);
@@ -87,7 +87,7 @@ void TfrmSettings::BuildControls()
     RzPanel1->setObjectName(QStringLiteral("RzPanel1"));
     for (QLabel* fixed : {pnlOther, RzPanel1}) {
         fixed->setProperty("role", QStringLiteral("fixedAmount"));
-        fixed->setFixedHeight(RowHeight);
+        fixed->setFixedHeight(SettingsRowHeight);
     }
     keys->addWidget(KeyName(inner, 11), 5, 3);
     keys->addWidget(pnlOther, 5, 4);
@@ -111,7 +111,7 @@ void TfrmSettings::BuildControls()
     edDailyBudget->setObjectName(QStringLiteral("edDailyBudget"));
     edDailyBudget->setMaxLength(13);
     edDailyBudget->setAlignment(Qt::AlignCenter);
-    edDailyBudget->setFixedSize(160, RowHeight);
+    edDailyBudget->setFixedSize(160, SettingsRowHeight);
     auto* budget = new QHBoxLayout;
     budget->addWidget(lblDailyBudget);
     budget->addSpacing(10);
@@ -175,7 +175,7 @@ void TfrmSettings::pnlSaveClick()
         budget = ParseTypedCents(typed.toLatin1());
         if (!budget) {
             lblBudgetMessage->setText(UiLanguage::Text(
-                mLanguage, Context, "THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE"));
+                mLanguage, SettingsContext, "THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE"));
             edDailyBudget->setFocus();
             edDailyBudget->selectAll();
             return;
@@ -194,7 +194,7 @@ void TfrmSettings::SetLanguage(int aLanguage)
 {
     const int language = UiLanguage::Normalised(aLanguage);
     mLanguage = language;
-    auto text = [language](const char* aSource) { return UiLanguage::Text(language, Context, aSource); };
+    auto text = [language](const char* aSource) { return UiLanguage::Text(language, SettingsContext, aSource); };
     pnlHeader->setText(text("CONFIGURATION OF AMOUNT KEYS"));
     for (QLabel* label : lblKey)
         label->setText(text("KEY"));

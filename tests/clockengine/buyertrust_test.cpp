@@ -15,14 +15,6 @@ namespace {
 constexpr int ShownClock = 3; // the fixture's Clock, for the tables below
 constexpr int OtherClock = 4;
 
-QList<QByteArray> Bytes(std::initializer_list<const char*> aTexts)
-{
-    QList<QByteArray> list;
-    for (const char* text : aTexts)
-        list.append(text);
-    return list;
-}
-
 QByteArray Refusal(TBuyRefusal aRefusal)
 {
     return QByteArray::number(static_cast<int>(aRefusal));

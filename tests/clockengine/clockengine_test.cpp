@@ -10,14 +10,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QList<QByteArray> Bytes(std::initializer_list<const char*> aTexts)
-{
-    QList<QByteArray> list;
-    for (const char* text : aTexts)
-        list.append(text);
-    return list;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The local price run
 

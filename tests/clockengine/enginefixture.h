@@ -21,6 +21,15 @@ public:
     QDateTime Now() const override { return Time; }
 };
 
+// A list of wire fields written as C strings.
+inline QList<QByteArray> Bytes(std::initializer_list<const char*> aTexts)
+{
+    QList<QByteArray> list;
+    for (const char* text : aTexts)
+        list.append(text);
+    return list;
+}
+
 class TSetSteadyClock final : public ISteadyClock
 {
 public:

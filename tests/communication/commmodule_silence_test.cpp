@@ -19,13 +19,13 @@ using namespace commtest;
 
 namespace {
 
-const QStringList kEngineLibrary{QStringLiteral(QUAY_COMMENGINE_PATH)};
+const QStringList kSilenceEngineLibrary{QStringLiteral(QUAY_COMMENGINE_PATH)};
 
 class LoopbackLine : public ::testing::Test
 {
 protected:
     QObject owner;
-    TOrvoEngineLoadResult loaded = TOrvoEngineLoader::Load(kEngineLibrary, &owner);
+    TOrvoEngineLoadResult loaded = TOrvoEngineLoader::Load(kSilenceEngineLibrary, &owner);
     TRecordingEngine engine;
     std::unique_ptr<TdmCommunication> comm;
 

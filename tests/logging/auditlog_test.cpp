@@ -204,7 +204,7 @@ TEST_F(AuditLogTest, AMessageRaisedWhileTheLogIsBusyGoesOnWithoutComingBackIn)
 
 // --- one line per message ---------------------------------------------------------------------
 
-struct EscapeCase
+struct AuditEscapeCase
 {
     QString text;
     QByteArray written;
@@ -212,7 +212,7 @@ struct EscapeCase
 
 TEST_F(AuditLogTest, EveryMessageStaysOneLineWithItsControlCharactersEscaped)
 {
-    const EscapeCase cases[] = {
+    const AuditEscapeCase cases[] = {
         {QStringLiteral("two\r\nlines"), "two\\r\\nlines"},
         {QStringLiteral("tab\there"), "tab\\there"},
         {QString::fromLatin1("nul\0esc\x1b" "del\x7f", 12), "nul\\x00esc\\x1Bdel\\x7F"},
@@ -223,7 +223,7 @@ TEST_F(AuditLogTest, EveryMessageStaysOneLineWithItsControlCharactersEscaped)
     };
     Install();
     QList<QByteArray> expected;
-    for (const EscapeCase& c : cases) {
+    for (const AuditEscapeCase& c : cases) {
         qCWarning(lcMarket).noquote() << c.text;
         expected.append("| warning  | quay.market | " + c.written);
     }

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+// The day the market tests play on.
+inline const QDate Today(2026, 12, 13);
+
 inline TSaleRecord MakeSale(const char* aTime, const char* aAuction, const char* aSpecies, const char* aSize,
                             const char* aQuality, int aPrice, qint64 aWeightTenths, int aBoxes = 1, bool aOwn = false)
 {

@@ -11,7 +11,6 @@
 
 namespace {
 
-const QDate Today(2026, 12, 13);
 const TMarketKey Hake{"Pescada", "1", "E"};
 
 class TMarketRecorderTest : public TMarketFileTest

@@ -6,8 +6,6 @@
 
 namespace {
 
-const QDate Today(2026, 12, 13);
-
 class TMarketStoreTest : public TMarketFileTest
 {
 protected:

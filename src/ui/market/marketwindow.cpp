@@ -22,9 +22,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcMarketWindow, "quay.ui.market")
 
-constexpr char Context[] = "TfrmMarket";
+constexpr char MarketContext[] = "TfrmMarket";
 
-constexpr std::array<const char*, MarketColumn::Count> HeadingTexts = {
+constexpr std::array<const char*, MarketColumn::Count> MarketHeadingTexts = {
     QT_TRANSLATE_NOOP("TfrmMarket", "SPECIES"),  QT_TRANSLATE_NOOP("TfrmMarket", "SIZE"),
     QT_TRANSLATE_NOOP("TfrmMarket", "QUALITY"),  QT_TRANSLATE_NOOP("TfrmMarket", "SALES"),
     QT_TRANSLATE_NOOP("TfrmMarket", "BOXES"),    QT_TRANSLATE_NOOP("TfrmMarket", "KG"),
@@ -151,7 +151,7 @@ TfrmMarket::~TfrmMarket() = default;
 
 QString TfrmMarket::Text(const char* aSource) const
 {
-    return MarketLanguage::Text(mLanguage, Context, aSource);
+    return MarketLanguage::Text(mLanguage, MarketContext, aSource);
 }
 
 void TfrmMarket::SetLanguage(int aLanguage)
@@ -162,7 +162,7 @@ void TfrmMarket::SetLanguage(int aLanguage)
     for (const auto& [label, caption] : std::as_const(mCaptions))
         label->setText(Text(caption));
     QStringList headings;
-    for (const char* heading : HeadingTexts)
+    for (const char* heading : MarketHeadingTexts)
         headings.append(Text(heading));
     Groups->SetHeadings(headings);
     Chart->SetSeriesNames(Text(QT_TRANSLATE_NOOP("TfrmMarket", "Sales")),

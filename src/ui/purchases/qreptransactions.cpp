@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char Context[] = "TFrmQRepTransactions";
+constexpr char ReportContext[] = "TFrmQRepTransactions";
 
 // The page in tenths of a millimetre, so that band arithmetic is exact.
 constexpr int PageHeight = 2970;
@@ -195,7 +195,7 @@ void TFrmQRepTransactions::Print(QPrinter& aPrinter) const
         for (const THeading& heading : Headings) {
             const QRectF place(mm(heading.Left), mm(top + HeadingTop), mm(BodyHeight), mm(ColumnHeaderHeight));
             painter.drawText(place, Qt::AlignLeft | Qt::AlignTop,
-                             PurchasesLanguage::Text(mLanguage, Context, heading.Text));
+                             PurchasesLanguage::Text(mLanguage, ReportContext, heading.Text));
         }
         top += ColumnHeaderHeight;
 

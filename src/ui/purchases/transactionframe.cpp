@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr char Context[] = "TTransactionFrame";
+constexpr char TransactionFrameContext[] = "TTransactionFrame";
 
-constexpr std::array<const char*, PurchaseColumn::Count> HeadingTexts = {
+constexpr std::array<const char*, PurchaseColumn::Count> FrameHeadingTexts = {
     QT_TRANSLATE_NOOP("TTransactionFrame", "CLOCK"),        QT_TRANSLATE_NOOP("TTransactionFrame", "VESSEL"),
     QT_TRANSLATE_NOOP("TTransactionFrame", "SPECIES"),      QT_TRANSLATE_NOOP("TTransactionFrame", "S"),
     QT_TRANSLATE_NOOP("TTransactionFrame", "Q"),            QT_TRANSLATE_NOOP("TTransactionFrame", "PRESENTATION"),
@@ -36,7 +36,7 @@ void SetTextColour(QLabel* aLabel, const QColor& aColour)
 
 } // namespace
 
-QColor CreditColour(int aColourCode)
+QColor CreditLineColour(int aColourCode)
 {
     return QColor(aColourCode & 0xFF, (aColourCode >> 8) & 0xFF, (aColourCode >> 16) & 0xFF);
 }
@@ -133,13 +133,13 @@ void TTransactionFrame::ShowCredit(const QVariant& aValue)
     mHasCredit = true;
     mCreditAmount = amount;
     // Without a readable colour the label keeps its own lime rather than turning black on black.
-    mCreditColour = isNumber ? CreditColour(colour) : Lime;
+    mCreditColour = isNumber ? CreditLineColour(colour) : Lime;
     ShowCreditLine();
 }
 
 void TTransactionFrame::ShowCreditLine()
 {
-    const auto text = [this](const char* aSource) { return PurchasesLanguage::Text(mLanguage, Context, aSource); };
+    const auto text = [this](const char* aSource) { return PurchasesLanguage::Text(mLanguage, TransactionFrameContext, aSource); };
     if (!mHasCredit) {
         LblCreditInfo->setText(text(QT_TRANSLATE_NOOP("TTransactionFrame", "AVAILABLE CREDIT")));
         SetTextColour(LblCreditInfo, Lime);
@@ -159,9 +159,9 @@ void TTransactionFrame::ShowCreditLine()
 void TTransactionFrame::SetLanguage(int aLanguage)
 {
     mLanguage = PurchasesLanguage::Normalised(aLanguage);
-    const auto text = [this](const char* aSource) { return PurchasesLanguage::Text(mLanguage, Context, aSource); };
+    const auto text = [this](const char* aSource) { return PurchasesLanguage::Text(mLanguage, TransactionFrameContext, aSource); };
     for (int column = 0; column < PurchaseColumn::Count; ++column)
-        Headings->Heading(column)->setText(text(HeadingTexts[static_cast<std::size_t>(column)]));
+        Headings->Heading(column)->setText(text(FrameHeadingTexts[static_cast<std::size_t>(column)]));
     lblTitle->setText(text(QT_TRANSLATE_NOOP("TTransactionFrame", "LATEST PURCHASES")));
     PnlTransactionOverview->setText(text(QT_TRANSLATE_NOOP("TTransactionFrame", "TRANSACTION OVERVIEW")));
     // The credit stays in view, its caption in the new language.

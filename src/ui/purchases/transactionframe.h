@@ -62,4 +62,4 @@ private:
 };
 
 // A colour code of notification 33 (blue in the high byte, red in the low) as a colour.
-QColor CreditColour(int aColourCode);
+QColor CreditLineColour(int aColourCode);

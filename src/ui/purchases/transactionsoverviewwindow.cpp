@@ -26,9 +26,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPurchaseHistory, "quaydesk.purchases")
 
-constexpr char Context[] = "TfrmTransactionsOverview";
+constexpr char OverviewContext[] = "TfrmTransactionsOverview";
 
-constexpr std::array<const char*, PurchaseColumn::Count> HeadingTexts = {
+constexpr std::array<const char*, PurchaseColumn::Count> OverviewHeadingTexts = {
     QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "LOT"),
     QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "VESSEL"),
     QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "SPECIES"),
@@ -201,14 +201,14 @@ bool TfrmTransactionsOverview::ShowHistory(const QString& aDataFolder, const QBy
 
 QString TfrmTransactionsOverview::Text(const char* aSource) const
 {
-    return PurchasesLanguage::Text(mLanguage, Context, aSource);
+    return PurchasesLanguage::Text(mLanguage, OverviewContext, aSource);
 }
 
 void TfrmTransactionsOverview::ApplyLanguage()
 {
     lblTitle->setText(Text(QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "PURCHASES")));
     for (int column = 0; column < PurchaseColumn::Count; ++column)
-        Headings->Heading(column)->setText(Text(HeadingTexts[static_cast<std::size_t>(column)]));
+        Headings->Heading(column)->setText(Text(OverviewHeadingTexts[static_cast<std::size_t>(column)]));
     PnlSelect->setText(Text(QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "SELECT")));
     PnlPrint->setText(Text(QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "PRINT")));
     PnlExport->setText(Text(QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "EXPORT")));

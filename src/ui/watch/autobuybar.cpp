@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr char Context[] = "AutoBuy";
+constexpr char AutoBuyBarContext[] = "AutoBuy";
 
 constexpr char BarSheet[] = R"(
 TAutoBuyBar { background-color: black; border: 1px solid yellow; }
@@ -68,7 +68,7 @@ void TAutoBuyBar::Refresh()
 {
     const int rules = ArmableRules();
     const bool armed = mArming.IsArmed() && rules > 0;
-    auto t = [this](const char* aSource) { return WatchLanguage::Text(mLanguage, Context, aSource); };
+    auto t = [this](const char* aSource) { return WatchLanguage::Text(mLanguage, AutoBuyBarContext, aSource); };
     if (armed)
         lblState->setText(t(QT_TRANSLATE_NOOP("AutoBuy", "AUTO-BUY ARMED: %1 rule(s) buy by themselves")).arg(rules));
     else if (rules > 0)

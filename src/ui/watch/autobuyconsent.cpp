@@ -10,7 +10,7 @@ namespace AutoBuyConsent {
 
 namespace {
 
-constexpr char Context[] = "AutoBuy";
+constexpr char ConsentContext[] = "AutoBuy";
 
 bool gGiven = false;
 
@@ -23,13 +23,13 @@ TAsker& Asker()
 bool AskWithMessageBox(QWidget* aParent, const QString& aQuestion, int aLanguage)
 {
     const auto asked = PlainText::NewMessageBox(
-        QMessageBox::Warning, aParent, WatchLanguage::Text(aLanguage, Context, QT_TRANSLATE_NOOP("AutoBuy", "Auto-buy")),
+        QMessageBox::Warning, aParent, WatchLanguage::Text(aLanguage, ConsentContext, QT_TRANSLATE_NOOP("AutoBuy", "Auto-buy")),
         aQuestion);
     QMessageBox& box = *asked;
     box.setStandardButtons(QMessageBox::NoButton);
-    QPushButton* yes = box.addButton(WatchLanguage::Text(aLanguage, Context, QT_TRANSLATE_NOOP("AutoBuy", "Yes, buy for me")),
+    QPushButton* yes = box.addButton(WatchLanguage::Text(aLanguage, ConsentContext, QT_TRANSLATE_NOOP("AutoBuy", "Yes, buy for me")),
                                      QMessageBox::YesRole);
-    QPushButton* no = box.addButton(WatchLanguage::Text(aLanguage, Context, QT_TRANSLATE_NOOP("AutoBuy", "No")),
+    QPushButton* no = box.addButton(WatchLanguage::Text(aLanguage, ConsentContext, QT_TRANSLATE_NOOP("AutoBuy", "No")),
                                     QMessageBox::NoRole);
     // Enter must not spend money: the safe answer is the default.
     box.setDefaultButton(no);
@@ -42,7 +42,7 @@ bool AskWithMessageBox(QWidget* aParent, const QString& aQuestion, int aLanguage
 
 QString Question(int aLanguage)
 {
-    return WatchLanguage::Text(aLanguage, Context,
+    return WatchLanguage::Text(aLanguage, ConsentContext,
                                QT_TRANSLATE_NOOP("AutoBuy", "Auto-buy spends your money. With auto-buy on, the program buys "
                                                             "by itself, without a key press, at the first price at or below "
                                                             "a rule's limit, at most what remains of its order. Esc stops every auto-buy "

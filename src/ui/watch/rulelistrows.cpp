@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr char Context[] = "WatchRules";
+constexpr char RuleRowsContext[] = "WatchRules";
 
 using TColumn = TWatchRulesWindow::TColumn;
 
@@ -33,7 +33,7 @@ QString UnitNumberText(TWatchOrder::TUnit aUnit, std::int64_t aAmount)
 
 QString Text(int aLanguage, const char* aSource)
 {
-    return WatchLanguage::Text(aLanguage, Context, aSource);
+    return WatchLanguage::Text(aLanguage, RuleRowsContext, aSource);
 }
 
 // The same with the unit: "40 cx", "12.5 kg", "2 lotes".

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr char Context[] = "WatchRules";
+constexpr char RulesWindowContext[] = "WatchRules";
 
 // The captions of the list's columns, in column order.
 constexpr const char* ColumnCaptions[TWatchRulesWindow::ColumnCount] = {
@@ -103,7 +103,7 @@ TWatchRulesWindow::TWatchRulesWindow(TWatchRuleStore& aStore, int aLanguage, con
 
 QString TWatchRulesWindow::T(const char* aSource) const
 {
-    return WatchLanguage::Text(mLanguage, Context, aSource);
+    return WatchLanguage::Text(mLanguage, RulesWindowContext, aSource);
 }
 
 void TWatchRulesWindow::BuildControls()

@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr char Context[] = "WatchAlert";
+constexpr char AlertContext[] = "WatchAlert";
 
 QString T(int aLanguage, const char* aSource)
 {
-    return WatchLanguage::Text(aLanguage, Context, aSource);
+    return WatchLanguage::Text(aLanguage, AlertContext, aSource);
 }
 
 } // namespace
