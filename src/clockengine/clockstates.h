@@ -17,7 +17,7 @@ public:
     explicit TClockStates(TClockListeners& aListeners);
 
     // A clock the auction can run: 1..20.
-    static bool IsClockNr(int aClockNr) { return aClockNr >= 1 && aClockNr <= MaxClockNr; }
+    static bool IsClockNr(int aClockNr) { return ::IsClockNr(aClockNr); }
 
     // aClockNr 0..20; no check, the callers have made it.
     TClockInfo& operator[](int aClockNr) { return mClocks[aClockNr]; }
