@@ -1,16 +1,11 @@
 // Benchmark main with a QCoreApplication, for benches that need an event loop (sockets, timers,
 // queued calls) but no widgets.
-#include <QCoreApplication>
+#include "benchrun.h"
 
-#include <benchmark/benchmark.h>
+#include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

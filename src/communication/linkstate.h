@@ -20,6 +20,20 @@ struct TLinkState
     // Sent with the login and every clock change; set by the first login and kept from then on.
     bool InternetMode = false;
 
+    // The peer's connection has ended: it is no longer one of the login's peers.
+    void ForgetServer()
+    {
+        ServerID.clear();
+        ServerIP.clear();
+        ServerPort = 0;
+    }
+    void ForgetGateway()
+    {
+        GatewayID.clear();
+        GatewayIP.clear();
+        GatewayPort = 0;
+    }
+
     bool IsServer(const QByteArray& aSenderID) const { return !aSenderID.isEmpty() && aSenderID == ServerID; }
     bool IsGateway(const QByteArray& aSenderID) const { return !aSenderID.isEmpty() && aSenderID == GatewayID; }
     // The clock and data messages count only from the two peers of the current login; a dropped

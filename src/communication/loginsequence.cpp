@@ -209,9 +209,7 @@ void TLoginSequence::SocketDisconnected(const QByteArray& aNetworkID, const QByt
         mLink.LastServerIP = mLink.ServerIP;
         Logout(mKeepDisconnected);
         ReportState(ConnectionState::ServerClosed, mLink.ServerID);
-        mLink.ServerID.clear();
-        mLink.ServerIP.clear();
-        mLink.ServerPort = 0;
+        mLink.ForgetServer();
         if (!mKeepDisconnected)
             StartReconnect();
         mKeepDisconnected = false;
@@ -220,14 +218,10 @@ void TLoginSequence::SocketDisconnected(const QByteArray& aNetworkID, const QByt
         mLineWatch.WatchServerLine(false);
         mLineWatch.WatchGatewayLine(false);
         ReportState(ConnectionState::GatewayLost, mLink.GatewayID);
-        mLink.GatewayID.clear();
-        mLink.GatewayIP.clear();
-        mLink.GatewayPort = 0;
+        mLink.ForgetGateway();
         ReportState(ConnectionState::ServerClosed, mLink.ServerID);
         // The server connection stays open until the reconnect starts the component afresh.
-        mLink.ServerID.clear();
-        mLink.ServerIP.clear();
-        mLink.ServerPort = 0;
+        mLink.ForgetServer();
         if (!mKeepDisconnected)
             StartReconnect();
         mKeepDisconnected = false;
