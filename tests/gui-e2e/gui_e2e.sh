@@ -63,6 +63,11 @@ trap 'exit 143' TERM
 step() { echo "== $*"; }
 fail() {
   echo "FAIL: $*" >&2
+  echo "---- visible windows" >&2
+  for window in $(xdotool search --onlyvisible --name '' 2>/dev/null || true); do
+    echo "$window pid $(xdotool getwindowpid "$window" 2>/dev/null || echo -)" \
+      "\"$(xdotool getwindowname "$window" 2>/dev/null || true)\"" >&2
+  done
   shot failure
   exit 1
 }
@@ -128,16 +133,38 @@ find_window() {
   all=$(xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null || true)
   case $1 in
     any) found=$(head -n 1 <<<"$all") ;;
-    main) found=$(xdotool search --onlyvisible --pid "$desk_pid" --name '^Quaydesk$' 2>/dev/null | head -n 1 || true) ;;
+    main) found=$(xdotool search --onlyvisible --pid "$desk_pid" --name '^Quaydesk$' 2>/dev/null |
+      grep -vx "$newsletter" | head -n 1 || true) ;;
     new) found=$(grep -vx "$main" <<<"$all" | head -n 1 || true) ;;
   esac
   [ -n "$found" ]
 }
 
-# The newsletter comes first, maximised; the buyer closes it.
+# keep_trying SECONDS WHAT ACTION CHECK...: does ACTION, then polls CHECK for up to 5 s, again
+# and again: a key or click that reaches a window before it takes input is tried once more.
+keep_trying() {
+  local seconds=$1 what=$2 action=$3
+  shift 3
+  local deadline=$((SECONDS + seconds)) retry
+  while true; do
+    eval "$action" || true
+    retry=$((SECONDS + 5))
+    while [ "$SECONDS" -lt "$retry" ]; do
+      "$@" && return 0
+      sleep 0.1
+    done
+    [ "$SECONDS" -lt "$deadline" ] || fail "no $what within ${seconds}s"
+  done
+}
+visible() { xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null | grep -qx "$1"; }
+
+# The newsletter comes first, maximised; the buyer closes it. Its title is empty, so the window
+# system shows the program's name as the main window's: the main window is the other one.
 wait_for 60 "newsletter window" find_window any
 newsletter=$found
-xdotool windowfocus --sync "$newsletter" key --clearmodifiers alt+F4
+newsletter_closed() { alive "$desk_pid" quaydesk; ! visible "$newsletter"; }
+keep_trying 30 "closed newsletter" 'xdotool windowfocus --sync "$newsletter" key --clearmodifiers alt+F4' \
+  newsletter_closed
 wait_for 30 "main window" find_window main
 main=$found
 xdotool windowfocus --sync "$main"
@@ -145,8 +172,8 @@ shot 1-started
 
 # ---- login with key presses: the login button, then identity, Enter, password, Enter
 step "login"
-xdotool mousemove --sync --window "$main" 59 15 click 1
-wait_for 20 "login window" find_window new
+# The login window is modal: a second click on the main window's button does nothing.
+keep_trying 30 "login window" 'xdotool mousemove --sync --window "$main" 59 15 click 1' find_window new
 login=$found
 xdotool windowfocus --sync "$login"
 xdotool type --delay 30 DEMO
