@@ -43,8 +43,10 @@ void TClockMessageMapper::SendFloorReached()
 {
     if (mLink.GatewayID.isEmpty())
         return;
-    mZentar.SendBuyReply(mLink.GatewayID, mLink.CurrentClock, mLastStartCheckID, mZentar.MasterNetworkID(), "0", 0, 0,
-                         0, 0, 0, "0", 0, false);
+    // The report is about the current clock's lot: its own start names it, as the buy does; the
+    // last start of any clock may be another clock's.
+    mZentar.SendBuyReply(mLink.GatewayID, mLink.CurrentClock, CheckID(mLink.CurrentClock), mZentar.MasterNetworkID(),
+                         "0", 0, 0, 0, 0, 0, "0", 0, false);
 }
 
 void TClockMessageMapper::SendAmount(int aClockNr, int aLotNumber, const QByteArray& aSubNr, int aAmount,

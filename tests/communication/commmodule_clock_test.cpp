@@ -126,6 +126,7 @@ TEST_F(CommFixture, AClockStartDataMessageKeepsTheLastStartCheckID)
     EXPECT_EQ(comm.CheckID(6), "B5");
     EXPECT_EQ(comm.LastStartCheckID(), "A17");
 
+    // The floor report of clock 6 names clock 6's own start, not the last start of any clock.
     fake.ClearCalls();
     comm.SelectClock(6);
     comm.SendFloorReached();
@@ -133,7 +134,25 @@ TEST_F(CommFixture, AClockStartDataMessageKeepsTheLastStartCheckID)
     ASSERT_EQ(replies.size(), 1);
     EXPECT_EQ(replies[0].IPAddress, kGatewayPublicIP);
     EXPECT_EQ(replies[0].Fields,
-              (TVariantArray{"6", "A17", "BUYER1", "0", "0", "0", "0", "0", "0", "0", "0", "F"}));
+              (TVariantArray{"6", "B5", "BUYER1", "0", "0", "0", "0", "0", "0", "0", "0", "F"}));
+}
+
+TEST_F(CommFixture, TheFloorReportNamesTheLotOfTheClockItReportsOnWhicheverStartedLast)
+{
+    FullLogin();
+    GatewaySends("cs", {"1", "K1-7-1", "0", "D", "1", "20", "30"});
+    GatewaySends("cs", {"2", "K2-9-4", "0", "D", "1", "20", "30"});
+    comm.SelectClock(1);
+    fake.ClearCalls();
+
+    comm.SendFloorReached();
+    comm.SelectClock(2);
+    comm.SendFloorReached();
+
+    const QList<TSent> replies = SentOf("br");
+    ASSERT_EQ(replies.size(), 2);
+    EXPECT_EQ(replies[0].Fields.mid(0, 2), (TVariantArray{"1", "K1-7-1"}));
+    EXPECT_EQ(replies[1].Fields.mid(0, 2), (TVariantArray{"2", "K2-9-4"}));
 }
 
 TEST_F(CommFixture, AStartOfAClockOutsideZeroToTwentyOneIsIgnored)
