@@ -99,6 +99,10 @@ TBuyRefusal TBuyDesk::Buy(int aClockNr, int aAmount, int aSubNr)
         return TBuyRefusal::AlreadyBought;
     if (clock.BuyLocked || !mPriceRun.IsRunning(aClockNr))
         return TBuyRefusal::ClockNotRunning;
+    // A step that is due counts, though its tick still waits behind this key in the event loop.
+    mPriceRun.TakeDueSteps(aClockNr);
+    if (!mPriceRun.IsRunning(aClockNr))
+        return TBuyRefusal::ClockNotRunning;
 
     const int elapsedMs = MillisecondsSinceLastTick(clock);
     // Locked before the link is called, so nothing the link does in return can buy twice.

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -247,6 +248,9 @@ public:
     virtual void SendFloorReached() = 0;
     virtual void SendAmount(int aClockNr, int aLotNumber, const QByteArray& aSubNr, int aAmount,
                             const QByteArray& aLoginID) = 0;
+    // The gateway line's round trip as its heartbeats measure it, spikes left out; zero before the
+    // first was answered (and from a link that does not measure).
+    virtual std::chrono::nanoseconds GatewayRoundTrip() const { return {}; }
 };
 
 // What the engine tells every frame that shows engine data.

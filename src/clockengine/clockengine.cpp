@@ -92,6 +92,11 @@ TClockEngine::TClockEngine(TClockEngineEnvironment aEnvironment)
     mServerIP = settings.ServerIP;
     mInternetBuyer = settings.InternetBuyer;
     mSession.LoginID = settings.LoginID;
+    if (settings.CompensateLineDelay)
+        mPriceRun.SetLeadSource([this] {
+            const ICommLink* link = mSession.Link();
+            return link ? link->GatewayRoundTrip() : std::chrono::nanoseconds{};
+        });
 
     mAuctionList = TAuctionList::ReadFile(mDataFolder + QLatin1String(DataFile::AuctionList));
     for (const TAuctionList::TSkippedLine& line : mAuctionList.SkippedLines())

@@ -103,17 +103,65 @@ bool TClockPriceRun::Step(TClockInfo& aClock)
     return true;
 }
 
-void TClockPriceRun::Tick(int aClockNr)
+std::int64_t TClockPriceRun::DueSteps(int aClockNr, std::int64_t aNow) const
+{
+    const TRunTime& run = mRuns[aClockNr];
+    return std::max<std::int64_t>(0, (aNow - run.Origin) / run.Interval);
+}
+
+bool TClockPriceRun::StepTo(int aClockNr, std::int64_t aTarget)
+{
+    TClockInfo& clock = mClocks[aClockNr];
+    TRunTime& run = mRuns[aClockNr];
+    while (run.Taken < aTarget) {
+        ++run.Taken;
+        if (!Step(clock)) {
+            clock.LastTick = SteadyNanoseconds(mSteadyClock);
+            End(aClockNr);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TClockPriceRun::ShowStep(int aClockNr)
 {
     TClockInfo& clock = mClocks[aClockNr];
     clock.LastTick = SteadyNanoseconds(mSteadyClock);
-    mRunMarks[aClockNr] = clock.LastTick;
-    if (Step(clock)) {
-        mListeners.NotifyClock(aClockNr, NotifyCode::Price, clock.CurrentPrice);
-        mListeners.ForEachEventListener([&](IClockEventListener& aListener) { aListener.PriceTicked(clock); });
+    mListeners.NotifyClock(aClockNr, NotifyCode::Price, clock.CurrentPrice);
+    mListeners.ForEachEventListener([&](IClockEventListener& aListener) { aListener.PriceTicked(clock); });
+}
+
+void TClockPriceRun::Tick(int aClockNr)
+{
+    TRunTime& run = mRuns[aClockNr];
+    ++run.Ticks;
+    // A tick stands for its own step even when the clock reads a little early; a tick handled
+    // late brings every step due meanwhile, and the ticks queued behind it then find them taken.
+    const std::int64_t target = std::max(run.TickBase + run.Ticks, DueSteps(aClockNr, SteadyNanoseconds(mSteadyClock)));
+    if (target > run.Taken && StepTo(aClockNr, target))
+        ShowStep(aClockNr);
+}
+
+void TClockPriceRun::TakeDueSteps(int aClockNr)
+{
+    if (!IsRunning(aClockNr))
         return;
-    }
-    End(aClockNr);
+    const std::int64_t target = DueSteps(aClockNr, SteadyNanoseconds(mSteadyClock));
+    if (target > mRuns[aClockNr].Taken && StepTo(aClockNr, target))
+        ShowStep(aClockNr);
+}
+
+void TClockPriceRun::RunTimerFromHere(int aClockNr, std::int64_t aNow)
+{
+    TRunTime& run = mRuns[aClockNr];
+    IClockTimer& timer = *mTimers[aClockNr];
+    run.TickBase = run.Taken;
+    run.Ticks = 0;
+    const std::int64_t nextStepAt = run.Origin + (run.Taken + 1) * run.Interval;
+    timer.SetEnabled(false);
+    timer.SetFirstTickIn(std::chrono::nanoseconds(std::max<std::int64_t>(1, nextStepAt - aNow)));
+    timer.SetEnabled(true);
 }
 
 void TClockPriceRun::End(int aClockNr)
@@ -146,14 +194,22 @@ void TClockPriceRun::Start(int aClockNr, const QByteArray& aCheckID)
     IClockTimer& timer = *mTimers[aClockNr];
     clock.IntentionPrice = 0;
     // Without a usable interval the price would never move: the default interval then.
-    timer.SetDelay(static_cast<std::uint32_t>(clock.TickDelayMs > 0 ? clock.TickDelayMs : DefaultTickDelayMs));
+    const int intervalMs = clock.TickDelayMs > 0 ? clock.TickDelayMs : DefaultTickDelayMs;
+    timer.SetDelay(static_cast<std::uint32_t>(intervalMs));
     if (aCheckID == clock.LotCheckID) {
         timer.SetEnabled(false);
         timer.SetOnTimer([this, aClockNr] { Tick(aClockNr); });
         if (const std::chrono::milliseconds delay = StartDelay(); delay.count() > 0)
             mPause(delay);
-        mRunMarks[aClockNr] = SteadyNanoseconds(mSteadyClock);
-        timer.SetEnabled(true);
+        const std::int64_t now = SteadyNanoseconds(mSteadyClock);
+        TRunTime& run = mRuns[aClockNr];
+        run = {};
+        run.Interval = std::int64_t(intervalMs) * 1'000'000;
+        const std::int64_t lead = mLead ? std::chrono::nanoseconds(mLead()).count() : 0;
+        run.Origin = now - std::clamp<std::int64_t>(lead, 0, run.Interval);
+        // A step already due (a lead of a whole interval) comes with the first tick, at once, so
+        // that everyone hears of the start before its first step.
+        RunTimerFromHere(aClockNr, now);
     }
     clock.LotCheckID = aCheckID;
 }
@@ -172,20 +228,10 @@ void TClockPriceRun::RaiseIntention(int aClockNr, int aPrice)
 void TClockPriceRun::CatchUp(int aClockNr)
 {
     // Still one buy per start: the buy stays sent, and the run's end answers nothing.
-    TClockInfo& clock = mClocks[aClockNr];
-    const std::int64_t interval = std::int64_t(clock.TickDelayMs > 0 ? clock.TickDelayMs : DefaultTickDelayMs) * 1'000'000;
     const std::int64_t now = SteadyNanoseconds(mSteadyClock);
-    const std::int64_t missed = std::clamp<std::int64_t>((now - mRunMarks[aClockNr]) / interval, 0, MaxCatchUpSteps);
-    for (std::int64_t step = 0; step < missed; ++step) {
-        if (!Step(clock)) {
-            clock.LastTick = now;
-            End(aClockNr);
-            return;
-        }
-    }
-    clock.LastTick = now;
-    mRunMarks[aClockNr] += missed * interval;
-    mListeners.NotifyClock(aClockNr, NotifyCode::Price, clock.CurrentPrice);
-    mListeners.ForEachEventListener([&](IClockEventListener& aListener) { aListener.PriceTicked(clock); });
-    mTimers[aClockNr]->SetEnabled(true);
+    const std::int64_t target = std::min(DueSteps(aClockNr, now), mRuns[aClockNr].Taken + MaxCatchUpSteps);
+    if (!StepTo(aClockNr, target))
+        return;
+    ShowStep(aClockNr);
+    RunTimerFromHere(aClockNr, now);
 }

@@ -17,6 +17,7 @@ public:
     void SetEnabled(bool aEnabled) override { mTimer.SetEnabled(aEnabled); }
     std::uint32_t Delay() const override { return mTimer.Delay(); }
     void SetDelay(std::uint32_t aMilliseconds) override { mTimer.SetDelay(aMilliseconds); }
+    void SetFirstTickIn(std::chrono::nanoseconds aFirst) override { mTimer.SetFirstDelay(aFirst); }
     void SetOnTimer(std::function<void()> aHandler) override
     {
         if (aHandler)

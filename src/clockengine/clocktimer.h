@@ -2,6 +2,7 @@
 // ticks by hand instead of waiting for them.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,9 @@ public:
     // Takes effect at the next enable; 0 gives an enabled timer that never ticks.
     virtual void SetDelay(std::uint32_t aMilliseconds) = 0;
     virtual void SetOnTimer(std::function<void()> aHandler) = 0;
+    // The next enable's first tick comes after aFirst instead of one Delay, so that ticks fall on
+    // times the owner chose; the later ones follow every Delay. A timer ticked by hand ignores it.
+    virtual void SetFirstTickIn(std::chrono::nanoseconds /*aFirst*/) {}
 };
 
 // Makes the timer of one clock number (0..20).

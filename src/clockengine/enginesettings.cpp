@@ -15,6 +15,8 @@ constexpr char InternetBuyerKey[] = "INTERNETBUYER";
 constexpr char LoginIDKey[] = "LOGINID";
 constexpr char WatchSection[] = "WATCH";
 constexpr char DailyBudgetKey[] = "DAILYBUDGET";
+constexpr char LineSection[] = "LINE";
+constexpr char CompensateDelayKey[] = "COMPENSATEDELAY";
 
 QByteArray AmountKeyName(std::size_t aIndex)
 {
@@ -57,6 +59,8 @@ TEngineSettings TSettingsFile::Read() const
     // Only 1 means an internet buyer: 2 or garbage means local network, written back as 0.
     settings.InternetBuyer = ProfileInteger(document.Value(LoginSection, InternetBuyerKey), 1) == 1;
     settings.LoginID = document.Value(LoginSection, LoginIDKey).value_or(QByteArray()).toUpper();
+    // Only 0 turns it off: the price a buy carries then lags by the line's round trip.
+    settings.CompensateLineDelay = ProfileInteger(document.Value(LineSection, CompensateDelayKey), 1) != 0;
     if (const QByteArray budget = document.Value(WatchSection, DailyBudgetKey).value_or(QByteArray()).trimmed(); !budget.isEmpty())
         settings.DailyAutoBuyBudget = ParseTypedCents(budget).value_or(0);
     return settings;

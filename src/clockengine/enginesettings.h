@@ -40,6 +40,8 @@ struct TEngineSettings
     QByteArray LoginID; // upper case
     // What automatic buys may spend in one day, in hundredths; none: no such budget.
     std::optional<std::int64_t> DailyAutoBuyBudget;
+    // [LINE] COMPENSATEDELAY: price runs begin the gateway line's round trip early (read only).
+    bool CompensateLineDelay = true;
 };
 
 // [WATCH] DAILYBUDGET is written as FormatCreditCents writes it and read with ParseTypedCents; a

@@ -4,8 +4,10 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -17,7 +19,7 @@
 class TLumenTimer::TSystemTimer
 {
 public:
-    TSystemTimer(TLumenTimer& aOwner, std::uint32_t aDelayMs)
+    TSystemTimer(TLumenTimer& aOwner, std::uint32_t aDelayMs, std::optional<std::chrono::nanoseconds> aFirst)
     {
         mTimerFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
         if (mTimerFd < 0) {
@@ -25,7 +27,10 @@ public:
             return;
         }
         const timespec period{static_cast<time_t>(aDelayMs / 1000), static_cast<long>(aDelayMs % 1000) * 1000000L};
-        const itimerspec interval{period, period};
+        // A first expiry of zero would disarm the timer: at once means one nanosecond.
+        const std::int64_t firstNs = aFirst ? std::max<std::int64_t>(1, aFirst->count()) : 0;
+        const timespec first{static_cast<time_t>(firstNs / 1'000'000'000), static_cast<long>(firstNs % 1'000'000'000)};
+        const itimerspec interval{period, aFirst ? first : period};
         if (::timerfd_settime(mTimerFd, 0, &interval, nullptr) != 0) {
             qCWarning(lcClockEngine) << "Millisecond timer could not be started:" << std::strerror(errno);
             return;
@@ -89,9 +94,10 @@ void TLumenTimer::SetEnabled(bool aEnabled)
 void TLumenTimer::Start()
 {
     ++mGeneration;
+    const std::optional<std::chrono::nanoseconds> first = std::exchange(mFirstDelay, std::nullopt);
     if (mDelay == 0)
         return; // no system timer has period 0: enabled, but silent
-    mSystemTimer = std::make_unique<TSystemTimer>(*this, mDelay);
+    mSystemTimer = std::make_unique<TSystemTimer>(*this, mDelay, first);
 }
 
 void TLumenTimer::Stop()

@@ -3,9 +3,11 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
 
@@ -34,6 +36,10 @@ public:
     std::uint32_t Delay() const { return mDelay; }
     void SetDelay(std::uint32_t aMilliseconds) { mDelay = aMilliseconds; }
 
+    // The first tick of the next enable after aFirst rather than one Delay (used once; zero or
+    // less: at once); the ticks after it keep to Delay from there.
+    void SetFirstDelay(std::chrono::nanoseconds aFirst) { mFirstDelay = aFirst; }
+
     // Ticks are always exact to well below a millisecond; the value is kept for the owner.
     std::uint32_t Resolution() const { return mResolution; }
     void SetResolution(std::uint32_t aMilliseconds) { mResolution = aMilliseconds; }
@@ -57,6 +63,7 @@ private:
 
     bool mEnabled = false;
     std::uint32_t mDelay = 100;
+    std::optional<std::chrono::nanoseconds> mFirstDelay;
     std::uint32_t mResolution = 10;
     TThreadPriority mPriority = TThreadPriority::tpNormal;
     int mTag = 0;

@@ -205,7 +205,11 @@ TEST_F(BuyerTrust, AnUnansweredBuyLetsThePriceFollowTheClockAgain)
 {
     MakeDesk();
     LogIn();
-    StartRun(); // 990, the run's last step now
+    // Steps fall on the run's own times: the first one interval after the start.
+    PrepareLot(1000, 100);
+    Engine->ClockStarted(Clock, 0, "A17");
+    Steady->Advance(50ms);
+    ASSERT_TRUE(Timers[Clock].Fire()); // 990, the run's last step now
     Steady->Advance(20ms);
     ASSERT_EQ(Engine->BuyAtCurrentPrice(3), TBuyRefusal::None);
     EXPECT_FALSE(Timers[Clock].Enabled());

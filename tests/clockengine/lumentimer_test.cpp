@@ -104,6 +104,23 @@ TEST(LumenTimer, AHandlerThatDisablesGetsNoFurtherTick)
     EXPECT_EQ(ticks, 1);
 }
 
+TEST(LumenTimer, AFirstDelayPlacesTheFirstTickOfTheNextEnableOnly)
+{
+    TLumenTimer timer;
+    TTickLog log;
+    CountTicks(timer, log);
+    timer.SetDelay(60'000);
+    timer.SetFirstDelay(1ms);
+    timer.SetEnabled(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.Count == 1; }, 5000));
+
+    // Used once: enabled again, the first tick is a whole Delay away.
+    timer.SetEnabled(false);
+    timer.SetEnabled(true);
+    QTest::qWait(30);
+    EXPECT_EQ(log.Count, 1);
+}
+
 TEST(LumenTimer, DelayZeroIsEnabledButSilent)
 {
     TLumenTimer timer;

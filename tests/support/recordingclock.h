@@ -10,6 +10,7 @@
 #include <QList>
 #include <QVariant>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <vector>
@@ -128,6 +129,9 @@ public:
                            QByteArray::number(aAmount), QByteArray::number(aLotNumber)}));
     }
     void SendFloorReached() override { Calls.append("SendFloorReached"); }
+    std::chrono::nanoseconds GatewayRoundTrip() const override { return RoundTrip; }
+
+    std::chrono::nanoseconds RoundTrip{0};
     void SendAmount(int aClockNr, int aLotNumber, const QByteArray& aSubNr, int aAmount,
                     const QByteArray& aLoginID) override
     {
@@ -164,7 +168,10 @@ public:
     std::uint32_t Delay() const override { return mDelay; }
     void SetDelay(std::uint32_t aMilliseconds) override { mDelay = aMilliseconds; }
     void SetOnTimer(std::function<void()> aHandler) override { mOnTimer = std::move(aHandler); }
+    void SetFirstTickIn(std::chrono::nanoseconds aFirst) override { mFirstTickIn = aFirst; }
 
+    // When the owner asked the first tick of the last enable to come.
+    std::chrono::nanoseconds FirstTickIn() const { return mFirstTickIn; }
     // The period the running timer ticks with.
     std::uint32_t RunningDelay() const { return mRunningDelay; }
     // One tick, as the real timer would deliver it; false when none was delivered.
@@ -181,6 +188,7 @@ private:
     bool mEnabled = false;
     std::uint32_t mDelay = 100;
     std::uint32_t mRunningDelay = 0;
+    std::chrono::nanoseconds mFirstTickIn{0};
     std::function<void()> mOnTimer;
 };
 
