@@ -70,6 +70,7 @@ public:
     void SendBuyIntention(const QByteArray& aSubNr, int aPrice, int aBuyRound, int aBuyPosition,
                           int aBuyTimeMs, int aAmount, int aLotNumber) override;
     void SendFloorReached() override;
+    std::chrono::nanoseconds GatewayRoundTrip() const override { return mLineWatch.GatewayRoundTrip(); }
     void SendAmount(int aClockNr, int aLotNumber, const QByteArray& aSubNr, int aAmount,
                     const QByteArray& aLoginID) override;
 
@@ -126,6 +127,7 @@ public:
     // The line quality last given to the engine: the worse of the two lines that run heartbeats,
     // 0 while neither has been measured.
     int CurrentLineQuality() const { return mLineWatch.CurrentLineQuality(); }
+    void SetLineWatchClock(TCheckAliveClock aClock) { mLineWatch.SetClock(std::move(aClock)); }
     const std::shared_ptr<TZentarFileLog>& ProtocolLog() const { return mProtocolLog; }
 
     // --- timer handlers, public so that tests can run them without waiting --------------------

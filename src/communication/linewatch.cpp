@@ -36,6 +36,8 @@ void TLineWatch::AssignEvents()
     mServerClient->OnRequestMissedMaximum = [](TOrvo_CheckAliveClient_V300&, int) {};
     mGatewayClient->OnSendCheckAlive = [this](TOrvo_CheckAliveClient_V300&, int aID, int aLast, int aAverage,
                                               int aLastStatus, int aAverageStatus) {
+        mGatewayRequestID = aID;
+        mGatewayRequestSent = mClock();
         SendRoundTripRequest(mLink.GatewayID, aID, aLast, aAverage, aLastStatus, aAverageStatus);
     };
     mGatewayClient->OnNewAverageTime = [this](TOrvo_CheckAliveClient_V300&) { GatewayNewAverageTime(); };
@@ -69,6 +71,9 @@ void TLineWatch::WatchServerLine(bool aActive)
 
 void TLineWatch::WatchGatewayLine(bool aActive)
 {
+    // A new login may be a new line: what the old one measured says nothing about it.
+    mGatewayRoundTrip.Clear();
+    mGatewayRequestID = 0;
     mGatewayClient->SetActive(aActive);
     mGatewayQuality = 0;
     mGatewaySilence.SetEnabled(false);
@@ -146,6 +151,10 @@ void TLineWatch::RoundTripAnswer(const QByteArray& aSenderID, const ZentarDEF::T
         client = mGatewayClient.get();
         silence = &mGatewaySilence;
         quality = &mGatewayQuality;
+        if (mGatewayRequestID != 0 && aMessage.AanvraagID == mGatewayRequestID) {
+            mGatewayRoundTrip.Add(mClock() - mGatewayRequestSent);
+            mGatewayRequestID = 0;
+        }
     }
     if (!client)
         return;

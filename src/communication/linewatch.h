@@ -7,6 +7,7 @@
 #include "attachedengine.h"
 #include "checkalivesystem.h"
 #include "linkstate.h"
+#include "roundtripestimate.h"
 #include "windowtimer.h"
 #include "zentardefbuyer.h"
 
@@ -45,6 +46,10 @@ public:
     void Silence();
     // The worse of the two lines that run heartbeats, 0 while neither has been measured.
     int CurrentLineQuality() const;
+    // The gateway line's round trip by its heartbeats since its login; zero before the first.
+    std::chrono::nanoseconds GatewayRoundTrip() const { return mGatewayRoundTrip.Estimate(); }
+    // Times the gateway's heartbeats; the steady clock unless a test sets its own.
+    void SetClock(TCheckAliveClock aClock) { mClock = std::move(aClock); }
 
     void RoundTripAnswer(const QByteArray& aSenderID, const ZentarDEF::TRoundTripAnswer& aMessage);
     void ClockSettings(const QByteArray& aSenderID, const ZentarDEF::TClockSettings& aMessage);
@@ -72,4 +77,10 @@ private:
     // own statistics at a miss, so the watch keeps what it reported.
     int mServerQuality = 0;
     int mGatewayQuality = 0;
+    TCheckAliveClock mClock = SteadyCheckAliveClock();
+    // The gateway heartbeat still out and when it went; only its own answer is timed, so a late
+    // answer to an earlier one does not pass for a round trip.
+    int mGatewayRequestID = 0;
+    TCheckAliveTime mGatewayRequestSent{};
+    TRoundTripEstimate mGatewayRoundTrip;
 };

@@ -3,6 +3,7 @@
 // answer is timed again; a line silent past the limit takes the path of a closed connection; and
 // datagrams from the peers' addresses name no peer.
 #include "commfixture.h"
+#include "roundtripestimate.h"
 #include "readableparamname.h"
 
 #include <QFile>
@@ -32,6 +33,61 @@ protected:
     }
     const TCheckAliveClock now = SteadyCheckAliveClock();
 };
+
+TEST_F(CommFixture, TheGatewaysHeartbeatsGiveTheEngineTheirMedianRoundTripUntilTheNextLogin)
+{
+    using namespace std::chrono_literals;
+    TCheckAliveTime time{1h};
+    comm.SetLineWatchClock([&time] { return time; });
+    const TCheckAliveClock clientClock = SteadyCheckAliveClock();
+    FullLogin();
+    ICommLink& link = comm;
+    EXPECT_EQ(link.GatewayRoundTrip(), 0ns);
+    const auto heartbeat = [&](std::chrono::nanoseconds aRoundTrip) {
+        comm.CheckAliveGateway().IntervalTick(clientClock());
+        time += aRoundTrip;
+        GatewaySends("rta", {"X", QByteArray::number(comm.CheckAliveGateway().LastRequestID()), "0"});
+    };
+
+    heartbeat(30ms);
+    EXPECT_EQ(link.GatewayRoundTrip(), 30ms);
+    heartbeat(230ms); // a lost frame sent again
+    heartbeat(32ms);
+    EXPECT_EQ(link.GatewayRoundTrip(), 32ms);
+
+    // The server's heartbeats and a late answer to an earlier request time nothing.
+    comm.CheckAliveMarr().IntervalTick(clientClock());
+    time += 1s;
+    ServerSends("rta", {"X", QByteArray::number(comm.CheckAliveMarr().LastRequestID()), "0"});
+    const int earlier = comm.CheckAliveGateway().LastRequestID();
+    comm.CheckAliveGateway().IntervalTick(clientClock());
+    time += 1s;
+    GatewaySends("rta", {"X", QByteArray::number(earlier), "0"});
+    EXPECT_EQ(link.GatewayRoundTrip(), 32ms);
+
+    comm.Logout(true);
+    FullLogin();
+    EXPECT_EQ(link.GatewayRoundTrip(), 0ns);
+}
+
+TEST(RoundTripEstimate, IsTheLowerMedianOfTheLastNine)
+{
+    using namespace std::chrono_literals;
+    TRoundTripEstimate estimate;
+    EXPECT_EQ(estimate.Estimate(), 0ns);
+    for (const auto trip : {40ms, 38ms, 240ms, 41ms})
+        estimate.Add(trip);
+    EXPECT_EQ(estimate.Estimate(), 40ms);
+    // Nine more make the first four forgotten.
+    for (int i = 0; i < 9; ++i)
+        estimate.Add(i < 5 ? 10ms : 900ms);
+    EXPECT_EQ(estimate.Count(), 9u);
+    EXPECT_EQ(estimate.Estimate(), 10ms);
+    estimate.Clear();
+    EXPECT_EQ(estimate.Estimate(), 0ns);
+    estimate.Add(7ms);
+    EXPECT_EQ(estimate.Estimate(), 7ms);
+}
 
 TEST_P(HeartbeatLine, AMissedAnswerIsAnUnusableLineUntilAnAnswerIsTimedAgain)
 {
