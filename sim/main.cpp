@@ -74,6 +74,13 @@ int main(int argc, char** argv)
         "gives each species a price level, earlier sizes and freshness grades fetch more, and the level wanders\n"
         "slowly from lot to lot. When a clock starts its lots again, each round moves the level by up to 6 %.\n"
         "\n"
+        "The line: --line-delay, --line-jitter and --line-loss put a line of quaysim's own between both peers and\n"
+        "their clients. Every message the server or the gateway sends or receives is held for the delay, varied\n"
+        "uniformly by up to the jitter either way (never below 0); a \"lost\" message arrives one --line-retransmit\n"
+        "time late. Messages keep their order per connection and direction, as TCP keeps it, so a late one holds\n"
+        "back those behind it; connecting and the handshake are not delayed. The same --seed draws the same line.\n"
+        "The log shows a message where it passes the socket: a sent one after the line, a received one before it.\n"
+        "\n"
         "Scenario (JSON; --print-default-scenario shows a complete one). Prices in hundredths, weights in tenths of\n"
         "a kilogram, times in scenario milliseconds:\n"
         "  name, newsletterTitle, newsletterText; gateway {id, localIP, publicIP} (loopback; default: --gateway-address)\n"
@@ -126,9 +133,22 @@ int main(int argc, char** argv)
     const QCommandLineOption once(QStringLiteral("once"),
         QStringLiteral("Offer every lot once, then print a summary of the sales and exit. Without it the clocks "
                        "start over with their first lot."));
+    const QCommandLineOption lineDelay(QStringLiteral("line-delay"),
+        QStringLiteral("Delay every message the server and the gateway send and receive by <ms> each way "
+                       "(default 0: no line)."),
+        QStringLiteral("ms"), QStringLiteral("0"));
+    const QCommandLineOption lineJitter(QStringLiteral("line-jitter"),
+        QStringLiteral("Vary each message's delay uniformly by up to <ms> either way, never below 0 (default 0)."),
+        QStringLiteral("ms"), QStringLiteral("0"));
+    const QCommandLineOption lineLoss(QStringLiteral("line-loss"),
+        QStringLiteral("Let <percent> of the messages arrive one retransmission time late, holding back those "
+                       "behind them (default 0)."),
+        QStringLiteral("percent"), QStringLiteral("0"));
+    const QCommandLineOption lineRetransmit(QStringLiteral("line-retransmit"),
+        QStringLiteral("How late a lost message arrives (default 200)."), QStringLiteral("ms"), QStringLiteral("200"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Log nothing but errors and the summary."));
     parser.addOptions({scenario, printScenario, serverAddress, serverPort, gatewayAddress, gatewayPort, httpAddress,
-                       httpPort, seed, speed, once, quiet});
+                       httpPort, seed, speed, lineDelay, lineJitter, lineLoss, lineRetransmit, once, quiet});
     parser.process(app);
 
     if (parser.isSet(printScenario)) {
@@ -174,6 +194,24 @@ int main(int argc, char** argv)
         Fail(ecUsage, QStringLiteral("--speed must be a number from 0.01 to 1000"));
         ok = false;
     }
+    auto milliseconds = [&](const QCommandLineOption& aOption, int aLeast) {
+        const int value = parser.value(aOption).toInt(&good);
+        if (!good || value < aLeast || value > 10000) {
+            Fail(ecUsage, QStringLiteral("--%1 must be a whole number of milliseconds from %2 to 10000")
+                              .arg(aOption.names().first())
+                              .arg(aLeast));
+            ok = false;
+        }
+        return value;
+    };
+    options.Line.DelayMs = milliseconds(lineDelay, 0);
+    options.Line.JitterMs = milliseconds(lineJitter, 0);
+    options.Line.RetransmitMs = milliseconds(lineRetransmit, 1);
+    options.Line.LossPercent = parser.value(lineLoss).toDouble(&good);
+    if (!good || !(options.Line.LossPercent >= 0 && options.Line.LossPercent <= 100)) {
+        Fail(ecUsage, QStringLiteral("--line-loss must be a percentage from 0 to 100"));
+        ok = false;
+    }
     options.Once = parser.isSet(once);
     if (options.ServerAddress == options.GatewayAddress && options.ServerPort == options.GatewayPort)
         {
@@ -210,7 +248,8 @@ int main(int argc, char** argv)
                       + QByteArray::number(options.Speed) + "\n  server  " + options.ServerAddress + ":"
                       + QByteArray::number(options.ServerPort) + " (" + TSimServer::kNetworkID + ")\n  gateway "
                       + options.GatewayAddress + ":" + QByteArray::number(options.GatewayPort) + " ("
-                      + parsed.Scenario->GatewayID + ")\n");
+                      + parsed.Scenario->GatewayID + ")\n"
+                      + (options.Line.Active() ? "  line    " + options.Line.Text() + "\n" : QByteArray()));
 #ifdef QUAYSIM_HTTP
     std::unique_ptr<TSimHttp> pages;
     if (pagesPort > 0) {

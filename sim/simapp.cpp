@@ -30,6 +30,9 @@ TSimApp::TSimApp(TSimScenario aScenario, TSimOptions aOptions, TSimLogSink aLog,
         m_Options.EngineCandidates.isEmpty() ? TOrvoEngineLoader::DefaultCandidates() : m_Options.EngineCandidates;
     m_ServerPeer = std::make_unique<TSimPeer>("server", TSimServer::kNetworkID, engines, m_Log);
     m_GatewayPeer = std::make_unique<TSimPeer>("gateway", m_Scenario.GatewayID, engines, m_Log);
+    // Each peer draws its own line from the run's seed.
+    m_ServerPeer->SetLine(m_Options.Line, std::uint64_t(m_Options.Seed) * 2);
+    m_GatewayPeer->SetLine(m_Options.Line, std::uint64_t(m_Options.Seed) * 2 + 1);
     m_Server = std::make_unique<TSimServer>(m_Scenario, *m_ServerPeer);
     m_Gateway = std::make_unique<TSimGateway>(
         m_Scenario, *m_GatewayPeer, TSimGatewaySettings{m_Options.Seed, m_Options.Speed, !m_Options.Once});

@@ -23,6 +23,7 @@ struct TSimOptions
     std::uint32_t Seed = 1;
     double Speed = 1.0;
     bool Once = false;              // play every lot once, then finish
+    TSimLineSettings Line;          // the line on every client connection of both peers
     QStringList EngineCandidates;   // empty: the engine library's usual places
 };
 

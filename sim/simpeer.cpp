@@ -31,8 +31,14 @@ protected:
             m_Peer.Log("dropped \"" + aTrigger + "\" from " + aNetworkID + ": no handshake on this connection");
             return;
         }
-        if (m_Peer.OnMessage)
-            m_Peer.OnMessage(*session, aTrigger, data);
+        // Only messages cross the line; the handshake and the connection's opening and closing
+        // take effect at once.
+        const TSimLine::TConnection connection = session->Connection;
+        m_Peer.m_Line->Pass(connection, TSimLine::TDirection::FromClient, [this, aNetworkID, connection, aTrigger, data] {
+            TSimSession* arrivedOn = m_Peer.Session(aNetworkID);
+            if (arrivedOn && arrivedOn->Connection == connection && m_Peer.OnMessage)
+                m_Peer.OnMessage(*arrivedOn, aTrigger, data);
+        });
     }
 
 private:
@@ -50,7 +56,7 @@ constexpr const char* kClientTriggers[] = {"lr", "gwi", "cim", "cls", "sub", "cb
 TSimPeer::TSimPeer(QByteArray aRole, QByteArray aNetworkID, QStringList aEngineCandidates, TSimLogSink aLog,
                    QObject* aParent)
     : QObject(aParent), m_Role(std::move(aRole)), m_NetworkID(std::move(aNetworkID)), m_Log(std::move(aLog)),
-      m_Zentar(std::make_unique<TZentar>(*this, aEngineCandidates))
+      m_Zentar(std::make_unique<TZentar>(*this, aEngineCandidates)), m_Line(std::make_unique<TSimLine>(TSimLineSettings{}, 0))
 {
     TZentar& z = *m_Zentar;
     z.SetLogCatalogue({BuyerLogTemplates(), BuyerSecretFields()});
@@ -61,7 +67,7 @@ TSimPeer::TSimPeer(QByteArray aRole, QByteArray aNetworkID, QStringList aEngineC
     z.OnConnected = [this](int, int, const QByteArray& aNetworkID, const QByteArray& aAddress, int aPort) {
         if (m_Sessions.contains(aNetworkID))
             return;
-        m_Sessions.insert(aNetworkID, TSimSession{aNetworkID, aAddress, aPort, {}, 0});
+        m_Sessions.insert(aNetworkID, TSimSession{aNetworkID, aAddress, aPort, {}, 0, ++m_LastConnection});
         Log("client " + aNetworkID + " connected from " + aAddress + ":" + QByteArray::number(aPort));
     };
     z.OnSocketDisconnected = [this](int, int, const QByteArray& aNetworkID, const QByteArray& aAddress, int aPort) {
@@ -111,10 +117,17 @@ bool TSimPeer::Start(const QByteArray& aAddress, int aPort, QString& aError)
 
 void TSimPeer::Stop()
 {
+    if (m_Line)
+        m_Line->Clear();
     if (m_Zentar && !m_Zentar->MasterNetworkID().isEmpty()) {
         m_Zentar->Deactivate();
         m_Sessions.clear();
     }
+}
+
+void TSimPeer::SetLine(const TSimLineSettings& aSettings, std::uint64_t aSeed)
+{
+    m_Line = std::make_unique<TSimLine>(aSettings, aSeed);
 }
 
 TSimSession* TSimPeer::Session(const QByteArray& aNetworkID)
@@ -148,6 +161,7 @@ void TSimPeer::Closed(const QByteArray& aNetworkID)
         return;
     const TSimSession session = it.value();
     m_Sessions.erase(it);
+    m_Line->Close(session.Connection);
     // The handshake registered the client under a name of its own; forget it with the connection,
     // so reconnecting clients do not pile up in the users table.
     m_Zentar->UnregisterApplication(aNetworkID);
@@ -157,7 +171,17 @@ void TSimPeer::Closed(const QByteArray& aNetworkID)
 
 void TSimPeer::SendFields(const QByteArray& aNetworkID, const QByteArray& aTrigger, const TVariantArray& aFields)
 {
-    m_Zentar->SendMessage(aNetworkID, aTrigger, aFields, false);
+    const TSimSession* session = Session(aNetworkID);
+    if (!session) { // no client connection to hold it on
+        m_Zentar->SendMessage(aNetworkID, aTrigger, aFields, false);
+        return;
+    }
+    const TSimLine::TConnection connection = session->Connection;
+    m_Line->Pass(connection, TSimLine::TDirection::ToClient, [this, aNetworkID, connection, aTrigger, aFields] {
+        const TSimSession* leavingOn = Session(aNetworkID);
+        if (leavingOn && leavingOn->Connection == connection)
+            m_Zentar->SendMessage(aNetworkID, aTrigger, aFields, false);
+    });
 }
 
 void TSimPeer::Log(const QByteArray& aLine) const

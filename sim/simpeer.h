@@ -1,9 +1,11 @@
 // The listening side of one simulated peer (the organisation server or the clock gateway): a
 // messaging component on a TCP connection that listens, the sessions of the clients connected to
 // it, and the readable log of every message in and out. The roles above it see decoded messages
-// and send typed records; they never touch a socket.
+// and send typed records; they never touch a socket. Messages both ways cross the peer's line
+// (simline.h), which holds them for a set travel time when one is set.
 #pragma once
 
+#include "simline.h"
 #include "zentardefevents.h"
 #include "orvobasezentar.h"
 
@@ -11,6 +13,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 // One line for the simulator's log: which peer, and the text.
@@ -23,6 +26,7 @@ struct TSimSession
     int Port = 0;
     QByteArray Login;     // empty until a login is accepted
     int Clock = 0;        // the clock the buyer follows ("clc")
+    TSimLine::TConnection Connection = 0; // the peer's number for this TCP connection
 };
 
 // Field texts of a typed record, in wire order; booleans as "T" and "F".
@@ -83,6 +87,10 @@ public:
     // or the address cannot be bound (for instance a port in use).
     bool Start(const QByteArray& aAddress, int aPort, QString& aError);
     void Stop();
+    // Emulates a line on every client connection from now on; all zero (the default) passes
+    // messages at once. aSeed makes the line's random draws repeat from run to run.
+    void SetLine(const TSimLineSettings& aSettings, std::uint64_t aSeed);
+    const TSimLine& Line() const { return *m_Line; }
 
     // Sessions by network ID.
     const QHash<QByteArray, TSimSession>& Sessions() const { return m_Sessions; }
@@ -113,6 +121,8 @@ private:
     QByteArray m_NetworkID;
     TSimLogSink m_Log;
     std::unique_ptr<TZentar> m_Zentar;
+    std::unique_ptr<TSimLine> m_Line;
+    TSimLine::TConnection m_LastConnection = 0;
     QHash<QByteArray, TSimSession> m_Sessions;
     QList<QByteArray> m_Errors;
 };

@@ -1,11 +1,12 @@
 // quaysim over the real engine library on a private loopback pair, with a scripted client made
 // of the bare messaging component: handshake, scrambled login, what the server and the gateway
-// answer, and one purchase.
+// answer, one purchase, and messages over an emulated line.
 #include "buyercatalogue.h"
 #include "orvobasezentar.h"
 #include "simapp.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@ constexpr TAddresses kRefusalBlock{"127.0.81.11",
                                    {"127.0.81.13", "127.0.81.14", "127.0.81.15", "127.0.81.16"}};
 constexpr TAddresses kDropBlock{"127.0.81.21", "127.0.81.22", {"127.0.81.23"}};
 constexpr TAddresses kNoCreditBlock{"127.0.81.31", "127.0.81.32", {"127.0.81.33"}};
+constexpr TAddresses kLineBlock{"127.0.81.41", "127.0.81.42", {"127.0.81.43"}};
+constexpr TAddresses kLineDropBlock{"127.0.81.51", "127.0.81.52", {"127.0.81.53"}};
 
 bool WaitFor(const std::function<bool()>& aDone, int aMs = 5000)
 {
@@ -87,7 +90,8 @@ class SimLoopback : public ::testing::Test
 {
 protected:
     // Starts quaysim on aAt's server and gateway addresses; the error when it could not listen.
-    QString StartSim(const TAddresses& aAt, const std::function<void(TSimScenario&)>& aChange = {})
+    QString StartSim(const TAddresses& aAt, const std::function<void(TSimScenario&)>& aChange = {},
+                     const TSimLineSettings& aLine = {})
     {
         TSimScenario scenario = *ParseSimScenario(DefaultSimScenarioText()).Scenario;
         scenario.Robots.Count = 0; // no competition: the scripted buyer's intention decides
@@ -98,6 +102,7 @@ protected:
         options.GatewayAddress = aAt.Gateway;
         options.Speed = 10;
         options.EngineCandidates = kEngine;
+        options.Line = aLine;
         sim = std::make_unique<TSimApp>(scenario, options, [this](const QByteArray& aRole, const QByteArray& aLine) {
             log.append(aRole + " " + aLine);
         });
@@ -247,6 +252,47 @@ TEST_F(SimLoopback, AUserWithoutACreditLineIsSentNoBalance)
     };
     ASSERT_TRUE(WaitFor([&] { return types().contains("MESSAGE"); })) << Log().constData();
     EXPECT_EQ(types(), (QList<QByteArray>{"INVOICEINFO", "MESSAGE"}));
+}
+
+// Over a 30 ms line the request waits 30 ms on its way in and the answer 30 ms on its way out.
+TEST_F(SimLoopback, ARoundTripOverALineTakesTheLinesDelayBothWays)
+{
+    const TAddresses& at = kLineBlock;
+    if (const QString error = StartSim(at, {}, {30, 0, 0, 200}); !error.isEmpty())
+        GTEST_SKIP() << error.toStdString();
+    TScriptedClient client(at.Clients[0], "demo");
+    ASSERT_TRUE(client.Connect(kServerID, 0, at.Server)) << "connecting is not delayed";
+    for (int request = 1; request <= 3; ++request) {
+        QElapsedTimer roundTrip;
+        roundTrip.start();
+        client.Zentar.SendMessage(kServerID, "rtr", {"1", "", QByteArray::number(request), "0", "0"}, false);
+        ASSERT_TRUE(WaitFor([&] {
+            for (const auto& [key, fields] : client.Received)
+                if (key == QByteArray(kServerID) + " rta" && fields.value(1) == QByteArray::number(request))
+                    return true;
+            return false;
+        }, 2000)) << Log().constData();
+        const qint64 took = roundTrip.elapsed();
+        EXPECT_GE(took, 60) << "request " << request;
+        EXPECT_LT(took, 100) << "request " << request << ": the line's delay is added once each way";
+    }
+}
+
+// A peer that drops its connections loses what its line still held for them.
+TEST_F(SimLoopback, DroppedConnectionsLoseWhatTheLineHeld)
+{
+    const TAddresses& at = kLineDropBlock;
+    if (const QString error = StartSim(at, {}, {50, 0, 0, 200}); !error.isEmpty())
+        GTEST_SKIP() << error.toStdString();
+    TScriptedClient client(at.Clients[0], "demo");
+    ASSERT_TRUE(client.Connect(kServerID, 0, at.Server));
+    client.Zentar.SendMessage(kServerID, "rtr", {"1", "", "1", "0", "0"}, false);
+    ASSERT_TRUE(WaitFor([&] { return sim->ServerPeer().Line().InFlight() == 1; })) << Log().constData();
+    sim->ServerPeer().DropConnections();
+    EXPECT_EQ(sim->ServerPeer().Line().InFlight(), 0u);
+    ASSERT_TRUE(WaitFor([&] { return client.Lost == 1; }));
+    QTest::qWait(60); // past the request's due time: it never reaches the server
+    EXPECT_FALSE(Log().contains("-> " + QByteArray(at.Clients[0]))) << Log().constData();
 }
 
 } // namespace
