@@ -285,7 +285,8 @@ TEST_F(SimLoopback, ALongRunStepsAtTheAnnouncedRealMillisecondsAtAnySpeed)
             sim->Tick();
         }
         ASSERT_TRUE(clock->Running());
-        ASSERT_TRUE(clock->StepTableText().startsWith(QByteArray::number(k.AnnouncedMs) + "|")) << clock->StepTableText().constData();
+        ASSERT_TRUE(clock->StepTableText().startsWith(QByteArray::number(k.AnnouncedMs) + "|"))
+            << clock->StepTableText().constData();
         const double start = realMs;
         auto priceAt = [&](double aRealMs) {
             realMs = aRealMs;
@@ -329,7 +330,9 @@ TEST_F(SimLoopback, EachBuyIsKeptWithTheClocksPriceOnArrivalAndTheStepsBetween)
     const auto& records = sim->Gateway().BuyRecords();
     auto buy = [&](int aPrice, const QByteArray& aCheckID) {
         const qsizetype before = records.size();
-        client.Zentar.SendMessage("GW01", "bi", {"1", aCheckID, "DEMO", "412", "0", QByteArray::number(aPrice), "0", "0", "0", "1", "0", "F"}, false);
+        client.Zentar.SendMessage(
+            "GW01", "bi", {"1", aCheckID, "DEMO", "412", "0", QByteArray::number(aPrice), "0", "0", "0", "1", "0", "F"},
+            false);
         return WaitFor([&] { return records.size() == before + 1; });
     };
     auto lastBuyLine = [&] {
@@ -377,7 +380,8 @@ TEST_F(SimLoopback, EachBuyIsKeptWithTheClocksPriceOnArrivalAndTheStepsBetween)
     // Sold at 4880: a buy for the same offer now is late, the clock standing at the sale's price.
     ASSERT_FALSE(clock->Running());
     ASSERT_TRUE(buy(4870, clock->CurrentCheckID() + "|1|"));
-    EXPECT_EQ(lastBuyLine(), "gateway DEMO buys 1 on clock 1 at 4870 as 412: refused: late, the offer is closed (clock at 4880 on arrival)");
+    EXPECT_EQ(lastBuyLine(),
+              "gateway DEMO buys 1 on clock 1 at 4870 as 412: refused: late, the offer is closed (clock at 4880 on arrival)");
     EXPECT_FALSE(records.last().OnRun);
 
     EXPECT_TRUE(sim->Summary().endsWith(
