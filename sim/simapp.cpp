@@ -9,10 +9,11 @@
 
 namespace {
 
-qint64 SteadyMs()
+// From the first reading on, so that a double keeps nanoseconds however long the machine has run.
+double SteadyMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    static const auto origin = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - origin).count();
 }
 
 } // namespace
@@ -45,7 +46,7 @@ TSimApp::TSimApp(TSimScenario aScenario, TSimOptions aOptions, TSimLogSink aLog,
     };
     m_Gateway->IsLoggedInAtServer = [this](const QByteArray& aLogin) { return m_Server->IsLoggedIn(aLogin); };
     m_Gateway->OnClockActivity = [this](int aClock, bool aActive) { m_Server->ClockActivityChanged(aClock, aActive); };
-    m_Gateway->Now = [this] { return m_Running ? ScenarioNow() : qint64(-1); };
+    m_Gateway->Now = [this] { return m_Running ? ScenarioNow() : TSimTime(-1); };
     m_Timer.setTimerType(Qt::PreciseTimer);
     m_Timer.setInterval(kTickIntervalMs);
     connect(&m_Timer, &QTimer::timeout, this, &TSimApp::Tick);
@@ -79,16 +80,16 @@ void TSimApp::Stop()
     m_ServerPeer->Stop();
 }
 
-qint64 TSimApp::ScenarioNow() const
+TSimTime TSimApp::ScenarioNow() const
 {
-    return static_cast<qint64>((m_Clock() - m_StartedAt) * m_Options.Speed);
+    return (m_Clock() - m_StartedAt) * m_Options.Speed;
 }
 
 void TSimApp::Tick()
 {
     if (!m_Running)
         return;
-    const qint64 now = ScenarioNow();
+    const TSimTime now = ScenarioNow();
     while (m_NextEvent < m_Scenario.Events.size() && m_Scenario.Events[m_NextEvent].AtMs <= now) {
         const TSimEvent& event = m_Scenario.Events[m_NextEvent++];
         if (event.Action == TSimEvent::TAction::PutLot) {
@@ -127,5 +128,5 @@ QByteArray TSimApp::Summary() const
     for (auto it = byBuyer.cbegin(); it != byBuyer.cend(); ++it)
         text += "  " + it.key() + ": " + QByteArray::number(it.value().first) + " box(es) for "
                 + QByteArray::number(it.value().second / 100.0, 'f', 2) + "\n";
-    return text;
+    return text + m_Gateway->BuyTally().Text();
 }

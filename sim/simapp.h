@@ -27,8 +27,8 @@ struct TSimOptions
     QStringList EngineCandidates;   // empty: the engine library's usual places
 };
 
-// Real milliseconds from any fixed origin; tests pass their own.
-using TSimRealClock = std::function<qint64()>;
+// Real milliseconds from any fixed origin, finer than whole ones; tests pass their own.
+using TSimRealClock = std::function<double()>;
 
 class TSimApp : public QObject
 {
@@ -46,7 +46,7 @@ public:
     // One step at the present time (the tick timer calls it).
     void Tick();
     // Scenario milliseconds since the start: real time times the speed factor.
-    qint64 ScenarioNow() const;
+    TSimTime ScenarioNow() const;
 
     const TSimScenario& Scenario() const { return m_Scenario; }
     const TSimOptions& Options() const { return m_Options; }
@@ -66,7 +66,7 @@ private:
     TSimOptions m_Options;
     TSimLogSink m_Log;
     TSimRealClock m_Clock;
-    qint64 m_StartedAt = 0;
+    double m_StartedAt = 0;
     qsizetype m_NextEvent = 0;
     bool m_Running = false;
     std::unique_ptr<TSimPeer> m_ServerPeer;

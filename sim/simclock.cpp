@@ -49,12 +49,17 @@ int TSimClock::WireMs(int aScenarioMs) const
     return std::max(1, static_cast<int>(std::lround(aScenarioMs / m_Speed)));
 }
 
+TSimTime TSimClock::StepMs() const
+{
+    return WireMs(m_Setup.StepTable.TickMs) * m_Speed;
+}
+
 const TSimLot* TSimClock::CurrentLot() const
 {
     return m_LotIndex >= 0 && Active() ? &m_Lot : nullptr;
 }
 
-int TSimClock::PriceAt(qint64 aNow) const
+int TSimClock::PriceAt(TSimTime aNow) const
 {
     switch (m_Phase) {
     case TPhase::Running:
@@ -63,6 +68,11 @@ int TSimClock::PriceAt(qint64 aNow) const
     case TPhase::Result: return m_WinnerPrice;
     default: return m_LotIndex >= 0 ? m_Lot.StartPrice : 0;
     }
+}
+
+const TSimPriceRun* TSimClock::OpenRun() const
+{
+    return m_Phase == TPhase::Running || m_Phase == TPhase::Floor ? &m_Run : nullptr;
 }
 
 QByteArray TSimClock::LotDataText() const
@@ -87,7 +97,7 @@ QByteArray TSimClock::StepTableText() const
     return SimStepTableText(m_Setup.StepTable, WireMs(m_Setup.StepTable.TickMs));
 }
 
-void TSimClock::Tick(qint64 aNow)
+void TSimClock::Tick(TSimTime aNow)
 {
     switch (m_Phase) {
     case TPhase::Waiting:
@@ -114,7 +124,7 @@ void TSimClock::Tick(qint64 aNow)
         }
         if (aNow >= m_Run.FloorAt()) {
             m_Phase = TPhase::Floor;
-            m_PhaseEnds = m_Run.FloorAt() + qint64(m_Timings.FloorGraceTicks) * m_Run.Table().TickMs;
+            m_PhaseEnds = m_Run.FloorAt() + m_Timings.FloorGraceTicks * m_Run.StepMs();
         }
         [[fallthrough]];
     case TPhase::Floor:
@@ -138,7 +148,7 @@ void TSimClock::Tick(qint64 aNow)
     }
 }
 
-void TSimClock::ShowNextOffer(qint64 aNow)
+void TSimClock::ShowNextOffer(TSimTime aNow)
 {
     if (m_LotIndex < 0 || m_Lot.Boxes <= 0) {
         ++m_LotIndex;
@@ -178,7 +188,7 @@ void TSimClock::NextRound()
     m_RoundLevel = std::clamp(m_RoundLevel * (1.0 + step), 0.8, 1.2);
 }
 
-void TSimClock::PutLot(const TSimLot& aLot, qint64 aNow)
+void TSimClock::PutLot(const TSimLot& aLot, TSimTime aNow)
 {
     if (m_Phase == TPhase::Finished) {
         // The last lot was used up; the clock wakes up to offer the new one.
@@ -192,9 +202,9 @@ void TSimClock::PutLot(const TSimLot& aLot, qint64 aNow)
     m_Setup.Lots.insert(std::max<qsizetype>(0, m_LotIndex + 1), aLot);
 }
 
-void TSimClock::Start(qint64 aNow)
+void TSimClock::Start(TSimTime aNow)
 {
-    m_Run = TSimPriceRun(m_Lot.StartPrice, m_Lot.MinimumPrice, m_Setup.StepTable, aNow);
+    m_Run = TSimPriceRun(m_Lot.StartPrice, m_Lot.MinimumPrice, m_Setup.StepTable, aNow, StepMs());
     m_Phase = TPhase::Running;
     PlanRobots();
     m_Sink.ClockStarted(Number(), m_CheckID, m_Lot, WireMs(m_Setup.StepTable.TickMs));
@@ -222,7 +232,7 @@ void TSimClock::PlanRobots()
     }
 }
 
-TSimVerdict TSimClock::Offer(const TSimIntention& aIntention, qint64 aNow)
+TSimVerdict TSimClock::Offer(const TSimIntention& aIntention, TSimTime aNow)
 {
     if (m_CheckID.isEmpty() || m_Phase == TPhase::Waiting || m_Phase == TPhase::Finished)
         return TSimVerdict::NoOffer;
@@ -258,7 +268,7 @@ TSimVerdict TSimClock::Offer(const TSimIntention& aIntention, qint64 aNow)
     return TSimVerdict::Accepted;
 }
 
-bool TSimClock::AmountAnswered(const QByteArray& aLogin, int aLot, int aAmount, qint64 aNow)
+bool TSimClock::AmountAnswered(const QByteArray& aLogin, int aLot, int aAmount, TSimTime aNow)
 {
     if (m_Phase != TPhase::AwaitingAmount || aLogin != m_Winner.Login || aLot != m_Lot.Number)
         return false;
@@ -282,7 +292,7 @@ bool TSimClock::CreditCovers(const TSimIntention& aIntention, int aBoxes)
     return check.Allowed;
 }
 
-void TSimClock::Sell(const TSimIntention& aIntention, int aBoxes, qint64 aNow)
+void TSimClock::Sell(const TSimIntention& aIntention, int aBoxes, TSimTime aNow)
 {
     TSimSale sale{Number(), m_Lot.Number, aIntention.Login, QByteArray(1, aIntention.BuyerType) + aIntention.BuyerNumber,
                   aIntention.Price, aBoxes, aBoxes * m_Lot.BoxWeight};
@@ -297,7 +307,7 @@ void TSimClock::Sell(const TSimIntention& aIntention, int aBoxes, qint64 aNow)
     EndOffer(aNow);
 }
 
-void TSimClock::EndOffer(qint64 aNow)
+void TSimClock::EndOffer(TSimTime aNow)
 {
     m_Phase = TPhase::Result;
     m_PhaseEnds = aNow + m_Timings.ResultMs;

@@ -84,7 +84,8 @@ public:
     static constexpr int kToleranceSteps = 2;
     static constexpr int kStopReasonUnsold = 127; // shown in colour by the client
 
-    // aSpeed converts scenario times to the real milliseconds the client is told. aCredit, shared
+    // aSpeed converts scenario times to the real milliseconds the client is told; the price run
+    // steps at the step time it tells, whole real milliseconds, whatever the speed. aCredit, shared
     // by the clocks of one gateway, judges and is charged with every remote buyer's purchase;
     // without it nobody's credit is limited.
     TSimClock(TSimClockSetup aSetup, TSimTimings aTimings, TSimRobots aRobots, std::uint32_t aSeed, double aSpeed,
@@ -98,20 +99,22 @@ public:
     // The lot on offer, when one is shown or running.
     const TSimLot* CurrentLot() const;
     QByteArray CurrentCheckID() const { return m_CheckID; }
-    int PriceAt(qint64 aNow) const;
+    int PriceAt(TSimTime aNow) const;
+    // The price run of the offer open for buying (running or at its minimum); null when none is.
+    const TSimPriceRun* OpenRun() const;
     // "LD" and "DI" contents of the lot on show; empty when none.
     QByteArray LotDataText() const;
     QByteArray StepTableText() const;
     const QList<TSimSale>& Sales() const { return m_Sales; }
     const QList<int>& UnsoldLots() const { return m_Unsold; }
 
-    void Tick(qint64 aNow);
-    TSimVerdict Offer(const TSimIntention& aIntention, qint64 aNow);
+    void Tick(TSimTime aNow);
+    TSimVerdict Offer(const TSimIntention& aIntention, TSimTime aNow);
     // Puts aLot on this clock as the next lot it offers, after the lot on show (a finished clock
     // comes back for it). It shows among the next lots from the next lot data on.
-    void PutLot(const TSimLot& aLot, qint64 aNow);
+    void PutLot(const TSimLot& aLot, TSimTime aNow);
     // The winner's answer to an amount request ("odm" "EBA"); false when none was awaited from it.
-    bool AmountAnswered(const QByteArray& aLogin, int aLot, int aAmount, qint64 aNow);
+    bool AmountAnswered(const QByteArray& aLogin, int aLot, int aAmount, TSimTime aNow);
 
 private:
     enum class TPhase { Waiting, Announcing, Running, Floor, AwaitingAmount, Result, Finished };
@@ -123,16 +126,18 @@ private:
         QByteArray Amount;
     };
 
-    void ShowNextOffer(qint64 aNow);
-    void Start(qint64 aNow);
-    void Sell(const TSimIntention& aIntention, int aBoxes, qint64 aNow);
+    void ShowNextOffer(TSimTime aNow);
+    void Start(TSimTime aNow);
+    void Sell(const TSimIntention& aIntention, int aBoxes, TSimTime aNow);
     // Whether the buyer's credit covers aBoxes of the lot on offer at the intention's price; tells
     // the sink when it does not.
     bool CreditCovers(const TSimIntention& aIntention, int aBoxes);
-    void EndOffer(qint64 aNow);
+    void EndOffer(TSimTime aNow);
     void PlanRobots();
     void NextRound();
     int WireMs(int aScenarioMs) const;
+    // The scenario time of one price step: the step time the client is told, back in scenario time.
+    TSimTime StepMs() const;
 
     TSimClockSetup m_Setup;
     TSimTimings m_Timings;
@@ -144,7 +149,7 @@ private:
     TSimCreditLines* m_Credit;
 
     TPhase m_Phase = TPhase::Waiting;
-    qint64 m_PhaseEnds = 0;
+    TSimTime m_PhaseEnds = 0;
     qsizetype m_LotIndex = -1;
     TSimLot m_Lot; // the lot on offer, boxes = those still for sale
     int m_Round = 0;           // how often a repeating clock has started its lots again

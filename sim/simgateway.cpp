@@ -18,7 +18,7 @@ TSimGateway::TSimGateway(const TSimScenario& aScenario, TSimPeer& aPeer, TSimGat
 
 TSimGateway::~TSimGateway() = default;
 
-void TSimGateway::Tick(qint64 aNow)
+void TSimGateway::Tick(TSimTime aNow)
 {
     m_Now = aNow;
     for (const auto& clock : m_Clocks)
@@ -115,7 +115,7 @@ void TSimGateway::CatchUp()
 {
     if (!Now)
         return;
-    const qint64 now = Now();
+    const TSimTime now = Now();
     if (now > m_Now)
         Tick(now);
 }
@@ -140,10 +140,21 @@ void TSimGateway::BuyIntention(const TSimSession& aSession, const TBuyIntention&
         m_Peer.Log(what + "refused: not a buyer number of " + aSession.Login);
         return;
     }
-    const TSimVerdict verdict = clock->Offer(
+    // The clock as the buy found it, before judging changes it.
+    TSimBuyRecord record{clock->Number(), aSession.Login, aIntention.KoopPrijs, clock->PriceAt(m_Now)};
+    const TSimPriceRun* run = clock->OpenRun();
+    const qint64 steps = run ? run->StepsAbove(record.CarriedPrice, record.ClockPrice) : 0;
+    record.Verdict = clock->Offer(
         {aIntention.CheckID, aSession.Login, aIntention.BuyerID, 'I', aIntention.KoopPrijs, aIntention.GewenstAantal},
         m_Now);
-    m_Peer.Log(what + SimVerdictText(verdict) + " (clock at " + QByteArray::number(clock->PriceAt(m_Now)) + ")");
+    // A stale buy was meant for another offer: its steps would count on the wrong run.
+    record.OnRun = run && record.Verdict != TSimVerdict::Stale;
+    record.Steps = record.OnRun ? steps : 0;
+    m_Peer.Log(what + SimVerdictText(record.Verdict) + " (" + SimArrivalText(record) + ")");
+    m_BuyTally.Add(record);
+    if (m_BuyRecords.size() >= kMaxBuyRecords)
+        m_BuyRecords.removeFirst();
+    m_BuyRecords.append(record);
 }
 
 void TSimGateway::Amount(const TSimSession& aSession, const TOmhoogDraaiDataMessage& aMessage)

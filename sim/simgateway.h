@@ -2,8 +2,10 @@
 // tells every buyer logged in here what they do; takes buy intentions (checked against the
 // buyer's rights at the clock, then judged by the clock) and typed amounts. It keeps the buyers'
 // credit lines for the run and tells a buyer refused for credit why, in a message of its own.
+// Each judged buy is logged and kept with the clock's price when it arrived (simbuyrecord.h).
 #pragma once
 
+#include "simbuyrecord.h"
 #include "simclock.h"
 #include "simpeer.h"
 #include "simscenario.h"
@@ -31,15 +33,20 @@ public:
     std::function<void(int aClock, bool aActive)> OnClockActivity;
     // The scenario time now; when set, an intention is judged at the moment it arrives rather
     // than at the last tick, so a late tick cannot make an on-time buy look too low.
-    std::function<qint64()> Now;
+    std::function<TSimTime()> Now;
 
-    void Tick(qint64 aNow);
+    void Tick(TSimTime aNow);
     bool AllFinished() const;
     // See TSimClock::PutLot; false for a clock the scenario does not have.
     bool PutLot(int aClock, const TSimLot& aLot);
     const TSimClock* Clock(int aNumber) const;
     const std::vector<std::unique_ptr<TSimClock>>& Clocks() const { return m_Clocks; }
     const TSimCreditLines& CreditLines() const { return m_Credit; }
+    // Every buy intention a clock judged, oldest first (the newest kMaxBuyRecords), and the
+    // tally of all of them.
+    static constexpr qsizetype kMaxBuyRecords = 100000;
+    const QList<TSimBuyRecord>& BuyRecords() const { return m_BuyRecords; }
+    const TSimBuyTally& BuyTally() const { return m_BuyTally; }
 
 private:
     void CatchUp();
@@ -68,7 +75,9 @@ private:
     TSimPeer& m_Peer;
     TSimCreditLines m_Credit;
     std::vector<std::unique_ptr<TSimClock>> m_Clocks;
-    qint64 m_Now = 0;
+    TSimTime m_Now = 0;
+    QList<TSimBuyRecord> m_BuyRecords;
+    TSimBuyTally m_BuyTally;
 };
 
 // What a buyer refused for credit reads on his desk: the lot, the boxes and price, what they

@@ -36,7 +36,7 @@ bool TSimHttp::Listen(const QByteArray& aAddress, int aPort, QString& aError)
 QList<TSimHallView> TSimHttp::Views(const QByteArray& aHallID) const
 {
     QList<TSimHallView> views;
-    const qint64 now = m_App.ScenarioNow();
+    const TSimTime now = m_App.ScenarioNow();
     for (const auto& clock : m_App.Gateway().Clocks()) {
         if (clock->Setup().HallID != aHallID)
             continue;

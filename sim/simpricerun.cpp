@@ -1,6 +1,7 @@
 #include "simpricerun.h"
 
 #include <algorithm>
+#include <cmath>
 
 int SimStepFor(const TSimStepTable& aTable, int aPrice)
 {
@@ -20,10 +21,12 @@ QByteArray SimStepTableText(const TSimStepTable& aTable, int aWireTickMs)
     return text;
 }
 
-TSimPriceRun::TSimPriceRun(int aStartPrice, int aMinimumPrice, TSimStepTable aTable, qint64 aStartedAt)
+TSimPriceRun::TSimPriceRun(int aStartPrice, int aMinimumPrice, TSimStepTable aTable, TSimTime aStartedAt,
+                           TSimTime aStepMs)
     : m_StartPrice(aStartPrice), m_MinimumPrice(aMinimumPrice), m_Table(std::move(aTable)), m_StartedAt(aStartedAt)
 {
     m_Table.TickMs = std::max(1, m_Table.TickMs);
+    m_StepMs = aStepMs > 0 ? aStepMs : TSimTime(m_Table.TickMs);
     // The client's step: lower by the step, end at or below the minimum, and land exactly on the
     // minimum when the next step would pass it.
     int price = m_StartPrice;
@@ -43,12 +46,14 @@ TSimPriceRun::TSimPriceRun(int aStartPrice, int aMinimumPrice, TSimStepTable aTa
     m_Prices.append(std::max(0, m_MinimumPrice));
 }
 
-qint64 TSimPriceRun::TicksAt(qint64 aNow) const
+qint64 TSimPriceRun::TicksAt(TSimTime aNow) const
 {
-    return aNow <= m_StartedAt ? 0 : (aNow - m_StartedAt) / m_Table.TickMs;
+    // The nudge of a billionth of a step keeps a time that lands on a step from counting as a hair
+    // before it when the product of real time and speed rounds down in its last bit.
+    return aNow <= m_StartedAt ? 0 : static_cast<qint64>(std::floor((aNow - m_StartedAt) / m_StepMs + 1e-9));
 }
 
-int TSimPriceRun::PriceAt(qint64 aNow) const
+int TSimPriceRun::PriceAt(TSimTime aNow) const
 {
     if (m_Prices.isEmpty())
         return 0;
@@ -61,4 +66,26 @@ int TSimPriceRun::FirstPriceAtOrBelow(int aPrice) const
         if (price <= aPrice)
             return price;
     return m_Prices.isEmpty() ? 0 : m_Prices.last();
+}
+
+qint64 TSimPriceRun::StepOf(int aPrice) const
+{
+    if (m_Prices.isEmpty())
+        return 0;
+    if (aPrice > m_StartPrice) {
+        const int step = std::max(1, SimStepFor(m_Table, m_StartPrice));
+        return -((qint64(aPrice) - m_StartPrice + step - 1) / step);
+    }
+    for (qsizetype i = 0; i < m_Prices.size(); ++i)
+        if (m_Prices[i] <= aPrice)
+            return i;
+    // Below the minimum: from the first step that shows the minimum, on down.
+    const qint64 floor = m_Prices.indexOf(m_Prices.last());
+    const int step = std::max(1, SimStepFor(m_Table, m_Prices.last()));
+    return floor + (qint64(m_Prices.last()) - aPrice + step - 1) / step;
+}
+
+qint64 TSimPriceRun::StepsAbove(int aCarried, int aClockPrice) const
+{
+    return StepOf(aClockPrice) - StepOf(aCarried);
 }

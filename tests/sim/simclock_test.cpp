@@ -46,6 +46,33 @@ TEST(SimPriceRun, StepsLikeTheClientAndLandsOnTheMinimum)
     EXPECT_EQ(SimStepTableText(Table(100, {{0, 1}, {500, 5}, {2000, 10}}), 50), "50|0|1;500|5;2000|10");
 }
 
+// Steps between a buy's price and the clock's, counted on the run: 1000 down by 10 to 500, and
+// one that lands on its minimum (505, 490, 490 at the floor).
+TEST(SimPriceRun, CountsTheStepsACarriedPriceLiesAboveTheClock)
+{
+    const TSimPriceRun tens(1000, 500, Table(100, {{0, 10}, {1000, 10}}), 0);
+    const TSimPriceRun landing(505, 490, Table(100, {{0, 10}, {1000, 10}}), 0);
+    struct TCase { const char* Name; const TSimPriceRun* Run; int Carried, Clock; qint64 Steps; };
+    const TCase cases[] = {
+        {"at the clock", &tens, 950, 950, 0},
+        {"one step high", &tens, 960, 950, 1},
+        {"three steps high", &tens, 980, 950, 3},
+        {"one step low", &tens, 940, 950, -1},
+        {"two steps low", &tens, 930, 950, -2},
+        {"between, above the clock: the lower step", &tens, 955, 950, 0},
+        {"between, below the clock: the lower step", &tens, 945, 950, -1},
+        {"above the start, whole steps rounded up", &tens, 1001, 1000, 1},
+        {"above the start by two steps", &tens, 1020, 990, 3},
+        {"at the minimum", &tens, 500, 500, 0},
+        {"below the minimum", &tens, 490, 500, -1},
+        {"below the minimum, rounded away from the run", &tens, 485, 510, -3},
+        {"the minimum shown twice counts once", &landing, 490, 490, 0},
+        {"the start against the landed minimum", &landing, 505, 490, 1},
+    };
+    for (const TCase& k : cases)
+        EXPECT_EQ(k.Run->StepsAbove(k.Carried, k.Clock), k.Steps) << k.Name;
+}
+
 struct TRecordingSink : ISimClockSink
 {
     QList<QByteArray> Said;
@@ -110,6 +137,34 @@ TEST_F(SimClockTest, ShowsTheLotThenStartsItWithACheckIdentityTheLotRecordCarrie
     EXPECT_TRUE(c.Running());
     // Times reach the client divided by the speed factor.
     EXPECT_TRUE(c.StepTableText().startsWith("50|"));
+}
+
+// The client is told the step time in whole real milliseconds and steps by it; the gateway's run
+// steps at the same real times, so in scenario time at the told milliseconds times the speed, and
+// the grace ticks at the minimum count the same steps.
+TEST_F(SimClockTest, TheRunStepsAtTheToldRealMillisecondsWhateverTheSpeed)
+{
+    struct TCase { double Speed; int ToldMs; };
+    const TCase cases[] = {{2.0, 50}, {3.0, 33}, {1.5, 67}, {0.7, 143}, {7.0, 14}};
+    for (const TCase& k : cases) {
+        sink = {};
+        clock = std::make_unique<TSimClock>(setup, timings, TSimRobots{}, 1, k.Speed, false, sink);
+        clock->Tick(0);
+        clock->Tick(1000);
+        ASSERT_TRUE(clock->Running()) << k.Speed;
+        EXPECT_TRUE(clock->StepTableText().startsWith(QByteArray::number(k.ToldMs) + "|")) << k.Speed;
+        // Scenario time is real time times the speed: step n falls at n told milliseconds.
+        auto at = [&](double aRealMs) { return 1000 + aRealMs * k.Speed; };
+        for (int step = 1; step <= 50; ++step) {
+            EXPECT_EQ(clock->PriceAt(at(step * k.ToldMs - 0.01)), 1000 - 10 * (step - 1)) << k.Speed << " step " << step;
+            EXPECT_EQ(clock->PriceAt(at(step * k.ToldMs)), 1000 - 10 * step) << k.Speed << " step " << step;
+        }
+        clock->Tick(at(50 * k.ToldMs));
+        clock->Tick(at(52 * k.ToldMs - 0.01));
+        EXPECT_FALSE(Has(sink.Said, "csp")) << k.Speed;
+        clock->Tick(at(52 * k.ToldMs));
+        EXPECT_EQ(sink.Said.last(), "csp 500") << k.Speed;
+    }
 }
 
 TEST_F(SimClockTest, TheFirstValidIntentionWinsAtItsOwnPriceAndLaterOnesAreLate)

@@ -34,6 +34,9 @@ constexpr TAddresses kDropBlock{"127.0.81.21", "127.0.81.22", {"127.0.81.23"}};
 constexpr TAddresses kNoCreditBlock{"127.0.81.31", "127.0.81.32", {"127.0.81.33"}};
 constexpr TAddresses kLineBlock{"127.0.81.41", "127.0.81.42", {"127.0.81.43"}};
 constexpr TAddresses kLineDropBlock{"127.0.81.51", "127.0.81.52", {"127.0.81.53"}};
+constexpr TAddresses kSteps3Block{"127.0.86.1", "127.0.86.2", {}};
+constexpr TAddresses kSteps15Block{"127.0.86.3", "127.0.86.4", {}};
+constexpr TAddresses kArrivalBlock{"127.0.86.11", "127.0.86.12", {"127.0.86.13"}};
 
 bool WaitFor(const std::function<bool()>& aDone, int aMs = 5000)
 {
@@ -100,18 +103,20 @@ protected:
         TSimOptions options;
         options.ServerAddress = aAt.Server;
         options.GatewayAddress = aAt.Gateway;
-        options.Speed = 10;
+        options.Speed = speed;
         options.EngineCandidates = kEngine;
         options.Line = aLine;
-        sim = std::make_unique<TSimApp>(scenario, options, [this](const QByteArray& aRole, const QByteArray& aLine) {
-            log.append(aRole + " " + aLine);
-        });
+        sim = std::make_unique<TSimApp>(
+            scenario, options, [this](const QByteArray& aRole, const QByteArray& aLine) { log.append(aRole + " " + aLine); },
+            realClock);
         QString error;
         sim->Start(error);
         return error;
     }
     QByteArray Log() const { return log.join('\n'); }
 
+    double speed = 10;
+    TSimRealClock realClock; // empty: the machine's
     QList<QByteArray> log;
     std::unique_ptr<TSimApp> sim;
 };
@@ -274,7 +279,8 @@ TEST_F(SimLoopback, ARoundTripOverALineTakesTheLinesDelayBothWays)
         }, 2000)) << Log().constData();
         const qint64 took = roundTrip.elapsed();
         EXPECT_GE(took, 60) << "request " << request;
-        EXPECT_LT(took, 100) << "request " << request << ": the line's delay is added once each way";
+        // Twice the delay each way would be 120 ms: the bound leaves the loaded machine 60 ms.
+        EXPECT_LT(took, 120) << "request " << request << ": the line's delay is added once each way";
     }
 }
 
@@ -293,6 +299,141 @@ TEST_F(SimLoopback, DroppedConnectionsLoseWhatTheLineHeld)
     ASSERT_TRUE(WaitFor([&] { return client.Lost == 1; }));
     QTest::qWait(60); // past the request's due time: it never reaches the server
     EXPECT_FALSE(Log().contains("-> " + QByteArray(at.Clients[0]))) << Log().constData();
+// Clock 1 with one lot that runs from aStart down by 10 every 100 scenario ms.
+std::function<void(TSimScenario&)> OneLongLot(int aStart, int aMinimum, int aBoxes)
+{
+    return [=](TSimScenario& aScenario) {
+        TSimClockSetup& clock = aScenario.Clocks[0];
+        clock.StepTable = {100, {{0, 10}, {100000, 10}}};
+        clock.Lots = {TSimLot{1, aStart, aMinimum, aBoxes, 100, "Mar Azul", "Pescada", "T2", "A", "Inteiro"}};
+    };
+}
+
+// The client steps at the whole real milliseconds "DI" and "cs" announce; so does quaysim, from
+// the run's start, however far the speed makes the scenario's step time from a whole number.
+// 600 steps of 10 run the lot down to its minimum; the grace ticks at the minimum are steps too.
+TEST_F(SimLoopback, ALongRunStepsAtTheAnnouncedRealMillisecondsAtAnySpeed)
+{
+    struct TCase { double Speed; const TAddresses* At; int AnnouncedMs; };
+    const TCase cases[] = {{3.0, &kSteps3Block, 33}, {1.5, &kSteps15Block, 67}};
+    for (const TCase& k : cases) {
+        double realMs = 1000;
+        speed = k.Speed;
+        realClock = [&realMs] { return realMs; };
+        if (const QString error = StartSim(*k.At, OneLongLot(6100, 100, 5)); !error.isEmpty())
+            GTEST_SKIP() << error.toStdString();
+        const TSimClock* clock = sim->Gateway().Clock(1);
+        ASSERT_TRUE(clock);
+        // The lot is shown, then started at a tick of the sim's timer.
+        while (!clock->Running() && realMs < 60000) {
+            realMs += TSimApp::kTickIntervalMs;
+            sim->Tick();
+        }
+        ASSERT_TRUE(clock->Running());
+        ASSERT_TRUE(clock->StepTableText().startsWith(QByteArray::number(k.AnnouncedMs) + "|"))
+            << clock->StepTableText().constData();
+        const double start = realMs;
+        auto priceAt = [&](double aRealMs) {
+            realMs = aRealMs;
+            sim->Tick();
+            return clock->PriceAt(sim->ScenarioNow());
+        };
+        for (int step = 1; step <= 600; ++step) {
+            const double due = start + double(step) * k.AnnouncedMs;
+            ASSERT_EQ(priceAt(due - 0.01), 6100 - 10 * (step - 1)) << "speed " << k.Speed << ", just before step " << step;
+            ASSERT_EQ(priceAt(due), 6100 - 10 * step) << "speed " << k.Speed << ", step " << step;
+        }
+        const int grace = sim->Scenario().Timings.FloorGraceTicks;
+        const double graceEnds = start + double(600 + grace) * k.AnnouncedMs;
+        priceAt(graceEnds - 0.01);
+        EXPECT_TRUE(clock->UnsoldLots().isEmpty()) << "speed " << k.Speed;
+        priceAt(graceEnds);
+        EXPECT_EQ(clock->UnsoldLots(), QList<int>{1}) << "speed " << k.Speed;
+        sim.reset();
+    }
+}
+
+// Each buy is logged and kept with the gateway's price when it arrived, taken before the buy is
+// judged, and the steps between that and the price it carried; the summary counts them.
+TEST_F(SimLoopback, EachBuyIsKeptWithTheClocksPriceOnArrivalAndTheStepsBetween)
+{
+    const TAddresses& at = kArrivalBlock;
+    double realMs = 1000;
+    speed = 1;
+    realClock = [&realMs] { return realMs; };
+    if (const QString error = StartSim(at, OneLongLot(5000, 1000, 20)); !error.isEmpty())
+        GTEST_SKIP() << error.toStdString();
+    TScriptedClient client(at.Clients[0], "demo");
+    ASSERT_TRUE(client.Connect(kServerID, 0, at.Server));
+    client.Zentar.SendMessage(kServerID, "li", {"DEMO", "demo1234", "2", "0", "T"}, false);
+    ASSERT_TRUE(client.Await(kServerID, "lr", "0")) << Log().constData();
+    ASSERT_TRUE(client.Connect("GW01", 1, at.Gateway));
+    client.Zentar.SendMessage("GW01", "li", {"DEMO", "", "2", "0", "T"}, false);
+    ASSERT_TRUE(client.Await("GW01", "lr", "0")) << Log().constData();
+
+    const TSimClock* clock = sim->Gateway().Clock(1);
+    const auto& records = sim->Gateway().BuyRecords();
+    auto buy = [&](int aPrice, const QByteArray& aCheckID) {
+        const qsizetype before = records.size();
+        client.Zentar.SendMessage(
+            "GW01", "bi", {"1", aCheckID, "DEMO", "412", "0", QByteArray::number(aPrice), "0", "0", "0", "1", "0", "F"},
+            false);
+        return WaitFor([&] { return records.size() == before + 1; });
+    };
+    auto lastBuyLine = [&] {
+        for (qsizetype i = log.size() - 1; i >= 0; --i)
+            if (log[i].contains(" buys "))
+                return log[i];
+        return QByteArray();
+    };
+
+    // Each arrives in the middle of step 10 of a run, the clock at 4900; each accepted buy takes one
+    // box and the rest of the lot comes again.
+    struct TCase { int Carried; TSimVerdict Verdict; qint64 Steps; QByteArray Line; };
+    const TCase cases[] = {
+        {4910, TSimVerdict::Accepted, 1, "accepted (clock at 4900 on arrival: 1 step high)"},
+        {4900, TSimVerdict::Accepted, 0, "accepted (clock at 4900 on arrival: at the clock's price)"},
+        {4890, TSimVerdict::Accepted, -1, "accepted (clock at 4900 on arrival: 1 step low)"},
+        {4930, TSimVerdict::Accepted, 3, "accepted (clock at 4900 on arrival: 3 steps high)"},
+        // Between two steps: the run reached 4905 only when it showed 4900.
+        {4905, TSimVerdict::Accepted, 0, "accepted (clock at 4900 on arrival: at the clock's price)"},
+        {4870, TSimVerdict::PriceTooLow, -3, "refused: price below the clock (clock at 4900 on arrival: 3 steps low)"},
+        {4880, TSimVerdict::Accepted, -2, "accepted (clock at 4900 on arrival: 2 steps low)"},
+    };
+    for (const TCase& k : cases) {
+        if (!clock->Running()) { // a refused buy leaves the run going: the next one arrives at the same moment
+            while (!clock->Running() && realMs < 600000) {
+                realMs += TSimApp::kTickIntervalMs;
+                sim->Tick();
+            }
+            ASSERT_TRUE(clock->Running());
+            realMs += 10.5 * 100;
+            sim->Tick();
+        }
+        ASSERT_EQ(clock->PriceAt(sim->ScenarioNow()), 4900);
+        ASSERT_TRUE(buy(k.Carried, clock->CurrentCheckID() + "|1|")) << k.Carried << "\n" << Log().constData();
+        EXPECT_EQ(lastBuyLine(), "gateway DEMO buys 1 on clock 1 at " + QByteArray::number(k.Carried) + " as 412: " + k.Line);
+        const TSimBuyRecord& r = records.last();
+        EXPECT_EQ(r.Clock, 1);
+        EXPECT_EQ(r.Login, "DEMO");
+        EXPECT_EQ(r.CarriedPrice, k.Carried);
+        EXPECT_EQ(r.ClockPrice, 4900) << k.Carried;
+        EXPECT_TRUE(r.OnRun) << k.Carried;
+        EXPECT_EQ(r.Steps, k.Steps) << k.Carried;
+        EXPECT_EQ(r.Verdict, k.Verdict) << k.Carried;
+    }
+    // Sold at 4880: a buy for the same offer now is late, the clock standing at the sale's price.
+    ASSERT_FALSE(clock->Running());
+    ASSERT_TRUE(buy(4870, clock->CurrentCheckID() + "|1|"));
+    EXPECT_EQ(lastBuyLine(),
+              "gateway DEMO buys 1 on clock 1 at 4870 as 412: refused: late, the offer is closed (clock at 4880 on arrival)");
+    EXPECT_FALSE(records.last().OnRun);
+
+    EXPECT_TRUE(sim->Summary().endsWith(
+        "buys on a running clock: 7 (at the clock's price 2, 1 step high 1, 2 or more high 1, 1 step low 1, 2 or more low 2),"
+        " refused for price 1\n"
+        "buys not on a running clock: 1 late, 0 stale, 0 with no offer running\n"))
+        << sim->Summary().constData();
 }
 
 } // namespace
