@@ -299,6 +299,8 @@ TEST_F(SimLoopback, DroppedConnectionsLoseWhatTheLineHeld)
     ASSERT_TRUE(WaitFor([&] { return client.Lost == 1; }));
     QTest::qWait(60); // past the request's due time: it never reaches the server
     EXPECT_FALSE(Log().contains("-> " + QByteArray(at.Clients[0]))) << Log().constData();
+}
+
 // Clock 1 with one lot that runs from aStart down by 10 every 100 scenario ms.
 std::function<void(TSimScenario&)> OneLongLot(int aStart, int aMinimum, int aBoxes)
 {
