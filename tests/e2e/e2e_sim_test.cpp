@@ -3,167 +3,16 @@
 // loopback pair, follow a clock and buy; a buy beyond the credit refused; a refused password; a
 // gateway that drops every line; the market memory recording what others buy.
 #include "creditrules.h"
-#include "datafolder.h"
 #include "marketrecorder.h"
 #include "purchasefile.h"
-#include "recordingclock.h"
-#include "simapp.h"
-#include "communicationmodule.h"
-#include "clockengine.h"
-
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <gtest/gtest.h>
+#include "simendtoend.h"
 
 #include <atomic>
-#include <chrono>
-#include <functional>
-#include <memory>
 #include <optional>
 
 namespace {
 
-const QStringList kEngineLibrary{QStringLiteral(QUAY_COMMENGINE_PATH)};
-constexpr int kReconnectMs = 50;
-
-bool WaitFor(const std::function<bool()>& aDone, int aMs = 10000)
-{
-    QDeadlineTimer deadline(aMs);
-    while (!aDone() && !deadline.hasExpired())
-        QTest::qWait(1);
-    return aDone();
-}
-
-// The values of aCode from index aFrom on.
-QList<QByteArray> ValuesFrom(const TRecordingClockListener& aListener, int aCode, qsizetype aFrom)
-{
-    QList<QByteArray> values;
-    for (qsizetype i = aFrom; i < aListener.Notifications.size(); ++i)
-        if (aListener.Notifications[i].Code == aCode)
-            values.append(aListener.Notifications[i].Value.toByteArray());
-    return values;
-}
-
-// True when aExpected occurs in order, each code with its value, somewhere from index aFrom on.
-bool HasRun(const TRecordingClockListener& aListener, qsizetype aFrom,
-            const QList<std::pair<int, QByteArray>>& aExpected)
-{
-    const QList<TRecordedNotify>& n = aListener.Notifications;
-    for (qsizetype start = aFrom; start + aExpected.size() <= n.size(); ++start) {
-        bool all = true;
-        for (qsizetype k = 0; k < aExpected.size() && all; ++k)
-            all = n[start + k].Code == aExpected[k].first && n[start + k].Value.toByteArray() == aExpected[k].second;
-        if (all)
-            return true;
-    }
-    return false;
-}
-
-class SimEndToEnd : public ::testing::Test
-{
-protected:
-    // aPair picks the addresses 127.0.95.(10 × aPair + 1) and + 2.
-    void StartSim(int aPair, const std::function<void(TSimScenario&)>& aChange = {})
-    {
-        serverIP = "127.0.95." + QByteArray::number(10 * aPair + 1);
-        gatewayIP = "127.0.95." + QByteArray::number(10 * aPair + 2);
-        TSimScenario scenario = *ParseSimScenario(DefaultSimScenarioText()).Scenario;
-        scenario.Robots.Count = 0; // no competition: the buyer's own key decides
-        if (aChange)
-            aChange(scenario);
-        TSimOptions options;
-        options.ServerAddress = serverIP;
-        options.GatewayAddress = gatewayIP;
-        options.Speed = 10;
-        options.EngineCandidates = kEngineLibrary;
-        // Real time plus a jump the test can make, so a timed scenario event comes when the test
-        // is ready for it.
-        const auto origin = std::chrono::steady_clock::now();
-        sim = std::make_unique<TSimApp>(
-            scenario, options, [this](const QByteArray& aRole, const QByteArray& aLine) { simLog.append(aRole + " " + aLine); },
-            [this, origin] {
-                return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - origin)
-                           .count()
-                       + jumpMs;
-            });
-        QString error;
-        ASSERT_TRUE(sim->Start(error)) << error.toStdString();
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.isValid());
-        oldDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-        // The installation's auction list: entries 1 and 2 are the halls of clocks 1 and 2.
-        ASSERT_TRUE(QDir().mkpath(DataFolderPath()));
-        QFile auctions(DataFolderPath() + QLatin1String(DataFile::AuctionList));
-        ASSERT_TRUE(auctions.open(QIODevice::WriteOnly));
-        auctions.write("1=MAT=Lota de Matosinhos\r\n2=PEN=Lota de Peniche\r\n");
-        auctions.close();
-
-        comm = std::make_unique<TdmCommunication>(kEngineLibrary);
-        ASSERT_TRUE(comm->Zentar().EngineLoaded()) << comm->Zentar().EngineLoadReason().toStdString();
-        comm->SetCommandLine({});
-        comm->SetReconnectInterval(kReconnectMs);
-
-        TClockEngineEnvironment environment;
-        environment.CommandLine = QStringList();
-        environment.Pause = [](std::chrono::milliseconds) {};
-        environment.StartProgram = [](const QString&, const QStringList&) { return false; };
-        engine = std::make_unique<TClockEngine>(std::move(environment));
-        engine->AddCommLink(comm.get());
-        engine->AddListener(&listener);
-    }
-
-    void TearDown() override
-    {
-        if (engine) {
-            engine->Logout();
-            engine->RemoveListener(&listener);
-            engine->RemoveCommLink(comm.get());
-            engine.reset();
-        }
-        comm.reset();
-        sim.reset();
-        qputenv("XDG_DATA_HOME", oldDataHome);
-    }
-
-    void LogIn(const QByteArray& aLogin, const QByteArray& aPassword)
-    {
-        engine->SetServerIP(serverIP);
-        engine->SetLoginID(aLogin);
-        engine->Login(serverIP, aLogin, aPassword);
-    }
-
-    QList<int> States(qsizetype aFrom = 0) const
-    {
-        QList<int> states;
-        for (const QByteArray& value : ValuesFrom(listener, NotifyCode::ConnectionState, aFrom))
-            states.append(value.toInt());
-        return states;
-    }
-    bool LoggedInAtGateway(qsizetype aFrom = 0) const
-    {
-        return States(aFrom).contains(ConnectionState::GatewayLoggedIn) && engine->IsLoggedIn();
-    }
-    QByteArray SimLog() const { return simLog.join('\n'); }
-
-    QTemporaryDir home;
-    QByteArray oldDataHome;
-    QByteArray serverIP;
-    QByteArray gatewayIP;
-    qint64 jumpMs = 0;
-    QList<QByteArray> simLog;
-    std::unique_ptr<TSimApp> sim;
-    std::unique_ptr<TdmCommunication> comm;
-    std::unique_ptr<TClockEngine> engine;
-    TRecordingClockListener listener{1}; // a frame showing clock 1
-};
+using namespace simdesk;
 
 TEST_F(SimEndToEnd, TheBuyerFollowsAClockBuysTheLotOnScreenAndFindsThePurchaseAndTheCredit)
 {
