@@ -73,8 +73,17 @@ TSimPeer::TSimPeer(QByteArray aRole, QByteArray aNetworkID, QStringList aEngineC
     z.OnSocketDisconnected = [this](int, int, const QByteArray& aNetworkID, const QByteArray& aAddress, int aPort) {
         Log("connection from " + aAddress + ":" + QByteArray::number(aPort) + " closed"
             + (aNetworkID.isEmpty() ? QByteArray() : " (" + aNetworkID + ")"));
-        if (!aNetworkID.isEmpty())
-            Closed(aNetworkID);
+        const TSimSession* session = Session(aNetworkID);
+        if (!session)
+            return;
+        // The client's close travels behind what it sent before it, as TCP delivers its end after
+        // the data: a logout sent just before closing still arrives.
+        const TSimLine::TConnection connection = session->Connection;
+        m_Line->Pass(connection, TSimLine::TDirection::FromClient, [this, aNetworkID, connection] {
+            const TSimSession* closing = Session(aNetworkID);
+            if (closing && closing->Connection == connection)
+                Closed(aNetworkID);
+        });
     };
     z.OnError = [this](int aCode, const QByteArray& aText) {
         m_Errors.append(aText);

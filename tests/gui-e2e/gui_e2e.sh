@@ -105,8 +105,9 @@ wait_for 20 "window manager" eval 'xdotool get_num_desktops >/dev/null 2>&1'
 
 # ---- simulator
 step "quaysim on $server / $gateway"
+# Over quaysim's own emulated line: 10 ms each way, give or take 2.
 "$sim" --scenario "$scenario" --server-address "$server" --gateway-address "$gateway" \
-  --http-address "$server" --http-port "$http_port" >"$sim_log" 2>&1 &
+  --http-address "$server" --http-port "$http_port" --line-delay 10 --line-jitter 2 >"$sim_log" 2>&1 &
 sim_pid=$!
 pids+=("$sim_pid")
 wait_for 20 "simulator" sim_says '^  login DEMO'
@@ -221,6 +222,10 @@ wait_for 20 "sale to DEMO" sim_says 'clock 1 sold 3 box(es) of lot [0-9]* to DEM
 sim_says 'DEMO buys 3 on clock 1 at [0-9]* as 4121: ' || fail "the buy on clock 1 was not made for 4121"
 sale=$(grep -o 'clock 1 sold 3 box(es) of lot [0-9]* to DEMO at [0-9]*' "$sim_log" | head -n 1)
 price=${sale##* }
+# The price on screen was the gateway's when the buy arrived over the line, within a step of jitter.
+sim_says "DEMO buys 3 on clock 1 at $price as 4121: accepted (clock at [0-9]* on arrival: \(at the clock's price\|1 step \(high\|low\)\))" ||
+  fail "the buy did not land at the gateway's price: $(grep 'DEMO buys 3 on clock 1' "$sim_log")"
+grep -o 'DEMO buys 3 on clock 1 .*' "$sim_log" | head -n 1 | sed 's/^/   /'
 lot=$(sed 's/.* of lot \([0-9]*\) .*/\1/' <<<"$sale")
 species=Sardinha
 [ "$lot" = 101 ] || species=Pescada

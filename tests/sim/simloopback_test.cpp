@@ -34,6 +34,7 @@ constexpr TAddresses kDropBlock{"127.0.81.21", "127.0.81.22", {"127.0.81.23"}};
 constexpr TAddresses kNoCreditBlock{"127.0.81.31", "127.0.81.32", {"127.0.81.33"}};
 constexpr TAddresses kLineBlock{"127.0.81.41", "127.0.81.42", {"127.0.81.43"}};
 constexpr TAddresses kLineDropBlock{"127.0.81.51", "127.0.81.52", {"127.0.81.53"}};
+constexpr TAddresses kLineCloseBlock{"127.0.81.61", "127.0.81.62", {"127.0.81.63"}};
 constexpr TAddresses kSteps3Block{"127.0.86.1", "127.0.86.2", {}};
 constexpr TAddresses kSteps15Block{"127.0.86.3", "127.0.86.4", {}};
 constexpr TAddresses kArrivalBlock{"127.0.86.11", "127.0.86.12", {"127.0.86.13"}};
@@ -299,6 +300,23 @@ TEST_F(SimLoopback, DroppedConnectionsLoseWhatTheLineHeld)
     ASSERT_TRUE(WaitFor([&] { return client.Lost == 1; }));
     QTest::qWait(60); // past the request's due time: it never reaches the server
     EXPECT_FALSE(Log().contains("-> " + QByteArray(at.Clients[0]))) << Log().constData();
+}
+
+// A client that logs out and closes at once: its logout crosses the line before its close does.
+TEST_F(SimLoopback, ALogoutSentJustBeforeTheCloseStillArrivesOverALine)
+{
+    const TAddresses& at = kLineCloseBlock;
+    if (const QString error = StartSim(at, {}, {30, 0, 0, 200}); !error.isEmpty())
+        GTEST_SKIP() << error.toStdString();
+    TScriptedClient client(at.Clients[0], "demo");
+    ASSERT_TRUE(client.Connect(kServerID, 0, at.Server));
+    client.Zentar.SendMessage(kServerID, "li", {"DEMO", "demo1234", "2", "0", "T"}, false);
+    ASSERT_TRUE(client.Await(kServerID, "lr")) << Log().constData();
+
+    client.Zentar.SendMessage(kServerID, "lo", {"DEMO", "2"}, false);
+    client.Zentar.DisconnectUser(kServerID, TOrvoBaseZentar::kTCPClient);
+    ASSERT_TRUE(WaitFor([&] { return Log().contains("server DEMO logged out"); }, 2000)) << Log().constData();
+    EXPECT_TRUE(WaitFor([&] { return sim->ServerPeer().Sessions().isEmpty(); }, 2000));
 }
 
 // Clock 1 with one lot that runs from aStart down by 10 every 100 scenario ms.
