@@ -100,7 +100,10 @@ TBuyRefusal TBuyDesk::Buy(int aClockNr, int aAmount, int aSubNr)
     if (clock.BuyLocked || !mPriceRun.IsRunning(aClockNr))
         return TBuyRefusal::ClockNotRunning;
     // A step that is due counts, though its tick still waits behind this key in the event loop.
+    // Its listeners may buy (an auto-buy at the new price): then this start's buy is made.
     mPriceRun.TakeDueSteps(aClockNr);
+    if (buy.Sent)
+        return TBuyRefusal::AlreadyBought;
     if (!mPriceRun.IsRunning(aClockNr))
         return TBuyRefusal::ClockNotRunning;
 
