@@ -89,8 +89,14 @@ int main(int argc, char** argv)
     const QCommandLineOption longBuys(QStringLiteral("long-buys"),
                                       QStringLiteral("Buys per long row, after 600 steps each (default 3)."),
                                       QStringLiteral("n"), QStringLiteral("3"));
-    const QCommandLineOption rowsOption(QStringLiteral("rows"), QStringLiteral("The rows to run, by name (default all)."),
-                                        QStringLiteral("a,b"));
+    const QList<TBenchRow> all = BenchRows();
+    QByteArrayList names;
+    for (const TBenchRow& row : all)
+        names.append(row.Row.Name);
+    const QCommandLineOption rowsOption(
+        QStringLiteral("rows"),
+        QStringLiteral("The rows to run, by name: %1 (default all; -ref: the lead off).").arg(QString::fromLatin1(names.join(", "))),
+        QStringLiteral("a,b"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the first row (default 1)."),
                                   QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption logs(QStringLiteral("logs"), QStringLiteral("Keep quaysim's log of each row in <dir>."),
@@ -104,7 +110,6 @@ int main(int argc, char** argv)
     const int longBuyCount = std::max(1, parser.value(longBuys).toInt());
     const std::uint32_t firstSeed = parser.value(seed).toUInt();
     const QStringList wanted = parser.value(rowsOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const QList<TBenchRow> all = BenchRows();
     QList<TBenchRow> rows;
     for (qsizetype i = 0; i < all.size(); ++i) {
         if (wanted.isEmpty() || wanted.contains(QString::fromLatin1(all[i].Row.Name))) {
@@ -113,9 +118,6 @@ int main(int argc, char** argv)
         }
     }
     if (rows.isEmpty()) {
-        QByteArrayList names;
-        for (const TBenchRow& row : all)
-            names.append(row.Row.Name);
         Print("bench_pricetruth: no such row; rows are " + names.join(',') + "\n");
         return 1;
     }

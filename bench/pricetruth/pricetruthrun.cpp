@@ -27,8 +27,10 @@ constexpr int kClock = 1;
 constexpr int kSubBuyer = 4121;
 constexpr int kHeartbeatSecondMs = 200; // five of these between heartbeats: one a second
 constexpr int kWarmUpMs = 3500;         // after the first answered heartbeat: three more at least
-constexpr int kAnnounceMs = 300;        // real milliseconds of a lot shown, and of a result
-constexpr int kResultMs = 300;
+constexpr int kAnnounceMs = 200;        // real milliseconds of a lot shown, and of a result
+constexpr int kResultMs = 200;
+// The clock's first start waits for the desk's log-in and warm-up, so no run goes by unused.
+constexpr int kFirstStartMs = 8000;
 
 // Runs the event loop until aDone holds or aMs pass.
 bool PumpUntil(const std::function<bool()>& aDone, int aMs)
@@ -51,7 +53,7 @@ QByteArray ScenarioText(const TPriceTruthRow& aRow, const QByteArray& aGatewayIP
                           {"boxes", 100000}, {"boxWeight", 10}, {"vessel", "Mar Azul"}, {"species", "Sardinha"},
                           {"size", "T3"}, {"freshness", "E"}, {"presentation", "Inteiro"}};
     const QJsonObject clock{
-        {"number", kClock}, {"hall", "MAT"}, {"clusterID", "KLOK01"}, {"startAfterMs", scenarioMs(500)},
+        {"number", kClock}, {"hall", "MAT"}, {"clusterID", "KLOK01"}, {"startAfterMs", scenarioMs(kFirstStartMs)},
         {"stepTable", QJsonObject{{"tickMs", tickMs}, {"rows", QJsonArray{QJsonArray{0, 10}, QJsonArray{100000, 10}}}}},
         {"lots", QJsonArray{lot}}};
     const QJsonObject demo{
