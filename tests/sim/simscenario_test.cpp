@@ -15,15 +15,18 @@
 
 namespace {
 
-TEST(SimScenario, TheBuiltInScenarioPlaysTwoClocksWithADemoBuyer)
+TEST(SimScenario, TheBuiltInScenarioPlaysFourClocksInTwoHallsWithADemoBuyer)
 {
     const TSimScenarioResult result = ParseSimScenario(DefaultSimScenarioText());
     ASSERT_TRUE(result.Scenario) << result.Error.toStdString();
     const TSimScenario& s = *result.Scenario;
-    ASSERT_EQ(s.Clocks.size(), 2);
+    ASSERT_EQ(s.Clocks.size(), 4); // two halls, two clocks each
     EXPECT_EQ(s.Clocks[0].Lots.size(), 4);
     EXPECT_EQ(s.Clocks[1].Lots.size(), 24); // generated
     EXPECT_EQ(s.Clocks[1].Lots[0].Number, 201);
+    for (const TSimClockSetup& clock : s.Clocks)
+        EXPECT_EQ(clock.HallID, clock.Number % 2 == 1 ? "MAT" : "PEN") << clock.Number;
+    EXPECT_EQ(s.Clocks[3].Lots.size(), 16);
     const TSimUser* demo = s.FindUser("demo");
     ASSERT_TRUE(demo);
     EXPECT_TRUE(demo->PasswordMatches("demo1234"));
@@ -31,6 +34,8 @@ TEST(SimScenario, TheBuiltInScenarioPlaysTwoClocksWithADemoBuyer)
     ASSERT_TRUE(demo->RightsAt(1));
     EXPECT_EQ(demo->RightsAt(1)->BuyerNumber, "412");
     EXPECT_EQ(demo->RightsAt(1)->SubBuyers.size(), 2);
+    for (int clock = 1; clock <= 4; ++clock)
+        EXPECT_TRUE(demo->RightsAt(clock)) << clock;
     EXPECT_GT(s.Robots.Count, 0);
 }
 
