@@ -282,6 +282,7 @@ void TClockFrame::Notify(int aCode, const QVariant& aValue)
             ClockNr = 0;
             mIsCurrent = false;
             ClearDisplay();
+            lblMarketLine->clear(); // today's prices were of a lot that the line loss took away
         }
         break;
     case NotifyCode::BuyRefused:

@@ -369,7 +369,10 @@ void TfrmMain::StartWatch()
     };
     caption();
     connect(btnWatch, &QPushButton::clicked, this, [this] {
-        if (mWatch)
+        // The rules belong to a login: before one, say so where the webcam button asks for a clock.
+        if (!mEngine->Operations().IsLoggedIn())
+            ClockSelectorFrame1->ShowHint(QT_TRANSLATE_NOOP("TClockSelectorFrame", "Log in first"));
+        else if (mWatch)
             mWatch->OpenRulesWindow();
     });
     connect(mWatch.get(), &TWatchLink::LanguageChanged, btnWatch, caption);

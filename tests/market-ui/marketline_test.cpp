@@ -156,6 +156,26 @@ TEST_F(MarketInMainWindow, TheClockFramesLineFollowsTodaysSalesOfTheLotsKind)
     EXPECT_EQ(Line(window->Clock1()), "");
 }
 
+TEST_F(MarketInMainWindow, ALineLossClearsTheLinesAndAReconnectShowsNoOldOne)
+{
+    fake->AnnounceLot(3);
+    fake->AnnounceLot(9);
+    SeeSale("MATOSINHOS", "Sardinha", 250, 200);
+    ASSERT_EQ(Line(window->Clock1()), "Today: 1 sale, average 2.50, last 2.50 /kg");
+
+    // The engine tells a line loss as a logout only; no listener's display is cleared for it.
+    fake->NotifyAll(NotifyCode::LoggedIn, false);
+    EXPECT_EQ(Line(window->Clock1()), "");
+
+    // Logged in again with the same clocks in the frames: no line until the clock tells its lot.
+    fake->NotifyAll(NotifyCode::LoggedIn, true);
+    ASSERT_TRUE(DropClockTile(*window->Clock1(), 3));
+    fake->Tick(3);
+    EXPECT_EQ(Line(window->Clock1()), "");
+    fake->AnnounceLot(3);
+    EXPECT_EQ(Line(window->Clock1()), "Today: 1 sale, average 2.50, last 2.50 /kg");
+}
+
 TEST_F(MarketInMainWindow, SalesReachTheFileAndTheMarketButtonShowsThem)
 {
     fake->AnnounceLot(3);

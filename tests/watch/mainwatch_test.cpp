@@ -1,6 +1,7 @@
 // The watch list in the program's main window over the real engine: it is there, its button and
 // strip are in sight, Esc disarms every auto-buy wherever the key lands, and a rule file that
-// cannot be used is told in the notice line until the buyer has read it.
+// cannot be used is told in the notice line until the buyer has read it; before login the watch
+// button says that a login comes first.
 #include "autobuybar.h"
 #include "noticeline.h"
 #include "clockengine.h"
@@ -72,6 +73,30 @@ TEST_F(MainWatch, EscDisarmsFromAnyWidgetAndTheWatchControlsAreInSight)
     arming.Arm();
     QTest::keyClick(window.get(), Qt::Key_A);
     EXPECT_TRUE(arming.IsArmed());
+}
+
+TEST_F(MainWatch, BeforeLoginTheWatchButtonAsksForALoginInTheLanguage)
+{
+    struct TCase
+    {
+        int Language;
+        const char* Hint;
+    };
+    const TCase cases[] = {
+        {LanguageIndex::Dutch, "Log eerst in"},
+        {LanguageIndex::English, "Log in first"},
+        {LanguageIndex::Portuguese, "Inicie primeiro a sessão"},
+    };
+    ASSERT_NE(window->WatchButton(), nullptr);
+    ASSERT_FALSE(window->Engine()->Operations().IsLoggedIn());
+    QLabel* line = window->ClockSelector()->InfoLine();
+    for (const TCase& c : cases) {
+        window->Engine()->Operations().SetLanguage(c.Language);
+        window->WatchButton()->click(); // a rules window would block here in exec()
+        EXPECT_TRUE(window->ClockSelector()->IsHintShown()) << c.Hint;
+        EXPECT_EQ(line->text(), QString::fromUtf8(c.Hint));
+        QMetaObject::invokeMethod(window->ClockSelector()->HintTimer(), "timeout");
+    }
 }
 
 TEST_F(MainWatch, ARuleFileOverTheLimitIsToldWholeInTheBuyersLanguageUntilHeAcknowledgesIt)

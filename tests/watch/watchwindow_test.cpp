@@ -7,7 +7,14 @@
 #include "quaystyle.h"
 #include "readableparamname.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -435,6 +442,52 @@ TEST_F(WatchRulesWindow, TheAutoBuyBoxIsNotTickedWhileTheQuestionIsOpen)
     EXPECT_EQ(tickedWhileAsked, (QList<bool>{false, false}));
     AutoBuyConsent::SetAsker({});
     AutoBuyConsent::ForgetForTests();
+}
+
+// Red pixels where the auto-buy box is, as the window last put them on the screen: what the buyer
+// sees behind the question, not what the box would paint if asked now.
+int ShownRedPixels(QCheckBox* aBox)
+{
+    QWidget* window = aBox->window();
+    const QRect place(aBox->mapTo(window, QPoint(0, 0)), aBox->size());
+    const QImage shot = window->screen()
+                            ->grabWindow(window->winId(), place.x(), place.y(), place.width(), place.height())
+                            .toImage();
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            red += shot.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+    return red;
+}
+
+TEST_F(WatchRulesWindow, TheAutoBuyBoxIsNotShownTickedBehindTheRealQuestion)
+{
+    AutoBuyConsent::ForgetForTests();
+    mWindow->setStyleSheet(mWindow->styleSheet()); // the window's own look, red when ticked
+    mWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mWindow.get()));
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "agreed" : "declined");
+        int redWhileAsked = -1;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+            QTest::qWait(50); // the window behind paints what it has pending
+            redWhileAsked = ShownRedPixels(mWindow->chkAutoBuy);
+            for (QAbstractButton* button : box->buttons())
+                if ((box->buttonRole(button) == QMessageBox::YesRole) == yes)
+                    button->click();
+        });
+        QTest::mouseClick(mWindow->chkAutoBuy, Qt::LeftButton, {}, QPoint(8, mWindow->chkAutoBuy->height() / 2));
+        EXPECT_EQ(redWhileAsked, 0);
+        QApplication::processEvents();
+        EXPECT_EQ(mWindow->chkAutoBuy->isChecked(), yes);
+        EXPECT_EQ(ShownRedPixels(mWindow->chkAutoBuy) > 0, yes);
+        AutoBuyConsent::ForgetForTests();
+        mWindow->chkAutoBuy->setChecked(false);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(WatchRulesWindow, RulesFromBeforeOrdersAreExplainedOnce)

@@ -50,6 +50,10 @@ void TMarketLink::Notify(int aCode, const QVariant& aValue)
     } else if (aCode == NotifyCode::LoggedIn && aValue.toBool()) {
         // Old sales go at each login, as old purchases do; the worker does it, off the buy path.
         mRecorder.CleanUp(ReadMarketKeepDays(mSettingsFile));
+    } else if (aCode == NotifyCode::LoggedIn) {
+        // A logout or a line loss: the lots on the clocks are gone, and so are their lines, until
+        // the clocks announce their lots again.
+        ClearDisplay();
     }
 }
 

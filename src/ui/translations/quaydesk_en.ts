@@ -101,6 +101,10 @@
         <source>Click a clock first</source>
         <translation>Click a clock first</translation>
     </message>
+    <message>
+        <source>Log in first</source>
+        <translation>Log in first</translation>
+    </message>
 </context>
 <context>
     <name>TBuyerSelectionFrame</name>

@@ -101,6 +101,10 @@
         <source>Click a clock first</source>
         <translation>Klik eerst op een klok</translation>
     </message>
+    <message>
+        <source>Log in first</source>
+        <translation>Log eerst in</translation>
+    </message>
 </context>
 <context>
     <name>TBuyerSelectionFrame</name>

@@ -101,6 +101,10 @@
         <source>Click a clock first</source>
         <translation>Clique primeiro numa lota</translation>
     </message>
+    <message>
+        <source>Log in first</source>
+        <translation>Inicie primeiro a sessão</translation>
+    </message>
 </context>
 <context>
     <name>TBuyerSelectionFrame</name>
