@@ -49,15 +49,15 @@
     </message>
     <message>
         <source>TRANSACTION OVERVIEW</source>
-        <translation>TRANSACTION OVERVIEW</translation>
+        <translation>TRANSACTIEOVERZICHT</translation>
     </message>
     <message>
         <source>AVAILABLE CREDIT</source>
-        <translation>AVAILABLE CREDIT : </translation>
+        <translation>BESCHIKBAAR KREDIET</translation>
     </message>
     <message>
         <source>AVAILABLE CREDIT: %1</source>
-        <translation>AVAILABLE CREDIT: %1</translation>
+        <translation>BESCHIKBAAR KREDIET: %1</translation>
     </message>
     <message>
         <source>(%1 below zero)</source>
