@@ -150,6 +150,18 @@
         <source>The export could not be written.</source>
         <translation>De export kon niet geschreven worden.</translation>
     </message>
+    <message>
+        <source>--TODOS--</source>
+        <translation>--ALLE--</translation>
+    </message>
+    <message>
+        <source>Save Transactions</source>
+        <translation>Transacties opslaan</translation>
+    </message>
+    <message>
+        <source>CSV file</source>
+        <translation>CSV-bestand</translation>
+    </message>
 </context>
 <context>
     <name>TFrmQRepTransactions</name>
