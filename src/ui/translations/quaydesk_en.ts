@@ -197,7 +197,7 @@
     </message>
     <message>
         <source>SPECIE</source>
-        <translation>SPECIE</translation>
+        <translation>SPECIES</translation>
     </message>
     <message>
         <source>S</source>
