@@ -6,6 +6,8 @@
 #include <QChart>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLineSeries>
 #include <QScatterSeries>
 
@@ -73,7 +75,7 @@ TEST_F(MarketWindow, OpensOnTodayWithEveryAuctionAndTheDaysGroups)
     QStringList auctions;
     for (int index = 0; index < window->CmbAuction->count(); ++index)
         auctions << window->CmbAuction->itemText(index);
-    EXPECT_EQ(auctions, QStringList({"--TODOS--", "MATOSINHOS", "PENICHE"}));
+    EXPECT_EQ(auctions, QStringList({"--ALL--", "MATOSINHOS", "PENICHE"}));
     EXPECT_EQ(window->CmbAuction->currentIndex(), 0);
 
     // Sorted by species; the average is weighted by weight: (2.50x20 + 3.10x10 + 2.80x30) / 60 = 2.75.
@@ -138,7 +140,7 @@ TEST_F(MarketWindow, ANewSelectionOffersNewAuctionsAndKeepsTheChosenOne)
     QStringList auctions;
     for (int index = 0; index < window->CmbAuction->count(); ++index)
         auctions << window->CmbAuction->itemText(index);
-    EXPECT_EQ(auctions, QStringList({"--TODOS--", "AVEIRO", "MATOSINHOS", "PENICHE"}));
+    EXPECT_EQ(auctions, QStringList({"--ALL--", "AVEIRO", "MATOSINHOS", "PENICHE"}));
     EXPECT_EQ(window->CmbAuction->currentText(), "PENICHE");
     EXPECT_EQ(window->Groups->rowCount(), 2); // Peniche's Sardinha and the other fish
 }
@@ -197,10 +199,49 @@ TEST_F(MarketWindow, SpeaksTheBuyersLanguage)
     EXPECT_EQ(window->Groups->headerData(MarketColumn::Average, Qt::Horizontal, Qt::DisplayRole).toString(),
               "GEMIDDELD/KG");
     EXPECT_EQ(window->PnlExport->text(), "EXPORTEER");
+    // The "all" entry follows the language and stays chosen.
+    EXPECT_EQ(window->CmbAuction->itemText(0), "--ALLE--");
+    EXPECT_EQ(window->CmbAuction->currentIndex(), 0);
     window->SetLanguage(LanguageIndex::Portuguese);
+    EXPECT_EQ(window->CmbAuction->itemText(0), "--TODOS--");
     EXPECT_EQ(window->Groups->headerData(MarketColumn::Species, Qt::Horizontal, Qt::DisplayRole).toString(),
               "ESP\u00c9CIE");
     EXPECT_TRUE(window->ExportText().startsWith("ESP\xc9" "CIE;TAMANHO;"));
+}
+
+TEST_F(MarketWindow, TheSaveDialogAsksInTheBuyersLanguage)
+{
+    struct TCase
+    {
+        int Language;
+        const char* Title;
+        const char* Filter;
+    };
+    const TCase cases[] = {
+        {LanguageIndex::Dutch, "Markt opslaan", "CSV-bestand (*.csv)"},
+        {LanguageIndex::English, "Save Market", "CSV file (*.csv)"},
+        {LanguageIndex::Portuguese, "Guardar mercado", "Ficheiro CSV (*.csv)"},
+    };
+    for (const TCase& c : cases) {
+        window->SetLanguage(c.Language);
+        QString title;
+        QStringList filters;
+        // The dialog is modal: read it once it is up, then cancel it.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            dialog->reject();
+        });
+        poll.start(10);
+        window->PnlExportClick();
+        poll.stop();
+        EXPECT_EQ(title, QString::fromUtf8(c.Title));
+        EXPECT_EQ(filters, QStringList{QString::fromUtf8(c.Filter)});
+    }
 }
 
 class MarketWindowFaults : public MarketFileTest

@@ -119,7 +119,7 @@ TEST_F(TransactionFrameTest, CreditShowsTheAmountInTheColourItCarries)
         const char* BelowZero;
     };
     const std::vector<TCaption> captions = {
-        {LanguageIndex::Dutch, "AVAILABLE CREDIT: ", " (12.50 onder nul)"},
+        {LanguageIndex::Dutch, "BESCHIKBAAR KREDIET: ", " (12.50 onder nul)"},
         {LanguageIndex::English, "AVAILABLE CREDIT: ", " (12.50 below zero)"},
         {LanguageIndex::Portuguese, "CRÉDITO DISPONÍVEL: ", " (12.50 abaixo de zero)"},
     };
@@ -146,7 +146,7 @@ TEST_F(TransactionFrameTest, BelowZeroTheCaptionSaysHowFar)
     const TCase cases[] = {
         {LanguageIndex::Portuguese, "-553.50|255", "CRÉDITO DISPONÍVEL: -553.50 (553.50 abaixo de zero)"},
         {LanguageIndex::English, "-553.50|255", "AVAILABLE CREDIT: -553.50 (553.50 below zero)"},
-        {LanguageIndex::Dutch, "-553.50|255", "AVAILABLE CREDIT: -553.50 (553.50 onder nul)"},
+        {LanguageIndex::Dutch, "-553.50|255", "BESCHIKBAAR KREDIET: -553.50 (553.50 onder nul)"},
         {LanguageIndex::Portuguese, "-0.01|255", "CRÉDITO DISPONÍVEL: -0.01 (0.01 abaixo de zero)"},
         {LanguageIndex::Portuguese, "0.00|255", "CRÉDITO DISPONÍVEL: 0.00"},
         {LanguageIndex::Portuguese, "553.50|32768", "CRÉDITO DISPONÍVEL: 553.50"},
@@ -187,7 +187,7 @@ TEST_F(TransactionFrameTest, CaptionsInEachLanguageAndTheCaptionReturnsOnASwitch
     const std::vector<TCase> cases = {
         {LanguageIndex::Dutch,
          {"KLOK", "SCHIP", "SOORT", "G", "K", "PRESENTATIE", "KISTEN", "KG", "PRIJS/KG", "TOTAAL PRIJS"},
-         "LAATSTE GEKOCHTE LOTEN", "TRANSACTION OVERVIEW", "AVAILABLE CREDIT : ", "AVAILABLE CREDIT: 10.00"},
+         "LAATSTE GEKOCHTE LOTEN", "TRANSACTIEOVERZICHT", "BESCHIKBAAR KREDIET", "BESCHIKBAAR KREDIET: 10.00"},
         {LanguageIndex::English,
          {"CLOCK", "VESSEL", "SPECIES", "S", "Q", "PRESENTATION", "BOXES", "KG", "PRICE/KG", "TOTAL PRICE"},
          "LATEST PURCHASES", "TRANSACTION OVERVIEW", "AVAILABLE CREDIT", "AVAILABLE CREDIT: 10.00"},
@@ -212,6 +212,41 @@ TEST_F(TransactionFrameTest, CaptionsInEachLanguageAndTheCaptionReturnsOnASwitch
         EXPECT_EQ(Frame.lblTitle->text(), QString::fromUtf8(c.Title));
         EXPECT_EQ(Frame.PnlTransactionOverview->text(), QString::fromUtf8(c.Button));
         EXPECT_EQ(Frame.LblCreditInfo->text(), QString::fromUtf8(c.Credit));
+    }
+}
+
+// Each caption the frame shows, widget by widget in a fixed order, before and after a credit.
+QStringList ShownCaptionsOfFrame(int aLanguage)
+{
+    TTransactionFrame frame;
+    frame.Notify(NotifyCode::Language, aLanguage);
+    QStringList captions;
+    for (int column = 0; column < PurchaseColumn::Count; ++column)
+        captions.append(frame.Headings->Heading(column)->text());
+    captions << frame.lblTitle->text() << frame.PnlTransactionOverview->text() << frame.LblCreditInfo->text();
+    frame.Notify(NotifyCode::Credit, QByteArray("10.00|255"));
+    captions << frame.LblCreditInfo->text();
+    // Spacing and colons say nothing about the language.
+    for (QString& caption : captions)
+        caption = caption.remove(QLatin1Char(':')).simplified();
+    return captions;
+}
+
+TEST_F(TransactionFrameTest, NoCaptionIsLeftInAnotherLanguage)
+{
+    // A caption that one language shares with another is left untranslated, unless all three
+    // agree on it (a unit such as "KG").
+    const int languages[] = {LanguageIndex::Dutch, LanguageIndex::English, LanguageIndex::Portuguese};
+    std::vector<QStringList> shown;
+    for (int language : languages)
+        shown.push_back(ShownCaptionsOfFrame(language));
+    for (qsizetype i = 0; i < shown[0].size(); ++i) {
+        if (shown[0][i] == shown[1][i] && shown[1][i] == shown[2][i])
+            continue;
+        for (std::size_t a = 0; a < shown.size(); ++a)
+            for (std::size_t b = a + 1; b < shown.size(); ++b)
+                EXPECT_NE(shown[a][i].toStdString(), shown[b][i].toStdString())
+                    << "languages " << languages[a] << " and " << languages[b];
     }
 }
 

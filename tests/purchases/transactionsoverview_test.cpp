@@ -85,6 +85,30 @@ TEST_F(TransactionsOverviewTest, DefaultRangeHoldsWholeDaysAndChoicesComeFromEve
     EXPECT_TRUE(Window.lblStatus->text().isEmpty());
 }
 
+TEST_F(TransactionsOverviewTest, TheAllEntrySpeaksTheWindowsLanguageAndStillListsEveryLine)
+{
+    WriteBytes(Window.AuctionsFile, "1=PEN=Peniche\r\n");
+    WritePurchases({PurchaseFileLine(1, "FIRST", FirstSecond, "MARIA", "SARDINHA"),
+                    PurchaseFileLine(1, "LAST", LastSecond, "AURORA", "CAVALA")});
+    const std::pair<int, const char*> cases[] = {
+        {LanguageIndex::Dutch, "--ALLE--"},
+        {LanguageIndex::English, "--ALL--"},
+        {LanguageIndex::Portuguese, "--TODOS--"},
+    };
+    for (const auto& [language, all] : cases) {
+        TfrmTransactionsOverview window(language);
+        window.TransactionsFile = Window.TransactionsFile;
+        window.AuctionsFile = Window.AuctionsFile;
+        window.Today = Today;
+        window.show();
+        for (const QComboBox* box : {window.CmbAuction, window.CmbSpecie, window.cmbBoat}) {
+            EXPECT_EQ(box->itemText(0), QString::fromLatin1(all)) << language;
+            EXPECT_EQ(box->currentIndex(), 0) << language;
+        }
+        EXPECT_EQ(window.lvTransactions->model()->rowCount(), 2) << language;
+    }
+}
+
 TEST_F(TransactionsOverviewTest, SelectAppliesTheFiltersAndTodosEverywhereListsEveryLineInTheDates)
 {
     WriteBytes(Window.AuctionsFile, "1=PEN=Peniche\r\n2=NAZ=Nazare\r\n");

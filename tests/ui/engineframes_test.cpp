@@ -116,6 +116,14 @@ TEST_F(EngineWithFrames, TheNextClockBuysWithItsOwnNumberOrSaysWhy)
     EXPECT_EQ(SentBuys().last(), "SendBuyIntention 5001 1000 0 0 3600000 3 42");
 }
 
+TEST_F(EngineWithFrames, InEnglishTheSpeciesCaptionsReadAsThePurchasesList)
+{
+    // The lot panel and the next lots name the species as the purchases frame does.
+    for (const QLabel* label : Frame1.findChildren<QLabel*>())
+        EXPECT_NE(label->text(), QStringLiteral("SPECIE"));
+    EXPECT_EQ(Frame1.NextLots()->horizontalHeaderItem(1)->text(), QStringLiteral("SPECIES"));
+}
+
 TEST_F(EngineWithFrames, AReconnectGivesTheDeskBack)
 {
     Frame1.Buyers()->Button(3)->click(); // 4122

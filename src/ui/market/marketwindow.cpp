@@ -35,8 +35,9 @@ constexpr std::array<const char*, MarketColumn::Count> MarketHeadingTexts = {
 
 constexpr std::array<int, MarketColumn::Count> ColumnWidths = {118, 66, 76, 60, 60, 80, 82, 78, 84, 100, 86};
 
-// The save dialog's title and file type, the same in every language, as the history's.
-constexpr char ExportDialogTitle[] = "Save Market";
+// The save dialog's title and file type, in the window's language, as the history's.
+constexpr char ExportDialogTitle[] = QT_TRANSLATE_NOOP("TfrmMarket", "Save Market");
+constexpr char ExportFileType[] = QT_TRANSLATE_NOOP("TfrmMarket", "CSV file");
 
 constexpr char Sheet[] = R"(
 QDialog#frmMarket { background-color: black; border: 2px solid yellow; }
@@ -170,6 +171,8 @@ void TfrmMarket::SetLanguage(int aLanguage)
     PnlSelect->setText(Text(QT_TRANSLATE_NOOP("TfrmMarket", "SELECT")));
     PnlExport->setText(Text(QT_TRANSLATE_NOOP("TfrmMarket", "EXPORT")));
     pnlClose->setText(Text(QT_TRANSLATE_NOOP("TfrmMarket", "CLOSE")));
+    if (CmbAuction->count() > 0)
+        CmbAuction->setItemText(0, Text(AllItems));
     if (mShown)
         ShowChart(TblGroups->currentIndex().isValid() ? TblGroups->currentIndex().row() : -1);
 }
@@ -236,7 +239,7 @@ void TfrmMarket::FillAuctions()
     }
     const QSignalBlocker quiet(CmbAuction);
     CmbAuction->clear();
-    CmbAuction->addItem(QString::fromLatin1(AllItems));
+    CmbAuction->addItem(Text(AllItems));
     for (const QByteArray& name : std::as_const(mAuctionNames))
         CmbAuction->addItem(DecodeWindows1252(name));
     const qsizetype again = mAuctionNames.indexOf(chosen);
@@ -317,7 +320,7 @@ void TfrmMarket::ExportTo(const QString& aPath) const
 
 void TfrmMarket::PnlExportClick()
 {
-    const QString path = AskCsvExportPath(this, QString::fromLatin1(ExportDialogTitle));
+    const QString path = AskCsvExportPath(this, Text(ExportDialogTitle), Text(ExportFileType));
     if (path.isEmpty())
         return;
     try {

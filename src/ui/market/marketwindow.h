@@ -26,7 +26,7 @@ class TfrmMarket final : public QDialog
 
 public:
     // The first item of the auction list: every auction.
-    static constexpr char AllItems[] = "--TODOS--";
+    static constexpr char AllItems[] = QT_TRANSLATE_NOOP("TfrmMarket", "--TODOS--");
 
     // aMarketFile: the database the recorder writes; aLanguage 1..3.
     explicit TfrmMarket(QString aMarketFile, int aLanguage = LanguageIndex::Portuguese, QWidget* aParent = nullptr);

@@ -3,10 +3,10 @@
 #include <QFileDialog>
 #include <QStandardPaths>
 
-QString AskCsvExportPath(QWidget* aParent, const QString& aDialogTitle)
+QString AskCsvExportPath(QWidget* aParent, const QString& aDialogTitle, const QString& aFileType)
 {
     QFileDialog dialog(aParent, aDialogTitle, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                       QStringLiteral("CSV file (*.csv)"));
+                       aFileType + QStringLiteral(" (*.csv)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -6,5 +6,6 @@
 
 class QWidget;
 
-// The chosen file, or an empty text when the buyer cancelled.
-QString AskCsvExportPath(QWidget* aParent, const QString& aDialogTitle);
+// The chosen file, or an empty text when the buyer cancelled. aDialogTitle and aFileType ("CSV
+// file") come in the asking window's language.
+QString AskCsvExportPath(QWidget* aParent, const QString& aDialogTitle, const QString& aFileType);

@@ -41,8 +41,9 @@ constexpr std::array<const char*, PurchaseColumn::Count> OverviewHeadingTexts = 
     QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "TOTAL PRICE"),
 };
 
-// The save dialog's title and file type, the same in every language.
-constexpr char ExportDialogTitle[] = "Save Transactions";
+// The save dialog's title and file type, in the window's language.
+constexpr char ExportDialogTitle[] = QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "Save Transactions");
+constexpr char ExportFileType[] = QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "CSV file");
 
 QLabel* FilterLabel(QWidget* aParent)
 {
@@ -51,20 +52,20 @@ QLabel* FilterLabel(QWidget* aParent)
     return label;
 }
 
-// The choices with "--TODOS--" first and selected.
-void FillChoices(QComboBox* aBox, const QStringList& aChoices)
+// The choices with "--TODOS--" (in aLanguage) first and selected.
+void FillChoices(QComboBox* aBox, const QStringList& aChoices, int aLanguage)
 {
     aBox->clear();
-    aBox->addItem(QString::fromLatin1(TfrmTransactionsOverview::AllItems));
+    aBox->addItem(PurchasesLanguage::Text(aLanguage, OverviewContext, TfrmTransactionsOverview::AllItems));
     aBox->addItems(aChoices);
     aBox->setCurrentIndex(0);
 }
 
-// The text a drop-down list filters by; empty for "--TODOS--" or nothing chosen.
+// The text a drop-down list filters by; empty for "--TODOS--" (always the first item, whatever
+// the language calls it) or nothing chosen.
 QString FilterText(const QComboBox* aBox)
 {
-    const QString text = aBox->currentText();
-    return text == QLatin1String(TfrmTransactionsOverview::AllItems) ? QString() : text;
+    return aBox->currentIndex() > 0 ? aBox->currentText() : QString();
 }
 
 } // namespace
@@ -285,7 +286,7 @@ void TfrmTransactionsOverview::ReadAuctions()
             qCWarning(lcPurchaseHistory) << "Auction list not read:" << error.what();
         }
     }
-    FillChoices(CmbAuction, SortedChoices(auctions));
+    FillChoices(CmbAuction, SortedChoices(auctions), mLanguage);
 }
 
 TPurchaseFilter TfrmTransactionsOverview::CurrentFilter() const
@@ -319,8 +320,8 @@ void TfrmTransactionsOverview::LoadList(bool aFillLists)
     lvTransactions->Model().SetRows(std::move(history.Rows));
     lvTransactions->scrollToTop();
     if (aFillLists) {
-        FillChoices(CmbSpecie, history.Species);
-        FillChoices(cmbBoat, history.Vessels);
+        FillChoices(CmbSpecie, history.Species, mLanguage);
+        FillChoices(cmbBoat, history.Vessels, mLanguage);
     }
     mSkippedLines = history.SkippedLines;
     if (mSkippedLines > 0) {
@@ -348,7 +349,7 @@ void TfrmTransactionsOverview::ExportTo(const QString& aPath) const
 
 void TfrmTransactionsOverview::PnlExportClick()
 {
-    const QString path = AskCsvExportPath(this, QString::fromLatin1(ExportDialogTitle));
+    const QString path = AskCsvExportPath(this, Text(ExportDialogTitle), Text(ExportFileType));
     if (path.isEmpty())
         return;
     try {

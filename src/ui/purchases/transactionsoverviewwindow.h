@@ -27,7 +27,7 @@ class TfrmTransactionsOverview final : public QDialog
 
 public:
     // The first item of every drop-down list: no filter.
-    static constexpr char AllItems[] = "--TODOS--";
+    static constexpr char AllItems[] = QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "--TODOS--");
     // Default range: this many days before today up to today, whole days.
     static constexpr int DefaultRangeDays = 30;
 

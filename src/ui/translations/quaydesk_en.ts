@@ -201,7 +201,7 @@
     </message>
     <message>
         <source>SPECIE</source>
-        <translation>SPECIE</translation>
+        <translation>SPECIES</translation>
     </message>
     <message>
         <source>S</source>

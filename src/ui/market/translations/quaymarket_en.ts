@@ -111,6 +111,18 @@
         <source>The export could not be written.</source>
         <translation>The export could not be written.</translation>
     </message>
+    <message>
+        <source>--TODOS--</source>
+        <translation>--ALL--</translation>
+    </message>
+    <message>
+        <source>Save Market</source>
+        <translation>Save Market</translation>
+    </message>
+    <message>
+        <source>CSV file</source>
+        <translation>CSV file</translation>
+    </message>
 </context>
 <context>
     <name>TGoingPriceLine</name>

@@ -111,6 +111,18 @@
         <source>The export could not be written.</source>
         <translation>De export kon niet geschreven worden.</translation>
     </message>
+    <message>
+        <source>--TODOS--</source>
+        <translation>--ALLE--</translation>
+    </message>
+    <message>
+        <source>Save Market</source>
+        <translation>Markt opslaan</translation>
+    </message>
+    <message>
+        <source>CSV file</source>
+        <translation>CSV-bestand</translation>
+    </message>
 </context>
 <context>
     <name>TGoingPriceLine</name>

@@ -111,6 +111,18 @@
         <source>The export could not be written.</source>
         <translation>A exportação não pôde ser escrita.</translation>
     </message>
+    <message>
+        <source>--TODOS--</source>
+        <translation>--TODOS--</translation>
+    </message>
+    <message>
+        <source>Save Market</source>
+        <translation>Guardar mercado</translation>
+    </message>
+    <message>
+        <source>CSV file</source>
+        <translation>Ficheiro CSV</translation>
+    </message>
 </context>
 <context>
     <name>TGoingPriceLine</name>

@@ -150,6 +150,18 @@
         <source>The export could not be written.</source>
         <translation>The export could not be written.</translation>
     </message>
+    <message>
+        <source>--TODOS--</source>
+        <translation>--ALL--</translation>
+    </message>
+    <message>
+        <source>Save Transactions</source>
+        <translation>Save Transactions</translation>
+    </message>
+    <message>
+        <source>CSV file</source>
+        <translation>CSV file</translation>
+    </message>
 </context>
 <context>
     <name>TFrmQRepTransactions</name>

@@ -49,15 +49,15 @@
     </message>
     <message>
         <source>TRANSACTION OVERVIEW</source>
-        <translation>TRANSACTION OVERVIEW</translation>
+        <translation>TRANSACTIEOVERZICHT</translation>
     </message>
     <message>
         <source>AVAILABLE CREDIT</source>
-        <translation>AVAILABLE CREDIT : </translation>
+        <translation>BESCHIKBAAR KREDIET</translation>
     </message>
     <message>
         <source>AVAILABLE CREDIT: %1</source>
-        <translation>AVAILABLE CREDIT: %1</translation>
+        <translation>BESCHIKBAAR KREDIET: %1</translation>
     </message>
     <message>
         <source>(%1 below zero)</source>
@@ -149,6 +149,18 @@
     <message>
         <source>The export could not be written.</source>
         <translation>De export kon niet geschreven worden.</translation>
+    </message>
+    <message>
+        <source>--TODOS--</source>
+        <translation>--ALLE--</translation>
+    </message>
+    <message>
+        <source>Save Transactions</source>
+        <translation>Transacties opslaan</translation>
+    </message>
+    <message>
+        <source>CSV file</source>
+        <translation>CSV-bestand</translation>
     </message>
 </context>
 <context>

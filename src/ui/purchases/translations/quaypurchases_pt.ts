@@ -150,6 +150,18 @@
         <source>The export could not be written.</source>
         <translation>Não foi possível gravar a exportação.</translation>
     </message>
+    <message>
+        <source>--TODOS--</source>
+        <translation>--TODOS--</translation>
+    </message>
+    <message>
+        <source>Save Transactions</source>
+        <translation>Guardar transações</translation>
+    </message>
+    <message>
+        <source>CSV file</source>
+        <translation>Ficheiro CSV</translation>
+    </message>
 </context>
 <context>
     <name>TFrmQRepTransactions</name>
