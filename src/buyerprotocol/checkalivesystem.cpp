@@ -115,6 +115,8 @@ void TOrvo_CheckAliveClient_V300::AnswerReceived(int RequestID, bool ResetMissed
             request->RoundTrip = ElapsedMilliseconds(mLastRequestSendTime, aNow);
             mLastTime = request->RoundTrip;
             Recompute();
+            if (OnAnswerTimed)
+                OnAnswerTimed(*this, aNow - mLastRequestSendTime);
         }
         return; // a late answer after the time-out only resets the missed count
     }

@@ -50,9 +50,13 @@ public:
                            int AverageTime, int LastStatus, int AverageStatus)>;
     using TRequestMissedMaximumEvent =
         std::function<void(TOrvo_CheckAliveClient_V300& Sender, int TotalMissed)>;
+    // The answer to the newest request came: its round trip to the nanosecond.
+    using TAnswerTimedEvent = std::function<void(TOrvo_CheckAliveClient_V300& Sender, TCheckAliveTime RoundTrip)>;
 
     explicit TOrvo_CheckAliveClient_V300(QObject* aOwner = nullptr,
                                          TCheckAliveClock aClock = SteadyCheckAliveClock());
+    // The time the timers' ticks and the answers read; tests set their own.
+    void SetClock(TCheckAliveClock aClock) { mClock = std::move(aClock); }
 
     // Settings. Times in milliseconds, intervals in seconds.
     bool Active() const { return mActive; }
@@ -80,6 +84,7 @@ public:
     TRequestMissedEvent OnRequestMissed;
     TSendCheckAliveEvent OnSendCheckAlive;
     TRequestMissedMaximumEvent OnRequestMissedMaximum;
+    TAnswerTimedEvent OnAnswerTimed;
 
     // The owner received the answer to request RequestID; ResetMissed clears the missed count.
     void AnswerReceived(int RequestID, bool ResetMissed);

@@ -127,7 +127,6 @@ public:
     // The line quality last given to the engine: the worse of the two lines that run heartbeats,
     // 0 while neither has been measured.
     int CurrentLineQuality() const { return mLineWatch.CurrentLineQuality(); }
-    void SetLineWatchClock(TCheckAliveClock aClock) { mLineWatch.SetClock(std::move(aClock)); }
     const std::shared_ptr<TZentarFileLog>& ProtocolLog() const { return mProtocolLog; }
 
     // --- timer handlers, public so that tests can run them without waiting --------------------

@@ -36,11 +36,12 @@ void TLineWatch::AssignEvents()
     mServerClient->OnRequestMissedMaximum = [](TOrvo_CheckAliveClient_V300&, int) {};
     mGatewayClient->OnSendCheckAlive = [this](TOrvo_CheckAliveClient_V300&, int aID, int aLast, int aAverage,
                                               int aLastStatus, int aAverageStatus) {
-        mGatewayRequestID = aID;
-        mGatewayRequestSent = mClock();
         SendRoundTripRequest(mLink.GatewayID, aID, aLast, aAverage, aLastStatus, aAverageStatus);
     };
     mGatewayClient->OnNewAverageTime = [this](TOrvo_CheckAliveClient_V300&) { GatewayNewAverageTime(); };
+    mGatewayClient->OnAnswerTimed = [this](TOrvo_CheckAliveClient_V300&, TCheckAliveTime aRoundTrip) {
+        mGatewayRoundTrip.Add(aRoundTrip);
+    };
     mServerClient->OnRequestMissed = [this](TOrvo_CheckAliveClient_V300& aClient, int, int, int) {
         HeartbeatMissed(aClient, mServerQuality);
     };
@@ -73,7 +74,6 @@ void TLineWatch::WatchGatewayLine(bool aActive)
 {
     // A new login may be a new line: what the old one measured says nothing about it.
     mGatewayRoundTrip.Clear();
-    mGatewayRequestID = 0;
     mGatewayClient->SetActive(aActive);
     mGatewayQuality = 0;
     mGatewaySilence.SetEnabled(false);
@@ -151,10 +151,6 @@ void TLineWatch::RoundTripAnswer(const QByteArray& aSenderID, const ZentarDEF::T
         client = mGatewayClient.get();
         silence = &mGatewaySilence;
         quality = &mGatewayQuality;
-        if (mGatewayRequestID != 0 && aMessage.AanvraagID == mGatewayRequestID) {
-            mGatewayRoundTrip.Add(mClock() - mGatewayRequestSent);
-            mGatewayRequestID = 0;
-        }
     }
     if (!client)
         return;
@@ -188,22 +184,22 @@ void TLineWatch::ClockSettings(const QByteArray& aSenderID, const ZentarDEF::TCl
 
 void TLineWatch::ServerSilenceTimer()
 {
-    mServerSilence.SetEnabled(false);
-    if (mLink.ServerID.isEmpty())
-        return;
-    qCInfo(lcCommunication).noquote() << "Server" << mLink.ServerID << "answered no heartbeat for"
-                                      << mServerSilence.Interval() << "ms: line lost";
-    if (OnServerSilent)
-        OnServerSilent();
+    LineSilent(mServerSilence, "Server", mLink.ServerID, OnServerSilent);
 }
 
 void TLineWatch::GatewaySilenceTimer()
 {
-    mGatewaySilence.SetEnabled(false);
-    if (mLink.GatewayID.isEmpty())
+    LineSilent(mGatewaySilence, "Gateway", mLink.GatewayID, OnGatewaySilent);
+}
+
+void TLineWatch::LineSilent(TWindowTimer& aSilence, const char* aPeer, const QByteArray& aPeerID,
+                            const std::function<void()>& aOnSilent)
+{
+    aSilence.SetEnabled(false);
+    if (aPeerID.isEmpty())
         return;
-    qCInfo(lcCommunication).noquote() << "Gateway" << mLink.GatewayID << "answered no heartbeat for"
-                                      << mGatewaySilence.Interval() << "ms: line lost";
-    if (OnGatewaySilent)
-        OnGatewaySilent();
+    qCInfo(lcCommunication).noquote() << aPeer << aPeerID << "answered no heartbeat for" << aSilence.Interval()
+                                      << "ms: line lost";
+    if (aOnSilent)
+        aOnSilent();
 }

@@ -48,8 +48,6 @@ public:
     int CurrentLineQuality() const;
     // The gateway line's round trip by its heartbeats since its login; zero before the first.
     std::chrono::nanoseconds GatewayRoundTrip() const { return mGatewayRoundTrip.Estimate(); }
-    // Times the gateway's heartbeats; the steady clock unless a test sets its own.
-    void SetClock(TCheckAliveClock aClock) { mClock = std::move(aClock); }
 
     void RoundTripAnswer(const QByteArray& aSenderID, const ZentarDEF::TRoundTripAnswer& aMessage);
     void ClockSettings(const QByteArray& aSenderID, const ZentarDEF::TClockSettings& aMessage);
@@ -65,6 +63,9 @@ private:
     // A request of an active line went unanswered in time: the engine sees an unusable line.
     void HeartbeatMissed(const TOrvo_CheckAliveClient_V300& aClient, int& aQuality);
     void ReportLineQuality();
+    // A watched line answered no heartbeat for the silence limit: logged, then aOnSilent.
+    void LineSilent(TWindowTimer& aSilence, const char* aPeer, const QByteArray& aPeerID,
+                    const std::function<void()>& aOnSilent);
 
     TZentarDEFBuyer& mZentar;
     const TLinkState& mLink;
@@ -77,10 +78,6 @@ private:
     // own statistics at a miss, so the watch keeps what it reported.
     int mServerQuality = 0;
     int mGatewayQuality = 0;
-    TCheckAliveClock mClock = SteadyCheckAliveClock();
-    // The gateway heartbeat still out and when it went; only its own answer is timed, so a late
-    // answer to an earlier one does not pass for a round trip.
-    int mGatewayRequestID = 0;
-    TCheckAliveTime mGatewayRequestSent{};
+    // The round trips the gateway's heartbeat client timed since the login.
     TRoundTripEstimate mGatewayRoundTrip;
 };

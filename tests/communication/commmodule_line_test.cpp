@@ -38,8 +38,9 @@ TEST_F(CommFixture, TheGatewaysHeartbeatsGiveTheEngineTheirMedianRoundTripUntilT
 {
     using namespace std::chrono_literals;
     TCheckAliveTime time{1h};
-    comm.SetLineWatchClock([&time] { return time; });
-    const TCheckAliveClock clientClock = SteadyCheckAliveClock();
+    const TCheckAliveClock clientClock = [&time] { return time; };
+    comm.CheckAliveGateway().SetClock(clientClock);
+    comm.CheckAliveMarr().SetClock(clientClock);
     FullLogin();
     ICommLink& link = comm;
     EXPECT_EQ(link.GatewayRoundTrip(), 0ns);
