@@ -245,7 +245,7 @@ shot 4-bought
 
 # ---- the history: open it from the purchases frame and export the purchase as CSV
 step "history and export"
-xdotool mousemove --sync --window "$main" 869 531 click 1
+xdotool mousemove --sync --window "$main" 869 549 click 1
 wait_for 20 "history window" find_window new
 history=$found
 xdotool windowfocus --sync "$history"
@@ -281,7 +281,7 @@ wait_for 20 "history to close" history_gone
 # ---- the market: the purchase is in the market window's table as the buyer's own
 step "market window and export"
 xdotool windowfocus --sync "$main"
-xdotool mousemove --sync --window "$main" 775 530 click 1
+xdotool mousemove --sync --window "$main" 775 548 click 1
 wait_for 20 "market window" find_window new
 market=$found
 xdotool windowfocus --sync "$market"

@@ -309,6 +309,10 @@
         <source>THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE</source>
         <translation>THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE</translation>
     </message>
+    <message>
+        <source>CLOCKS ON SCREEN</source>
+        <translation>CLOCKS ON SCREEN</translation>
+    </message>
 </context>
 <context>
     <name>TPurchaseSaveStatus</name>

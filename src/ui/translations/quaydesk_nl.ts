@@ -309,6 +309,10 @@
         <source>THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE</source>
         <translation>HET BUDGET IS EEN BEDRAG, BIJV. 800.00, OF LEEG VOOR GEEN</translation>
     </message>
+    <message>
+        <source>CLOCKS ON SCREEN</source>
+        <translation>KLOKKEN OP HET SCHERM</translation>
+    </message>
 </context>
 <context>
     <name>TPurchaseSaveStatus</name>

@@ -309,6 +309,10 @@
         <source>THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE</source>
         <translation>O ORÇAMENTO É UM VALOR, P. EX. 800.00, OU VAZIO PARA NENHUM</translation>
     </message>
+    <message>
+        <source>CLOCKS ON SCREEN</source>
+        <translation>RELÓGIOS NO ECRÃ</translation>
+    </message>
 </context>
 <context>
     <name>TPurchaseSaveStatus</name>
