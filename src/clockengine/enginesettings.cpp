@@ -71,6 +71,11 @@ void TSettingsFile::WriteDailyAutoBuyBudget(const std::optional<std::int64_t>& a
     mFile.WriteEntries({{WatchSection, DailyBudgetKey, aBudget ? FormatCreditCents(*aBudget) : QByteArray()}});
 }
 
+void TSettingsFile::WriteLanguage(int aLanguage)
+{
+    mFile.WriteEntries({{SettingsSection, LanguageKey, QByteArray::number(aLanguage)}});
+}
+
 void TSettingsFile::WriteAmountKeys(const TAmountKeys& aKeys)
 {
     QList<TProfileEntry> entries;

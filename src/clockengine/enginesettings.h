@@ -66,6 +66,8 @@ public:
     // Everything, as the engine does when it is destroyed: amount keys, language, server address,
     // internet buyer (1 or 0) and login identity (upper case), in one rewrite.
     void WriteAll(const TEngineSettings& aSettings);
+    // [SETTINGS] LANGUAGE, at once (the buyer chose it in the settings window).
+    void WriteLanguage(int aLanguage);
     // [WATCH] DAILYBUDGET, at once; empty for none.
     void WriteDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget);
 
