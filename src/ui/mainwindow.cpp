@@ -243,6 +243,9 @@ void TfrmMain::OpenSettingsWindow()
     // The budget is written before it takes effect: a budget that did not reach the file is not
     // in force, and the one before it stays.
     store("the daily auto-buy budget", [&] { mEngine->SetDailyAutoBuyBudget(settings.DailyAutoBuyBudget()); });
+    // Every window follows at once; the file keeps it for the next start.
+    if (settings.Language() != mEngine->Language())
+        store("the language", [&] { mEngine->KeepLanguage(settings.Language()); });
 }
 
 void TfrmMain::Logout()

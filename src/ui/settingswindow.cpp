@@ -5,11 +5,13 @@
 #include "plaintext.h"
 #include "uilanguage.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,6 +19,19 @@ namespace {
 constexpr char SettingsContext[] = "TfrmSettings";
 constexpr QSize SettingsSize{757, 488};
 constexpr int SettingsRowHeight = 34;
+
+// The choices in the order of the login window, each in its own language in every table.
+struct TLanguageChoice
+{
+    int Language;
+    const char* Name;
+    const char* ObjectName;
+};
+constexpr std::array<TLanguageChoice, 3> LanguageChoices = {{
+    {LanguageIndex::Portuguese, QT_TRANSLATE_NOOP("TfrmSettings", "PORTUGUÊS"), "rbPortuguese"},
+    {LanguageIndex::English, QT_TRANSLATE_NOOP("TfrmSettings", "ENGLISH"), "rbEnglish"},
+    {LanguageIndex::Dutch, QT_TRANSLATE_NOOP("TfrmSettings", "NEDERLANDS"), "rbDutch"},
+}};
 
 QLabel* KeyName(QWidget* aParent, int aNumber)
 {
@@ -123,6 +138,25 @@ void TfrmSettings::BuildControls()
     lblBudgetMessage->setWordWrap(true);
     connect(edDailyBudget, &QLineEdit::textEdited, lblBudgetMessage, &QLabel::clear);
 
+    lblLanguage = PlainText::NewLabel(inner);
+    lblLanguage->setObjectName(QStringLiteral("lblLanguage"));
+    auto* languages = new QHBoxLayout;
+    languages->addWidget(lblLanguage);
+    languages->addSpacing(10);
+    auto* languageGroup = new QButtonGroup(this);
+    for (const TLanguageChoice& choice : LanguageChoices) {
+        auto* button = new QRadioButton(inner);
+        button->setObjectName(QString::fromLatin1(choice.ObjectName));
+        rbLanguages[static_cast<std::size_t>(choice.Language - 1)] = button;
+        languageGroup->addButton(button, choice.Language);
+        languages->addWidget(button);
+    }
+    languages->addStretch(1);
+    connect(languageGroup, &QButtonGroup::idClicked, this, [this](int aLanguage) {
+        mLanguage = aLanguage;
+        ApplyLanguage();
+    });
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(pnlSave);
@@ -136,6 +170,8 @@ void TfrmSettings::BuildControls()
     column->addSpacing(12);
     column->addLayout(budget);
     column->addWidget(lblBudgetMessage);
+    column->addSpacing(6);
+    column->addLayout(languages);
     column->addStretch(1);
     column->addLayout(buttons);
 }
@@ -190,10 +226,21 @@ void TfrmSettings::pnlSaveClick()
     accept();
 }
 
+QRadioButton* TfrmSettings::LanguageButton(int aLanguage) const
+{
+    return rbLanguages[static_cast<std::size_t>(UiLanguage::Normalised(aLanguage) - 1)];
+}
+
 void TfrmSettings::SetLanguage(int aLanguage)
 {
-    const int language = UiLanguage::Normalised(aLanguage);
-    mLanguage = language;
+    mLanguage = UiLanguage::Normalised(aLanguage);
+    LanguageButton(mLanguage)->setChecked(true);
+    ApplyLanguage();
+}
+
+void TfrmSettings::ApplyLanguage()
+{
+    const int language = mLanguage;
     auto text = [language](const char* aSource) { return UiLanguage::Text(language, SettingsContext, aSource); };
     pnlHeader->setText(text("CONFIGURATION OF AMOUNT KEYS"));
     for (QLabel* label : lblKey)
@@ -207,4 +254,7 @@ void TfrmSettings::SetLanguage(int aLanguage)
     lblDailyBudget->setText(text("DAILY AUTO-BUY BUDGET"));
     edDailyBudget->setPlaceholderText(text("NONE"));
     lblBudgetMessage->clear();
+    lblLanguage->setText(text("LANGUAGE"));
+    for (const TLanguageChoice& choice : LanguageChoices)
+        LanguageButton(choice.Language)->setText(text(choice.Name));
 }

@@ -309,6 +309,22 @@
         <source>THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE</source>
         <translation>O ORÇAMENTO É UM VALOR, P. EX. 800.00, OU VAZIO PARA NENHUM</translation>
     </message>
+    <message>
+        <source>PORTUGUÊS</source>
+        <translation>PORTUGUÊS</translation>
+    </message>
+    <message>
+        <source>ENGLISH</source>
+        <translation>ENGLISH</translation>
+    </message>
+    <message>
+        <source>NEDERLANDS</source>
+        <translation>NEDERLANDS</translation>
+    </message>
+    <message>
+        <source>LANGUAGE</source>
+        <translation>LINGUAGEM</translation>
+    </message>
 </context>
 <context>
     <name>TPurchaseSaveStatus</name>
