@@ -64,7 +64,7 @@ TEST_F(LoginWindow, TheChosenLanguageIsMarkedInYellow)
 
 TEST_F(LoginWindow, OpensFromTheEngineSettingsWithTheFocusOnTheFirstFieldToFill)
 {
-    engine.Lang = LanguageIndex::Dutch;
+    engine.Lang = LanguageIndex::English;
     Open();
     EXPECT_EQ(login.LoginIDField()->text(), QStringLiteral("BUYER7"));
     EXPECT_EQ(login.ServerField()->text(), QStringLiteral("127.0.0.1"));
@@ -81,6 +81,46 @@ TEST_F(LoginWindow, OpensFromTheEngineSettingsWithTheFocusOnTheFirstFieldToFill)
     empty.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&empty));
     EXPECT_TRUE(empty.LoginIDField()->hasFocus());
+}
+
+// Each stored language opens chosen and in its own words, and connecting keeps it; every choice
+// stays whole on screen in every language, with the hidden fields shown too.
+TEST_F(LoginWindow, OffersTheThreeLanguagesAndKeepsTheStoredOne)
+{
+    struct TCase
+    {
+        int Language;
+        const char* Title;
+    };
+    const TCase cases[] = {
+        {LanguageIndex::Dutch, "INLOGGEN"},
+        {LanguageIndex::English, "LOGIN"},
+        {LanguageIndex::Portuguese, "LIGAR"},
+    };
+    for (const TCase& c : cases) {
+        FakeClockEngine stored;
+        stored.Lang = c.Language;
+        TfrmLogin window;
+        window.LoadFromEngine(&stored);
+        window.show();
+        window.acShowHideIpExecute();
+        QRadioButton* const buttons[] = {window.DutchButton(), window.EnglishButton(), window.PortugueseButton()};
+        for (int language = LanguageIndex::Dutch; language <= LanguageIndex::Portuguese; ++language) {
+            QRadioButton* button = buttons[language - 1];
+            EXPECT_EQ(button->isChecked(), language == c.Language) << c.Title << " " << language;
+            EXPECT_GE(button->width(), button->sizeHint().width()) << c.Title << " " << language;
+            const QRect onWindow(button->mapTo(&window, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(window.rect().adjusted(3, 3, -3, -3).contains(onWindow)) << c.Title << " " << language;
+        }
+        EXPECT_EQ(window.windowTitle(), QString::fromLatin1(c.Title));
+        if (const QString dir = qEnvironmentVariable("QUAY_SCREENSHOT_DIR"); !dir.isEmpty())
+            window.grab().save(QDir(dir).filePath(QStringLiteral("login-%1.png").arg(c.Language)));
+        window.LoginIDField()->setText(QStringLiteral("b1"));
+        window.PasswordField()->setText(QStringLiteral("pw"));
+        window.pnlConnectClick();
+        EXPECT_EQ(window.Language(), c.Language);
+        EXPECT_EQ(stored.Lang, c.Language) << c.Title;
+    }
 }
 
 TEST_F(LoginWindow, AnEmptyFieldTakesTheFocusAndNothingStarts)

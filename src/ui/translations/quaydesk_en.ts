@@ -266,6 +266,18 @@
         <source>@title</source>
         <translation>Quaydesk remote buying - </translation>
     </message>
+    <message>
+        <source>DUTCH</source>
+        <translation>DUTCH</translation>
+    </message>
+    <message>
+        <source>LOCAL</source>
+        <translation>LOCAL</translation>
+    </message>
+    <message>
+        <source>INTERNET</source>
+        <translation>INTERNET</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSettings</name>

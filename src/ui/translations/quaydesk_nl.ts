@@ -266,6 +266,18 @@
         <source>@title</source>
         <translation>Quaydesk kopen op afstand - </translation>
     </message>
+    <message>
+        <source>DUTCH</source>
+        <translation>NEDERLANDS</translation>
+    </message>
+    <message>
+        <source>LOCAL</source>
+        <translation>LOKAAL</translation>
+    </message>
+    <message>
+        <source>INTERNET</source>
+        <translation>INTERNET</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSettings</name>

@@ -266,6 +266,18 @@
         <source>@title</source>
         <translation>Quaydesk compra à distância - </translation>
     </message>
+    <message>
+        <source>DUTCH</source>
+        <translation>NEERLANDÊS</translation>
+    </message>
+    <message>
+        <source>LOCAL</source>
+        <translation>LOCAL</translation>
+    </message>
+    <message>
+        <source>INTERNET</source>
+        <translation>INTERNET</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSettings</name>
