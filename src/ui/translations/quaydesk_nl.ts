@@ -232,7 +232,7 @@
     </message>
     <message>
         <source>PASSWORD</source>
-        <translation>PASSWORD</translation>
+        <translation>WACHTWOORD</translation>
     </message>
     <message>
         <source>LANGUAGE</source>
@@ -252,11 +252,11 @@
     </message>
     <message>
         <source>CONNECTION</source>
-        <translation>CONNECTION</translation>
+        <translation>VERBINDING</translation>
     </message>
     <message>
         <source>CONNECT</source>
-        <translation>CONNECT</translation>
+        <translation>VERBINDEN</translation>
     </message>
     <message>
         <source>CLOSE</source>

@@ -213,7 +213,7 @@
     </message>
     <message>
         <source>PRESENTATION</source>
-        <translation>APRESENTAÇÂO</translation>
+        <translation>APRESENTAÇÃO</translation>
     </message>
     <message>
         <source>Credit: %1 short</source>
@@ -248,11 +248,11 @@
     </message>
     <message>
         <source>SERVER IP</source>
-        <translation>SERVER IP</translation>
+        <translation>IP DO SERVIDOR</translation>
     </message>
     <message>
         <source>CONNECTION</source>
-        <translation>LIGAÇÂO</translation>
+        <translation>LIGAÇÃO</translation>
     </message>
     <message>
         <source>CONNECT</source>
