@@ -3,7 +3,6 @@
 // catalogue or an untranslated source holds and the shown language's catalogue does not is a
 // caption left behind. Numbers, names and words two languages share are no fault.
 #include "autobuyconsent.h"
-#include "clockengine.h"
 #include "clockframe.h"
 #include "clockselectorframe.h"
 #include "framenotice.h"
@@ -286,13 +285,7 @@ protected:
         TMainWindowOptions options;
         options.ShowNewsletter = false;
         options.RecordMarket = true;
-        options.CreateEngine = [] {
-            TClockEngineEnvironment environment;
-            environment.CommandLine = QStringList();
-            environment.Pause = [](std::chrono::milliseconds) {};
-            environment.StartProgram = [](const QString&, const QStringList&) { return false; };
-            return std::make_unique<TMainEngineOf<TClockEngine>>(std::make_unique<TClockEngine>(std::move(environment)));
-        };
+        options.CreateEngine = QuietClockEngine;
         options.ExecDialog = [&aOut](QDialog& aDialog) {
             aDialog.show();
             Collect(&aDialog, aOut);
