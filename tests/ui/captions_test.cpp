@@ -12,7 +12,7 @@
 #include "transactionsoverviewwindow.h"
 #include "uilanguage.h"
 #include "uitestsupport.h"
-#include "watchrulestore.h"
+#include "watchlink.h"
 #include "watchruleswindow.h"
 
 #include <QAbstractButton>
@@ -209,8 +209,10 @@ void Collect(const QWidget* aRoot, QList<TCaption>& aOut)
     }
 }
 
-// Runs aOpen, which opens a modal window and waits in it; collects that window and closes it.
-bool CollectModal(const std::function<void()>& aOpen, QList<TCaption>& aOut)
+// Runs aOpen, which opens a modal window and waits in it; lets aUse work the window, collects it
+// and closes it.
+bool CollectModal(const std::function<void()>& aOpen, QList<TCaption>& aOut,
+                  const std::function<void(QWidget*)>& aUse = {})
 {
     bool seen = false;
     QTimer poll;
@@ -221,6 +223,8 @@ bool CollectModal(const std::function<void()>& aOpen, QList<TCaption>& aOut)
             return;
         poll.stop();
         seen = true;
+        if (aUse)
+            aUse(modal);
         Collect(modal, aOut);
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
@@ -348,7 +352,7 @@ TEST_P(Captions, EveryWindowSpeaksTheKeptLanguageOnly)
     ASSERT_NE(window->MarketWindow(), nullptr);
     Collect(window->MarketWindow(), captions);
 
-    TfrmTransactionsOverview history(language, window.get());
+    TfrmTransactionsOverview history(window->Engine()->Language(), window.get());
     history.TransactionsFile = home.filePath(QStringLiteral("none.txt"));
     history.AuctionsFile = home.filePath(QStringLiteral("none.dat"));
     history.show();
@@ -356,15 +360,16 @@ TEST_P(Captions, EveryWindowSpeaksTheKeptLanguageOnly)
     EXPECT_TRUE(CollectModal([&history] { history.PnlExportClick(); }, captions)) << "no export dialog";
     EXPECT_TRUE(CollectModal([&history] { history.PnlPrintClick(); }, captions)) << "no print preview";
 
-    TWatchRuleStore store;
-    store.Load(home.path() + QLatin1Char('/'), "DEMO");
-    TWatchRulesWindow rules(store, language, nullptr, window.get());
-    rules.show();
-    Collect(&rules, captions);
-    // An empty rule saved: the form's reading says what is missing.
-    rules.NewClick();
-    rules.SaveClick();
-    Collect(&rules, captions);
+    // The rules window as the watch button opens it once logged in; an empty rule saved makes the
+    // form's reading say what is missing.
+    window->Engine()->SetLoginID("DEMO");
+    window->Watch()->Notify(NotifyCode::LoggedIn, true);
+    EXPECT_TRUE(CollectModal([&window] { window->Watch()->OpenRulesWindow(); }, captions, [](QWidget* aWindow) {
+        auto* rules = qobject_cast<TWatchRulesWindow*>(aWindow);
+        ASSERT_NE(rules, nullptr);
+        rules->NewClick();
+        rules->SaveClick();
+    })) << "no rules window";
 
     AutoBuyConsent::ForgetForTests();
     EXPECT_TRUE(CollectModal([&window, language] { AutoBuyConsent::Obtain(window.get(), language); }, captions))
