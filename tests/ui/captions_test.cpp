@@ -9,6 +9,7 @@
 #include "mainwindow.h"
 #include "maintoolbarframe.h"
 #include "noticeline.h"
+#include "settingswindow.h"
 #include "transactionsoverviewwindow.h"
 #include "uilanguage.h"
 #include "uitestsupport.h"
@@ -23,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
@@ -283,19 +285,21 @@ protected:
 
     void TearDown() override { qputenv("XDG_DATA_HOME", oldDataHome); }
 
-    // The main window as the program makes it, before login; its dialogs are collected and closed.
-    std::unique_ptr<TfrmMain> MainWindow(QList<TCaption>& aOut)
+    // The main window as the program makes it, before login; aExec stands in for its dialogs.
+    static std::unique_ptr<TfrmMain> MainWindow(std::function<int(QDialog&)> aExec = {})
     {
         TMainWindowOptions options;
         options.ShowNewsletter = false;
         options.RecordMarket = true;
         options.CreateEngine = QuietClockEngine;
-        options.ExecDialog = [&aOut](QDialog& aDialog) {
-            aDialog.show();
-            Collect(&aDialog, aOut);
-            return int(QDialog::Rejected);
-        };
+        options.ExecDialog = std::move(aExec);
         return std::make_unique<TfrmMain>(std::move(options));
+    }
+
+    QByteArray SettingsFile() const
+    {
+        QFile file(home.filePath(QStringLiteral("OrvoFarbidBrel/farbid.ini")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     QTemporaryDir home;
@@ -308,7 +312,12 @@ TEST_P(Captions, EveryWindowSpeaksTheKeptLanguageOnly)
     ASSERT_GE(Catalogues().Files(), 3) << "the catalogues were not found under " << QUAY_UI_SOURCE_DIR;
     QList<TCaption> captions;
 
-    auto window = MainWindow(captions);
+    // Its dialogs are collected and closed.
+    auto window = MainWindow([&captions](QDialog& aDialog) {
+        aDialog.show();
+        Collect(&aDialog, captions);
+        return int(QDialog::Rejected);
+    });
     window->show();
     ASSERT_EQ(window->Engine()->Language(), language);
     ASSERT_EQ(UiLanguage::Active(), language);
@@ -386,6 +395,29 @@ TEST_P(Captions, EveryWindowSpeaksTheKeptLanguageOnly)
         EXPECT_TRUE(fault.isEmpty()) << caption.Where.toStdString() << ": \"" << caption.Text.toStdString()
                                      << "\" has \"" << fault.toStdString() << "\" of another language";
     }
+}
+
+// A language chosen in the settings reaches the open market window at once, is in farbid.ini
+// before the program ends, and is the one the next start opens in.
+TEST_P(Captions, ASettingsChoiceReachesTheOpenWindowsAndTheNextStart)
+{
+    const int chosen = GetParam() % 3 + 1;
+    auto window = MainWindow([chosen](QDialog& aDialog) {
+        auto& settings = dynamic_cast<TfrmSettings&>(aDialog);
+        settings.LanguageButton(chosen)->click();
+        settings.SaveButton()->click();
+        return settings.result();
+    });
+    window->TransactionFrame1pnlMarketClick();
+    ASSERT_NE(window->MarketWindow(), nullptr);
+    ASSERT_EQ(window->MarketWindow()->Language(), GetParam());
+    window->Toolbar()->SettingsButton()->click();
+    EXPECT_EQ(window->MarketWindow()->Language(), chosen);
+    EXPECT_EQ(UiLanguage::Active(), chosen);
+    EXPECT_TRUE(SettingsFile().contains("LANGUAGE=" + QByteArray::number(chosen))) << SettingsFile().constData();
+
+    window.reset();
+    EXPECT_EQ(MainWindow()->Engine()->Language(), chosen);
 }
 
 INSTANTIATE_TEST_SUITE_P(KeptLanguage, Captions, testing::ValuesIn(Languages),
