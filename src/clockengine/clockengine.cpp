@@ -436,6 +436,12 @@ void TClockEngine::SetAmountKeys(const TAmountKeys& aKeys)
     mSettingsFile->WriteAmountKeys(mBuyDesk.AmountKeys());
 }
 
+void TClockEngine::KeepLanguage(int aIndex)
+{
+    SetLanguage(aIndex);
+    mSettingsFile->WriteLanguage(aIndex);
+}
+
 void TClockEngine::StartWebcam(int aClockNr)
 {
     if (aClockNr < 0 || aClockNr > MaxClockNr)

@@ -148,6 +148,9 @@ public:
     void PageUp();
     void PageDown();
     void SetAmountKeys(const TAmountKeys& aKeys);
+    // The language chosen in the settings window: every listener follows at once, and farbid.ini
+    // keeps it for the next start (EFileError when it cannot be written; the language is in force).
+    void KeepLanguage(int aIndex);
     void StartWebcam(int aClockNr);
 
     // The application-wide key filter asks this first with a Qt::Key value and the modifiers

@@ -83,6 +83,11 @@ void TSettingsFile::WriteClockFrames(int aCount)
     mFile.WriteEntries({{DisplaySection, ClockFramesKey, QByteArray::number(std::clamp(aCount, 1, MaxClockFrames))}});
 }
 
+void TSettingsFile::WriteLanguage(int aLanguage)
+{
+    mFile.WriteEntries({{SettingsSection, LanguageKey, QByteArray::number(aLanguage)}});
+}
+
 void TSettingsFile::WriteAmountKeys(const TAmountKeys& aKeys)
 {
     QList<TProfileEntry> entries;

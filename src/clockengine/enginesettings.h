@@ -73,6 +73,8 @@ public:
     void WriteAll(const TEngineSettings& aSettings);
     // [DISPLAY] CLOCKFRAMES, at once (clamped to 1..4).
     void WriteClockFrames(int aCount);
+    // [SETTINGS] LANGUAGE, at once (the buyer chose it in the settings window).
+    void WriteLanguage(int aLanguage);
     // [WATCH] DAILYBUDGET, at once; empty for none.
     void WriteDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget);
 

@@ -86,8 +86,8 @@ void TfrmLogin::BuildControls()
     LblConnectionType = Caption(inner, "LblConnectionType");
     RgConnectionType = new QWidget(inner);
     RgConnectionType->setObjectName(QStringLiteral("RgConnectionType"));
-    rbInternet = new QRadioButton(QStringLiteral("INTERNET"), RgConnectionType);
-    rbLocal = new QRadioButton(QStringLiteral("LOCAL"), RgConnectionType);
+    rbInternet = new QRadioButton(RgConnectionType);
+    rbLocal = new QRadioButton(RgConnectionType);
     auto* typeRow = new QHBoxLayout(RgConnectionType);
     typeRow->setContentsMargins(0, 0, 0, 0);
     typeRow->addWidget(rbInternet);
@@ -110,13 +110,18 @@ void TfrmLogin::BuildControls()
     rbPortuguese->setObjectName(QStringLiteral("rbPortuguese"));
     rbEnglish = new QRadioButton(languages);
     rbEnglish->setObjectName(QStringLiteral("rbEnglish"));
+    rbDutch = new QRadioButton(languages);
+    rbDutch->setObjectName(QStringLiteral("rbDutch"));
     auto* languageRow = new QHBoxLayout(languages);
     languageRow->setContentsMargins(0, 0, 0, 0);
     languageRow->addWidget(rbPortuguese);
     languageRow->addWidget(rbEnglish);
+    languageRow->addWidget(rbDutch);
+    languageRow->addStretch(1);
     auto* languageGroup = new QButtonGroup(this);
     languageGroup->addButton(rbPortuguese, LanguageIndex::Portuguese);
     languageGroup->addButton(rbEnglish, LanguageIndex::English);
+    languageGroup->addButton(rbDutch, LanguageIndex::Dutch);
     connect(languageGroup, &QButtonGroup::idClicked, this, &TfrmLogin::rbPortugueseClick);
 
     lblServerIP = Caption(inner, "lblServerIP");
@@ -195,12 +200,13 @@ void TfrmLogin::LoadFromEngine(TCallbackInterfaceObject* aEngine, TConnectionTyp
     mServerAddress = NotifyText(server);
     mLoginID = NotifyText(loginID).toUpper();
     mInternetBuyer = internet.toBool();
-    // The window offers English and Portuguese only: Nederlands opens in English.
-    mLanguage = std::max(NotifyInt(language), static_cast<int>(LanguageIndex::English));
+    // The window offers all three languages; any other index shows in Portuguese with none chosen.
+    mLanguage = NotifyInt(language);
 
     SwitchLanguage(mLanguage);
     rbEnglish->setChecked(mLanguage == LanguageIndex::English);
     rbPortuguese->setChecked(mLanguage == LanguageIndex::Portuguese);
+    rbDutch->setChecked(mLanguage == LanguageIndex::Dutch);
     (mInternetBuyer ? rbInternet : rbLocal)->setChecked(true);
     reServerIP->setText(mServerAddress);
     reLoginID->setText(mLoginID);
@@ -282,8 +288,11 @@ void TfrmLogin::SwitchLanguage(int aLanguage)
     lblLanguage->setText(text("LANGUAGE"));
     rbEnglish->setText(text("ENGLISH"));
     rbPortuguese->setText(text("PORTUGUESE"));
+    rbDutch->setText(text("DUTCH"));
     lblServerIP->setText(text("SERVER IP"));
     LblConnectionType->setText(text("CONNECTION"));
+    rbInternet->setText(text("INTERNET"));
+    rbLocal->setText(text("LOCAL"));
     pnlConnect->setText(text("CONNECT"));
     pnlClose->setText(text("CLOSE"));
     pnlVersionInformation->setText(text("@title") + mFileVersion);

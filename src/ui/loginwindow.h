@@ -43,6 +43,7 @@ public:
     QRadioButton* LocalButton() const { return rbLocal; }
     QRadioButton* EnglishButton() const { return rbEnglish; }
     QRadioButton* PortugueseButton() const { return rbPortuguese; }
+    QRadioButton* DutchButton() const { return rbDutch; }
     QPushButton* ConnectButton() const { return pnlConnect; }
     QPushButton* CloseButton() const { return pnlClose; }
     QLabel* VersionText() const { return pnlVersionInformation; }
@@ -82,6 +83,7 @@ private:
     QLabel* lblLanguage = nullptr;
     QRadioButton* rbPortuguese = nullptr;
     QRadioButton* rbEnglish = nullptr;
+    QRadioButton* rbDutch = nullptr;
     QLabel* lblServerIP = nullptr;
     QLineEdit* reServerIP = nullptr;
     QPushButton* pnlConnect = nullptr;

@@ -27,6 +27,9 @@ public:
     virtual void PageUp() = 0;
     virtual void PageDown() = 0;
     virtual void SetAmountKeys(const TAmountKeys& aKeys) = 0;
+    // The buyer's language from the settings window: every window follows at once, and the
+    // settings file keeps it for the next start (EFileError when that write fails).
+    virtual void KeepLanguage(int aIndex) = 0;
     virtual void StartWebcam(int aClockNr) = 0;
     // Asked before any window sees a key; true means the key is consumed.
     virtual bool HandleShortcutKey(int aKey, Qt::KeyboardModifiers aModifiers) = 0;
@@ -67,6 +70,13 @@ public:
     void PageUp() override { mEngine->PageUp(); }
     void PageDown() override { mEngine->PageDown(); }
     void SetAmountKeys(const TAmountKeys& aKeys) override { mEngine->SetAmountKeys(aKeys); }
+    void KeepLanguage(int aIndex) override
+    {
+        if constexpr (requires { mEngine->KeepLanguage(aIndex); })
+            mEngine->KeepLanguage(aIndex);
+        else
+            mEngine->SetLanguage(aIndex);
+    }
     void StartWebcam(int aClockNr) override { mEngine->StartWebcam(aClockNr); }
     bool HandleShortcutKey(int aKey, Qt::KeyboardModifiers aModifiers) override
     {

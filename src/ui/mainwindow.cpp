@@ -304,6 +304,9 @@ void TfrmMain::OpenSettingsWindow()
         SetClockFrameCount(settings.ClockFrames());
         store("the number of clocks", [&] { TSettingsFile(DataFolder()).WriteClockFrames(settings.ClockFrames()); });
     }
+    // Every window follows at once; the file keeps it for the next start.
+    if (settings.Language() != mEngine->Language())
+        store("the language", [&] { mEngine->KeepLanguage(settings.Language()); });
 }
 
 void TfrmMain::Logout()

@@ -5,8 +5,7 @@
 #include "plaintext.h"
 #include "uilanguage.h"
 
-#include <algorithm>
-
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,13 +13,29 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 constexpr char SettingsContext[] = "TfrmSettings";
 constexpr QSize SettingsSize{757, 530};
 constexpr int SettingsRowHeight = 34;
+
+// The choices in the order of the login window, each in its own language in every table.
+struct TLanguageChoice
+{
+    int Language;
+    const char* Name;
+    const char* ObjectName;
+};
+constexpr std::array<TLanguageChoice, 3> LanguageChoices = {{
+    {LanguageIndex::Portuguese, QT_TRANSLATE_NOOP("TfrmSettings", "PORTUGUÊS"), "rbPortuguese"},
+    {LanguageIndex::English, QT_TRANSLATE_NOOP("TfrmSettings", "ENGLISH"), "rbEnglish"},
+    {LanguageIndex::Dutch, QT_TRANSLATE_NOOP("TfrmSettings", "NEDERLANDS"), "rbDutch"},
+}};
 
 QLabel* KeyName(QWidget* aParent, int aNumber)
 {
@@ -141,6 +156,24 @@ void TfrmSettings::BuildControls()
     frames->addSpacing(10);
     frames->addWidget(cbClockFrames);
     frames->addStretch(1);
+    lblLanguage = PlainText::NewLabel(inner);
+    lblLanguage->setObjectName(QStringLiteral("lblLanguage"));
+    auto* languages = new QHBoxLayout;
+    languages->addWidget(lblLanguage);
+    languages->addSpacing(10);
+    auto* languageGroup = new QButtonGroup(this);
+    for (const TLanguageChoice& choice : LanguageChoices) {
+        auto* button = new QRadioButton(inner);
+        button->setObjectName(QString::fromLatin1(choice.ObjectName));
+        rbLanguages[static_cast<std::size_t>(choice.Language - 1)] = button;
+        languageGroup->addButton(button, choice.Language);
+        languages->addWidget(button);
+    }
+    languages->addStretch(1);
+    connect(languageGroup, &QButtonGroup::idClicked, this, [this](int aLanguage) {
+        mLanguage = aLanguage;
+        ApplyLanguage();
+    });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -156,6 +189,8 @@ void TfrmSettings::BuildControls()
     column->addLayout(budget);
     column->addWidget(lblBudgetMessage);
     column->addLayout(frames);
+    column->addSpacing(6);
+    column->addLayout(languages);
     column->addStretch(1);
     column->addLayout(buttons);
 }
@@ -222,10 +257,21 @@ void TfrmSettings::pnlSaveClick()
     accept();
 }
 
+QRadioButton* TfrmSettings::LanguageButton(int aLanguage) const
+{
+    return rbLanguages[static_cast<std::size_t>(UiLanguage::Normalised(aLanguage) - 1)];
+}
+
 void TfrmSettings::SetLanguage(int aLanguage)
 {
-    const int language = UiLanguage::Normalised(aLanguage);
-    mLanguage = language;
+    mLanguage = UiLanguage::Normalised(aLanguage);
+    LanguageButton(mLanguage)->setChecked(true);
+    ApplyLanguage();
+}
+
+void TfrmSettings::ApplyLanguage()
+{
+    const int language = mLanguage;
     auto text = [language](const char* aSource) { return UiLanguage::Text(language, SettingsContext, aSource); };
     pnlHeader->setText(text("CONFIGURATION OF AMOUNT KEYS"));
     for (QLabel* label : lblKey)
@@ -240,4 +286,7 @@ void TfrmSettings::SetLanguage(int aLanguage)
     edDailyBudget->setPlaceholderText(text("NONE"));
     lblBudgetMessage->clear();
     lblClockFrames->setText(text("CLOCKS ON SCREEN"));
+    lblLanguage->setText(text("LANGUAGE"));
+    for (const TLanguageChoice& choice : LanguageChoices)
+        LanguageButton(choice.Language)->setText(text(choice.Name));
 }

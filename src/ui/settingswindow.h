@@ -1,6 +1,8 @@
 // TfrmSettings: edits how many boxes each amount key F1..F10 buys, 1 to 9999. F11 (typed amount)
 // and F12 (the entire lot) have fixed meanings and are only shown. Below the keys, what automatic
-// buys may spend in one day: empty for no such budget. Last, how many clocks the main window shows.
+// buys may spend in one day: empty for no such budget. Then how many clocks the main window shows
+// and, last, the language of the program, each choice named in its own language so that a buyer
+// finds his own whatever the screen shows.
 #pragma once
 
 #include "enginesettings.h"
@@ -16,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class TAmountSpinBox;
 
 class TfrmSettings : public QDialog
@@ -28,7 +31,10 @@ public:
     explicit TfrmSettings(QWidget* aParent = nullptr);
     ~TfrmSettings() override;
 
+    // Shows the window in aLanguage with that language chosen.
     void SetLanguage(int aLanguage);
+    // The language chosen; a choice shows the window in it at once, and Save keeps it.
+    int Language() const { return mLanguage; }
     void LoadAmountKeys(const TAmountKeys& aKeys);
     // The window's copy of the twelve keys; after Save it holds the edited values.
     const TAmountKeys& AmountKeys() const { return mAmountKeys; }
@@ -49,6 +55,8 @@ public:
     QPushButton* SaveButton() const { return pnlSave; }
     QPushButton* CancelButton() const { return pnlCancel; }
     QLineEdit* DailyBudgetEdit() const { return edDailyBudget; }
+    // The choice of aLanguage (LanguageIndex).
+    QRadioButton* LanguageButton(int aLanguage) const;
     // Why the budget was refused; empty while it is not.
     QString BudgetMessage() const;
 
@@ -58,6 +66,7 @@ protected:
 private:
     void BuildControls();
     void pnlSaveClick();
+    void ApplyLanguage();
 
     TAmountKeys mAmountKeys = DefaultAmountKeys;
     std::optional<std::int64_t> mDailyAutoBuyBudget;
@@ -76,4 +85,6 @@ private:
     QLabel* lblBudgetMessage = nullptr;
     QLabel* lblClockFrames = nullptr;
     QComboBox* cbClockFrames = nullptr;
+    QLabel* lblLanguage = nullptr;
+    std::array<QRadioButton*, 3> rbLanguages{}; // by LanguageIndex - 1
 };

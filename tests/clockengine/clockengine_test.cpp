@@ -631,6 +631,10 @@ TEST_F(EngineTest, SettingsAreReadAtStartAndWrittenAtTheEnd)
     keys[0] = 25;
     Engine->SetAmountKeys(keys);
     EXPECT_TRUE(ReadDataFile("farbid.ini").contains("KEY1=25"));
+    // The settings window's language choice is in force and on disk at once.
+    Engine->KeepLanguage(LanguageIndex::Dutch);
+    EXPECT_EQ(Engine->Language(), LanguageIndex::Dutch);
+    EXPECT_TRUE(ReadDataFile("farbid.ini").contains("LANGUAGE=1"));
 
     Engine->SetLanguage(LanguageIndex::English);
     Engine->SetLoginID("buyer7");

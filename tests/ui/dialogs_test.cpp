@@ -64,7 +64,7 @@ TEST_F(LoginWindow, TheChosenLanguageIsMarkedInYellow)
 
 TEST_F(LoginWindow, OpensFromTheEngineSettingsWithTheFocusOnTheFirstFieldToFill)
 {
-    engine.Lang = LanguageIndex::Dutch;
+    engine.Lang = LanguageIndex::English;
     Open();
     EXPECT_EQ(login.LoginIDField()->text(), QStringLiteral("BUYER7"));
     EXPECT_EQ(login.ServerField()->text(), QStringLiteral("127.0.0.1"));
@@ -81,6 +81,46 @@ TEST_F(LoginWindow, OpensFromTheEngineSettingsWithTheFocusOnTheFirstFieldToFill)
     empty.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&empty));
     EXPECT_TRUE(empty.LoginIDField()->hasFocus());
+}
+
+// Each stored language opens chosen and in its own words, and connecting keeps it; every choice
+// stays whole on screen in every language, with the hidden fields shown too.
+TEST_F(LoginWindow, OffersTheThreeLanguagesAndKeepsTheStoredOne)
+{
+    struct TCase
+    {
+        int Language;
+        const char* Title;
+    };
+    const TCase cases[] = {
+        {LanguageIndex::Dutch, "INLOGGEN"},
+        {LanguageIndex::English, "LOGIN"},
+        {LanguageIndex::Portuguese, "LIGAR"},
+    };
+    for (const TCase& c : cases) {
+        FakeClockEngine stored;
+        stored.Lang = c.Language;
+        TfrmLogin window;
+        window.LoadFromEngine(&stored);
+        window.show();
+        window.acShowHideIpExecute();
+        QRadioButton* const buttons[] = {window.DutchButton(), window.EnglishButton(), window.PortugueseButton()};
+        for (int language = LanguageIndex::Dutch; language <= LanguageIndex::Portuguese; ++language) {
+            QRadioButton* button = buttons[language - 1];
+            EXPECT_EQ(button->isChecked(), language == c.Language) << c.Title << " " << language;
+            EXPECT_GE(button->width(), button->sizeHint().width()) << c.Title << " " << language;
+            const QRect onWindow(button->mapTo(&window, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(window.rect().adjusted(3, 3, -3, -3).contains(onWindow)) << c.Title << " " << language;
+        }
+        EXPECT_EQ(window.windowTitle(), QString::fromLatin1(c.Title));
+        if (const QString dir = qEnvironmentVariable("QUAY_SCREENSHOT_DIR"); !dir.isEmpty())
+            window.grab().save(QDir(dir).filePath(QStringLiteral("login-%1.png").arg(c.Language)));
+        window.LoginIDField()->setText(QStringLiteral("b1"));
+        window.PasswordField()->setText(QStringLiteral("pw"));
+        window.pnlConnectClick();
+        EXPECT_EQ(window.Language(), c.Language);
+        EXPECT_EQ(stored.Lang, c.Language) << c.Title;
+    }
 }
 
 TEST_F(LoginWindow, AnEmptyFieldTakesTheFocusAndNothingStarts)
@@ -233,30 +273,62 @@ TEST(SettingsWindow, TheDailyAutoBuyBudgetIsAnAmountOrEmptyForNone)
     EXPECT_EQ(portuguese.BudgetMessage(), QString::fromUtf8("O ORÇAMENTO É UM VALOR, P. EX. 800.00, OU VAZIO PARA NENHUM"));
 }
 
-// The fixed-size window keeps the budget row and its refusal between the keys and the buttons, in
-// the longest of its languages.
-TEST(SettingsWindow, TheBudgetRowAndItsRefusalFitAboveTheButtons)
+// The fixed-size window keeps the budget row, its refusal and the language choice between the
+// keys and the buttons, whole, in each of its languages.
+TEST(SettingsWindow, TheBudgetRowItsRefusalAndTheLanguagesFitAboveTheButtons)
 {
     const QString previous = qApp->styleSheet();
     QuayStyle::Apply(*qApp);
-    TfrmSettings window;
-    window.SetLanguage(LanguageIndex::Portuguese);
-    window.show();
-    window.DailyBudgetEdit()->setText(QStringLiteral("x"));
-    window.SaveButton()->click();
-    QCoreApplication::processEvents();
-    auto inWindow = [&window](const QWidget* aWidget) { return QRect(aWidget->mapTo(&window, QPoint(0, 0)), aWidget->size()); };
-    const QRect budget = inWindow(window.DailyBudgetEdit());
-    const QRect save = inWindow(window.SaveButton());
-    const auto* message = window.findChild<QLabel*>(QStringLiteral("lblBudgetMessage"));
-    ASSERT_NE(message, nullptr);
-    EXPECT_TRUE(window.rect().contains(budget));
-    EXPECT_LE(inWindow(message).bottom(), save.top());
-    EXPECT_GE(message->width(), message->fontMetrics().horizontalAdvance(message->text()));
-    EXPECT_GT(budget.top(), inWindow(window.KeyEdit(6)).bottom());
-    if (const QString dir = qEnvironmentVariable("QUAY_SCREENSHOT_DIR"); !dir.isEmpty())
-        window.grab().save(QDir(dir).filePath(QStringLiteral("settings-budget.png")));
+    for (int language : {LanguageIndex::Dutch, LanguageIndex::English, LanguageIndex::Portuguese}) {
+        TfrmSettings window;
+        window.SetLanguage(language);
+        window.show();
+        window.DailyBudgetEdit()->setText(QStringLiteral("x"));
+        window.SaveButton()->click();
+        QCoreApplication::processEvents();
+        auto inWindow = [&window](const QWidget* aWidget) { return QRect(aWidget->mapTo(&window, QPoint(0, 0)), aWidget->size()); };
+        const QRect budget = inWindow(window.DailyBudgetEdit());
+        const QRect save = inWindow(window.SaveButton());
+        const auto* message = window.findChild<QLabel*>(QStringLiteral("lblBudgetMessage"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(window.rect().contains(budget)) << language;
+        EXPECT_GE(message->width(), message->fontMetrics().horizontalAdvance(message->text())) << language;
+        EXPECT_GT(budget.top(), inWindow(window.KeyEdit(6)).bottom()) << language;
+        int below = inWindow(message).bottom();
+        for (int choice : {LanguageIndex::Portuguese, LanguageIndex::English, LanguageIndex::Dutch}) {
+            const QRadioButton* button = window.LanguageButton(choice);
+            EXPECT_GE(button->width(), button->sizeHint().width()) << language << " " << choice;
+            EXPECT_GE(button->height(), button->sizeHint().height()) << language << " " << choice;
+            EXPECT_GT(inWindow(button).top(), below) << language << " " << choice;
+            EXPECT_LT(inWindow(button).bottom(), save.top()) << language << " " << choice;
+            EXPECT_TRUE(window.rect().contains(inWindow(button))) << language << " " << choice;
+        }
+        if (const QString dir = qEnvironmentVariable("QUAY_SCREENSHOT_DIR"); !dir.isEmpty())
+            window.grab().save(QDir(dir).filePath(QStringLiteral("settings-budget-%1.png").arg(language)));
+    }
     qApp->setStyleSheet(previous);
+}
+
+// Each language is named in its own words whatever the window shows; a choice recaptions the
+// window at once and Save hands it over.
+TEST(SettingsWindow, OffersTheThreeLanguagesEachInItsOwnWords)
+{
+    TfrmSettings window;
+    window.SetLanguage(LanguageIndex::Dutch);
+    EXPECT_TRUE(window.LanguageButton(LanguageIndex::Dutch)->isChecked());
+    EXPECT_EQ(window.SaveButton()->text(), QStringLiteral("OPSLAAN"));
+    for (int shown : {LanguageIndex::Portuguese, LanguageIndex::English, LanguageIndex::Dutch}) {
+        window.LanguageButton(shown)->click();
+        EXPECT_EQ(window.Language(), shown);
+        EXPECT_EQ(window.LanguageButton(LanguageIndex::Dutch)->text(), QStringLiteral("NEDERLANDS")) << shown;
+        EXPECT_EQ(window.LanguageButton(LanguageIndex::English)->text(), QStringLiteral("ENGLISH")) << shown;
+        EXPECT_EQ(window.LanguageButton(LanguageIndex::Portuguese)->text(), QString::fromUtf8("PORTUGUÊS")) << shown;
+    }
+    window.LanguageButton(LanguageIndex::English)->click();
+    EXPECT_EQ(window.SaveButton()->text(), QStringLiteral("SAVE"));
+    window.SaveButton()->click();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(window.Language(), LanguageIndex::English);
 }
 
 TEST(NewsletterWindow, ReloadsWheneverItBecomesActive)

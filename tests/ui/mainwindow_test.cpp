@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -227,6 +228,38 @@ TEST_F(MainWindow, TheSettingsWindowShowsAndStoresTheDailyAutoBuyBudget)
     };
     window->Toolbar()->SettingsButton()->click();
     EXPECT_EQ(fake->Budget, std::nullopt);
+}
+
+TEST_F(MainWindow, TheSettingsWindowsLanguageChoiceReachesEveryWindowOnlyWhenSaved)
+{
+    fake->SetLanguage(LanguageIndex::Dutch);
+    struct TCase
+    {
+        bool Save;
+        int Expected;
+    };
+    const TCase cases[] = {{false, LanguageIndex::Dutch}, {true, LanguageIndex::English}};
+    for (const TCase& c : cases) {
+        bool dutchChosen = false;
+        QString saveCaption;
+        dialogHandler = [&](QDialog& aDialog) {
+            auto& settings = dynamic_cast<TfrmSettings&>(aDialog);
+            dutchChosen = settings.LanguageButton(LanguageIndex::Dutch)->isChecked();
+            // The window itself speaks the choice at once; the program only after Save.
+            settings.LanguageButton(LanguageIndex::English)->click();
+            saveCaption = settings.SaveButton()->text();
+            EXPECT_EQ(fake->Lang, LanguageIndex::Dutch);
+            if (c.Save)
+                settings.SaveButton()->click();
+            return c.Save ? settings.result() : int(QDialog::Rejected);
+        };
+        window->Toolbar()->SettingsButton()->click();
+        EXPECT_TRUE(dutchChosen) << c.Save;
+        EXPECT_EQ(saveCaption, QStringLiteral("SAVE"));
+        EXPECT_EQ(fake->Lang, c.Expected) << c.Save;
+        EXPECT_EQ(window->Toolbar()->SettingsButton()->text(),
+                  c.Save ? QStringLiteral("Settings") : QStringLiteral("Instellingen"));
+    }
 }
 
 TEST_F(MainWindow, TheWebcamButtonWithoutACurrentClockAsksForOneInTheLanguage)

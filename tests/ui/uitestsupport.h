@@ -1,7 +1,8 @@
-// Shared set-up of the window tests: the program's style sheet and a fake engine with the main
-// window's wrapper.
+// Shared set-up of the window tests: the program's style sheet, a fake engine with the main
+// window's wrapper, and the program's own engine made quiet for a test.
 #pragma once
 
+#include "clockengine.h"
 #include "fakeclockengine.h"
 #include "hostiletext.h"
 #include "mainengine.h"
@@ -18,6 +19,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The program's engine for a main window under test: no command line, no pauses, no webcam
+// viewer started.
+inline std::unique_ptr<IMainEngine> QuietClockEngine()
+{
+    TClockEngineEnvironment environment;
+    environment.CommandLine = QStringList();
+    environment.Pause = [](std::chrono::milliseconds) {};
+    environment.StartProgram = [](const QString&, const QStringList&) { return false; };
+    return std::make_unique<TMainEngineOf<TClockEngine>>(std::make_unique<TClockEngine>(std::move(environment)));
+}
 
 class UiTest : public ::testing::Test
 {

@@ -266,6 +266,18 @@
         <source>@title</source>
         <translation>Quaydesk remote buying - </translation>
     </message>
+    <message>
+        <source>DUTCH</source>
+        <translation>DUTCH</translation>
+    </message>
+    <message>
+        <source>LOCAL</source>
+        <translation>LOCAL</translation>
+    </message>
+    <message>
+        <source>INTERNET</source>
+        <translation>INTERNET</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSettings</name>
@@ -312,6 +324,22 @@
     <message>
         <source>CLOCKS ON SCREEN</source>
         <translation>CLOCKS ON SCREEN</translation>
+    </message>
+    <message>
+        <source>PORTUGUÊS</source>
+        <translation>PORTUGUÊS</translation>
+    </message>
+    <message>
+        <source>ENGLISH</source>
+        <translation>ENGLISH</translation>
+    </message>
+    <message>
+        <source>NEDERLANDS</source>
+        <translation>NEDERLANDS</translation>
+    </message>
+    <message>
+        <source>LANGUAGE</source>
+        <translation>LANGUAGE</translation>
     </message>
 </context>
 <context>

@@ -232,7 +232,7 @@
     </message>
     <message>
         <source>PASSWORD</source>
-        <translation>PASSWORD</translation>
+        <translation>WACHTWOORD</translation>
     </message>
     <message>
         <source>LANGUAGE</source>
@@ -252,11 +252,11 @@
     </message>
     <message>
         <source>CONNECTION</source>
-        <translation>CONNECTION</translation>
+        <translation>VERBINDING</translation>
     </message>
     <message>
         <source>CONNECT</source>
-        <translation>CONNECT</translation>
+        <translation>VERBINDEN</translation>
     </message>
     <message>
         <source>CLOSE</source>
@@ -265,6 +265,18 @@
     <message>
         <source>@title</source>
         <translation>Quaydesk kopen op afstand - </translation>
+    </message>
+    <message>
+        <source>DUTCH</source>
+        <translation>NEDERLANDS</translation>
+    </message>
+    <message>
+        <source>LOCAL</source>
+        <translation>LOKAAL</translation>
+    </message>
+    <message>
+        <source>INTERNET</source>
+        <translation>INTERNET</translation>
     </message>
 </context>
 <context>
@@ -312,6 +324,22 @@
     <message>
         <source>CLOCKS ON SCREEN</source>
         <translation>KLOKKEN OP HET SCHERM</translation>
+    </message>
+    <message>
+        <source>PORTUGUÊS</source>
+        <translation>PORTUGUÊS</translation>
+    </message>
+    <message>
+        <source>ENGLISH</source>
+        <translation>ENGLISH</translation>
+    </message>
+    <message>
+        <source>NEDERLANDS</source>
+        <translation>NEDERLANDS</translation>
+    </message>
+    <message>
+        <source>LANGUAGE</source>
+        <translation>TAAL</translation>
     </message>
 </context>
 <context>

@@ -213,7 +213,7 @@
     </message>
     <message>
         <source>PRESENTATION</source>
-        <translation>APRESENTAÇÂO</translation>
+        <translation>APRESENTAÇÃO</translation>
     </message>
     <message>
         <source>Credit: %1 short</source>
@@ -248,11 +248,11 @@
     </message>
     <message>
         <source>SERVER IP</source>
-        <translation>SERVER IP</translation>
+        <translation>IP DO SERVIDOR</translation>
     </message>
     <message>
         <source>CONNECTION</source>
-        <translation>LIGAÇÂO</translation>
+        <translation>LIGAÇÃO</translation>
     </message>
     <message>
         <source>CONNECT</source>
@@ -265,6 +265,18 @@
     <message>
         <source>@title</source>
         <translation>Quaydesk compra à distância - </translation>
+    </message>
+    <message>
+        <source>DUTCH</source>
+        <translation>NEERLANDÊS</translation>
+    </message>
+    <message>
+        <source>LOCAL</source>
+        <translation>LOCAL</translation>
+    </message>
+    <message>
+        <source>INTERNET</source>
+        <translation>INTERNET</translation>
     </message>
 </context>
 <context>
@@ -312,6 +324,22 @@
     <message>
         <source>CLOCKS ON SCREEN</source>
         <translation>RELÓGIOS NO ECRÃ</translation>
+    </message>
+    <message>
+        <source>PORTUGUÊS</source>
+        <translation>PORTUGUÊS</translation>
+    </message>
+    <message>
+        <source>ENGLISH</source>
+        <translation>ENGLISH</translation>
+    </message>
+    <message>
+        <source>NEDERLANDS</source>
+        <translation>NEDERLANDS</translation>
+    </message>
+    <message>
+        <source>LANGUAGE</source>
+        <translation>LINGUAGEM</translation>
     </message>
 </context>
 <context>
