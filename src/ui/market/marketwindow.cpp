@@ -329,7 +329,9 @@ void TfrmMarket::ExportTo(const QString& aPath) const
 
 void TfrmMarket::PnlExportClick()
 {
-    const QString path = AskCsvExportPath(this, Text(ExportDialogTitle), Text(ExportFileType));
+    const QString name =
+        CsvExportFileName(windowTitle().toLower(), DteFrom->date(), DteTil->date(), CmbAuction->currentText());
+    const QString path = AskCsvExportPath(this, Text(ExportDialogTitle), Text(ExportFileType), name);
     if (path.isEmpty())
         return;
     try {
@@ -338,5 +340,8 @@ void TfrmMarket::PnlExportClick()
         PlainText::ShowMessage(QMessageBox::Critical, this, windowTitle(),
                                Text(QT_TRANSLATE_NOOP("TfrmMarket", "The export could not be written."))
                                    + QLatin1Char('\n') + QString::fromLocal8Bit(error.what()));
+        return;
     }
+    // The heading line and one line per row.
+    ShowCsvExported(this, mLanguage, windowTitle(), path, static_cast<int>(Groups->Groups().size()) + 1);
 }
