@@ -57,6 +57,8 @@ public:
                                          TCheckAliveClock aClock = SteadyCheckAliveClock());
     // The time the timers' ticks and the answers read; tests set their own.
     void SetClock(TCheckAliveClock aClock) { mClock = std::move(aClock); }
+    // The clock's reading now, for an owner that times other answers of the same line.
+    TCheckAliveTime Now() const { return mClock(); }
 
     // Settings. Times in milliseconds, intervals in seconds.
     bool Active() const { return mActive; }

@@ -68,6 +68,9 @@ void TLineWatch::WatchServerLine(bool aActive)
     mServerQuality = 0;
     mServerSilence.SetEnabled(false);
     mServerSilence.SetEnabled(aActive);
+    if (aActive)
+        LoginAnswered(*mServerClient, mServerLoginSent, mServerQuality);
+    mServerLoginSent.reset();
 }
 
 void TLineWatch::WatchGatewayLine(bool aActive)
@@ -78,6 +81,21 @@ void TLineWatch::WatchGatewayLine(bool aActive)
     mGatewayQuality = 0;
     mGatewaySilence.SetEnabled(false);
     mGatewaySilence.SetEnabled(aActive);
+    if (aActive)
+        LoginAnswered(*mGatewayClient, mGatewayLoginSent, mGatewayQuality);
+    mGatewayLoginSent.reset();
+}
+
+void TLineWatch::LoginAnswered(const TOrvo_CheckAliveClient_V300& aClient, std::optional<TCheckAliveTime>& aSent,
+                               int& aQuality)
+{
+    if (!aSent)
+        return;
+    // Classed as a heartbeat's answer of that time would be; but an answer came, so a slow
+    // login (the server checks the password) reads as a bad line, never as one not answering.
+    const auto roundTrip = std::chrono::duration_cast<std::chrono::milliseconds>(aClient.Now() - *aSent);
+    aQuality = std::min(aClient.QualityClass(static_cast<int>(roundTrip.count())), static_cast<int>(LineQuality::Bad));
+    ReportLineQuality();
 }
 
 void TLineWatch::Silence()

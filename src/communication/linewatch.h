@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TLineWatch
 {
@@ -39,6 +40,10 @@ public:
     void SetSilenceLimit(int aMilliseconds);
     void SetHeartbeatSecondMs(int aMilliseconds);
 
+    // The login request of a line went out now. Its answer is the line's first round trip: the
+    // quality is shown from the login on, not only after the first heartbeat an interval later.
+    void ServerLoginSent() { mServerLoginSent = mServerClient->Now(); }
+    void GatewayLoginSent() { mGatewayLoginSent = mGatewayClient->Now(); }
     // Heartbeats and the silence watch of one line start at its login and stop when it ends.
     void WatchServerLine(bool aActive);
     void WatchGatewayLine(bool aActive);
@@ -63,6 +68,9 @@ private:
     // A request of an active line went unanswered in time: the engine sees an unusable line.
     void HeartbeatMissed(const TOrvo_CheckAliveClient_V300& aClient, int& aQuality);
     void ReportLineQuality();
+    // A line's login was answered: its quality from the login's round trip (aSent, taken once).
+    void LoginAnswered(const TOrvo_CheckAliveClient_V300& aClient, std::optional<TCheckAliveTime>& aSent,
+                       int& aQuality);
     // A watched line answered no heartbeat for the silence limit: logged, then aOnSilent.
     void LineSilent(TWindowTimer& aSilence, const char* aPeer, const QByteArray& aPeerID,
                     const std::function<void()>& aOnSilent);
@@ -78,6 +86,9 @@ private:
     // own statistics at a miss, so the watch keeps what it reported.
     int mServerQuality = 0;
     int mGatewayQuality = 0;
+    // When each line's login request went out, until its answer.
+    std::optional<TCheckAliveTime> mServerLoginSent;
+    std::optional<TCheckAliveTime> mGatewayLoginSent;
     // The round trips the gateway's heartbeat client timed since the login.
     TRoundTripEstimate mGatewayRoundTrip;
 };

@@ -104,6 +104,7 @@ void TLoginSequence::Connected(const QByteArray& aNetworkID, int aSourcePort)
         mLink.ServerPort = aSourcePort;
         ReportState(ConnectionState::ServerConnected, mLink.ServerID);
         StartLoginTimer(kAwaitServer);
+        mLineWatch.ServerLoginSent();
         mZentar.SendLogin(mLink.ServerID, mZentar.MasterNetworkID(), mPassword, kApplicatieType,
                           mZentar.ApplicationVersion(), mLink.InternetMode);
         ReportState(ConnectionState::ServerLoginSent, mLink.ServerID);
@@ -116,6 +117,7 @@ void TLoginSequence::Connected(const QByteArray& aNetworkID, int aSourcePort)
         mLink.GatewayPort = aSourcePort;
         ReportState(ConnectionState::GatewayConnected, mLink.GatewayID);
         StartLoginTimer(kAwaitGateway);
+        mLineWatch.GatewayLoginSent();
         mZentar.SendLogin(mLink.GatewayID, mZentar.MasterNetworkID(), {}, kApplicatieType,
                           mZentar.ApplicationVersion(), mLink.InternetMode);
         ReportState(ConnectionState::GatewayLoginSent, mLink.GatewayID);

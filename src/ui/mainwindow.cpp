@@ -346,7 +346,7 @@ void TfrmMain::acTabExecute()
 
 void TfrmMain::TransactionFrame1pnlWebcamClick()
 {
-    if (!mEngine || !mEngine->Operations().IsLoggedIn())
+    if (!mEngine || !LoggedInOrSaySo())
         return;
     QString folder;
     mEngine->Operations().GetDataFolder(folder);
@@ -443,13 +443,20 @@ void TfrmMain::StartWatch()
     };
     caption();
     connect(btnWatch, &QPushButton::clicked, this, [this] {
-        // The rules belong to a login: before one, say so where the webcam button asks for a clock.
-        if (!mEngine->Operations().IsLoggedIn())
-            ClockSelectorFrame1->ShowHint(QT_TRANSLATE_NOOP("TClockSelectorFrame", "Log in first"));
-        else if (mWatch)
+        // The rules belong to a login.
+        if (LoggedInOrSaySo() && mWatch)
             mWatch->OpenRulesWindow();
     });
     connect(mWatch.get(), &TWatchLink::LanguageChanged, btnWatch, caption);
+}
+
+bool TfrmMain::LoggedInOrSaySo()
+{
+    if (mEngine->Operations().IsLoggedIn())
+        return true;
+    // Said where the webcam button asks for a clock: a button that needs a login is never silent.
+    ClockSelectorFrame1->ShowHint(QT_TRANSLATE_NOOP("TClockSelectorFrame", "Log in first"));
+    return false;
 }
 
 void TfrmMain::StopWatch()

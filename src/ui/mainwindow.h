@@ -112,6 +112,8 @@ private:
     void StopMarket();
     void StartWatch();
     void StopWatch();
+    // True once logged in; before that the selector's line asks for a login and this is false.
+    bool LoggedInOrSaySo();
 
     TMainWindowOptions mOptions;
     std::unique_ptr<IMainEngine> mEngine;

@@ -1,6 +1,6 @@
 // The communication module's connection handling on the fake engine: the two-stage login and
 // its states, the login response rules, time-outs, reconnect, logout, connection losses, the
-// heartbeat messages and the logging switch.
+// heartbeat messages, the line quality from the login on, and the logging switch.
 #include "commfixture.h"
 #include "readableparamname.h"
 
@@ -332,6 +332,42 @@ TEST_F(Fixture, HeartbeatsGoToTheirPeerAndAnswersReportTheLineQuality)
     EXPECT_EQ(comm.CheckAliveGateway().ValidCount(), 1);
     StrangerSends("rta", {"X", "1", "0"});
     EXPECT_EQ(engine.Qualities.size(), 2);
+}
+
+TEST_F(Fixture, EachLoginsAnswerTimeIsTheLinesQualityFromTheLoginOn)
+{
+    using namespace std::chrono_literals;
+    struct TCase
+    {
+        std::chrono::milliseconds Server;
+        std::chrono::milliseconds Gateway;
+        QList<int> Qualities; // after the server's login, then after the gateway's: the worse line
+    };
+    const TCase cases[] = {
+        {10ms, 50ms, {LineQuality::Good, LineQuality::Good}},
+        {120ms, 10ms, {LineQuality::Average, LineQuality::Average}},
+        {10ms, 400ms, {LineQuality::Good, LineQuality::Bad}},
+        // An answer came: a slow login is a bad line, never one that does not answer.
+        {3000ms, 900ms, {LineQuality::Bad, LineQuality::Bad}},
+    };
+    for (const TCase& c : cases) {
+        TCheckAliveTime now{0};
+        for (TOrvo_CheckAliveClient_V300* client : {&comm.CheckAliveMarr(), &comm.CheckAliveGateway()})
+            client->SetClock([&now] { return now; });
+        comm.Login(kServerID, kServerIP, "secret", true, 5);
+        fake.InjectConnected(kTCP, kServerClient, kServerID, kServerIP, 8003);
+        now += c.Server;
+        ServerSends("lr", {"", "0"});
+        ServerSends("gwi", Gwi());
+        now += 1s; // the gateway's login is timed from its own request
+        fake.InjectConnected(kTCP, kGatewayClient, kGatewayID, comm.GatewayIP(), 8003);
+        now += c.Gateway;
+        GatewaySends("lr", {"", "0"});
+        EXPECT_EQ(engine.Qualities, c.Qualities) << c.Server.count() << " " << c.Gateway.count();
+        EXPECT_EQ(comm.CheckAliveMarr().LastRequestID(), 0); // no heartbeat was sent for it
+        comm.Logout(true);
+        engine.Clear();
+    }
 }
 
 TEST_F(Fixture, StatisticsGoToTheServerFromTheClientOfTheCurrentClock)

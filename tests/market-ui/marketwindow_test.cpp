@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QTimer>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -191,6 +192,21 @@ TEST_F(MarketWindow, ExportsTheTableByteForByte)
     EXPECT_EQ(written.readAll(), expected);
     // Nothing of the temporary file is left beside it.
     EXPECT_EQ(QDir(mFolder.path()).entryList({"export*"}, QDir::Files), QStringList({"export.csv"}));
+}
+
+TEST_F(MarketWindow, EveryHeadingFitsItsColumnInEveryLanguage)
+{
+    QHeaderView* header = window->TblGroups->horizontalHeader();
+    for (const int language : {LanguageIndex::Dutch, LanguageIndex::English, LanguageIndex::Portuguese}) {
+        window->SetLanguage(language);
+        window->show();
+        for (int column = 0; column < MarketColumn::Count; ++column) {
+            const QString heading = window->Groups->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            // The width the style needs for the heading's text in its font, with its padding.
+            EXPECT_LE(header->sectionSizeHint(column), header->sectionSize(column))
+                << language << " " << heading.toStdString();
+        }
+    }
 }
 
 TEST_F(MarketWindow, SpeaksTheBuyersLanguage)

@@ -1,13 +1,22 @@
 // The history window on real files: the default range, the choices, the filters, the CSV export
-// byte for byte, damaged lines, and missing files.
+// byte for byte with the name and folder it is offered under and the word after it, damaged
+// lines, and missing files.
 #include "hostiletext.h"
 #include "purchasestestsupport.h"
 #include "qreptransactions.h"
 #include "transactionsoverviewwindow.h"
 #include "clockengine.h"
+#include "exportdialog.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +181,141 @@ TEST_F(TransactionsOverviewTest, ExportWritesTheRowsTrimmedAndRoundedInTheFilesC
     EXPECT_EQ(ReadBytes(csv), "123;MARIA;SARDINHA;2;A;INTEIRO;10;200.00;1.25;250.00;\r\n"
                               "124;S\xC3O JO\xC3O;CAVALA;2;A;INTEIRO;4;1.50;3.33;5.00;\r\n"
                               "125;AURORA;POLVO;2;A;INTEIRO;1;1.90;1.05;2.00;\r\n");
+}
+
+TEST(CsvExportFileName, SaysWhatDaysAndHallAndNeverLeavesTheFolder)
+{
+    const QDate from(2024, 5, 31);
+    const QDate til(2024, 6, 30);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Peniche", "compras_2024-05-31_2024-06-30_Peniche.csv"},
+        {"Nazaré", "compras_2024-05-31_2024-06-30_Nazaré.csv"},
+        {"--TODOS--", "compras_2024-05-31_2024-06-30_TODOS.csv"},
+        {"Vila do Conde / Norte", "compras_2024-05-31_2024-06-30_Vila_do_Conde_Norte.csv"},
+        {"../../.config/autostart", "compras_2024-05-31_2024-06-30_config_autostart.csv"},
+        {"C:\\x:*?\"<>|", "compras_2024-05-31_2024-06-30_C_x.csv"},
+        {"", "compras_2024-05-31_2024-06-30.csv"},
+    };
+    for (const auto& [hall, name] : cases) {
+        EXPECT_EQ(CsvExportFileName(QStringLiteral("compras"), from, til, QString::fromUtf8(hall)),
+                  QString::fromUtf8(name))
+            << hall;
+    }
+}
+
+// Runs aAction and answers the modal windows it opens, in order, each by one of aAnswers.
+void AnswerModals(const std::function<void()>& aAction, const std::vector<std::function<void(QWidget*)>>& aAnswers)
+{
+    std::size_t next = 0;
+    int waited = 0;
+    QList<QPointer<QWidget>> answered;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (!answered.contains(modal) && next < aAnswers.size()) {
+            answered.append(modal);
+            aAnswers[next++](modal);
+            waited = 0;
+        } else if (++waited > 100) {
+            // A window that stays after its answer, or one not expected: closed, so that the
+            // test fails instead of waiting for ever.
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->done(QDialog::Rejected);
+            else
+                modal->close();
+            waited = 0;
+        }
+    });
+    poll.start(10);
+    aAction();
+    poll.stop();
+    EXPECT_EQ(next, aAnswers.size()) << "modal windows answered";
+}
+
+class TransactionsExportTest : public TransactionsOverviewTest
+{
+protected:
+    void SetUp() override
+    {
+        TransactionsOverviewTest::SetUp();
+        // A home of the test's own, without a documents folder unless a case makes one.
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+            mOldEnvironment.emplace_back(name, qgetenv(name));
+            qputenv(name, Path(QStringLiteral("home")).toLocal8Bit());
+        }
+        QDir().mkpath(Path(QStringLiteral("home")));
+        WriteBytes(Window.AuctionsFile, "1=PEN=Peniche\r\n");
+        WritePurchases({PurchaseFileLine(1, "123", FirstSecond.addDays(1), "MARIA", "SARDINHA"),
+                        PurchaseFileLine(1, "124", LastSecond, "AURORA", "CAVALA")});
+    }
+
+    void TearDown() override
+    {
+        for (const auto& [name, value] : mOldEnvironment)
+            qputenv(name, value);
+    }
+
+    std::vector<std::pair<const char*, QByteArray>> mOldEnvironment;
+};
+
+TEST_F(TransactionsExportTest, OffersANameOfDaysAndHallInAFolderThatExistsAndEndsWithAWord)
+{
+    struct TCase
+    {
+        int Language;
+        bool Documents; // the home has a documents folder
+        const char* Hall;
+        const char* Name;
+        const char* Word; // %1: the file written
+    };
+    const TCase cases[] = {
+        {LanguageIndex::Portuguese, false, "--TODOS--", "compras_2024-05-31_2024-06-30_TODOS.csv",
+         "2 linhas foram gravadas em %1."},
+        {LanguageIndex::English, false, "Peniche", "purchases_2024-05-31_2024-06-30_Peniche.csv",
+         "2 lines were written to %1."},
+        {LanguageIndex::Dutch, true, "Peniche", "aankopen_2024-05-31_2024-06-30_Peniche.csv",
+         "2 regels zijn geschreven naar %1."},
+    };
+    for (const TCase& c : cases) {
+        const QString home = Path(QStringLiteral("home"));
+        const QString folder = c.Documents ? home + QStringLiteral("/Documents") : home;
+        if (c.Documents)
+            QDir().mkpath(folder);
+        TfrmTransactionsOverview window(c.Language);
+        window.TransactionsFile = Window.TransactionsFile;
+        window.AuctionsFile = Window.AuctionsFile;
+        window.Today = Today;
+        window.show();
+        Choose(window.CmbAuction, QString::fromUtf8(c.Hall));
+
+        QString offered;
+        QString word;
+        AnswerModals([&] { window.PnlExportClick(); },
+                     {[&](QWidget* aModal) {
+                          auto* dialog = qobject_cast<QFileDialog*>(aModal);
+                          ASSERT_NE(dialog, nullptr);
+                          offered = dialog->selectedFiles().value(0);
+                          // As its Save button does, from the event loop: an overwrite question it
+                          // may ask gets answered too.
+                          QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                      },
+                      [&](QWidget* aModal) {
+                          auto* box = qobject_cast<QMessageBox*>(aModal);
+                          ASSERT_NE(box, nullptr);
+                          word = box->text();
+                          box->accept();
+                      }});
+
+        const QString path = folder + QLatin1Char('/') + QString::fromUtf8(c.Name);
+        EXPECT_EQ(offered, path) << c.Language;
+        EXPECT_EQ(word, QString::fromUtf8(c.Word).arg(QDir::toNativeSeparators(path))) << c.Language;
+        // The file stays the bare rows: no heading, no extra line.
+        EXPECT_EQ(ReadBytes(path), "123;MARIA;SARDINHA;2;A;INTEIRO;10;200.00;1.25;250.00;\r\n"
+                                   "124;AURORA;CAVALA;2;A;INTEIRO;10;200.00;1.25;250.00;\r\n")
+            << c.Language;
+    }
 }
 
 TEST_F(TransactionsOverviewTest, DamagedLinesAreSkippedCountedAndTheRestLoads)

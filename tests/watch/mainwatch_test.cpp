@@ -1,13 +1,14 @@
 // The watch list in the program's main window over the real engine: it is there, its button and
 // strip are in sight, Esc disarms every auto-buy wherever the key lands, and a rule file that
 // cannot be used is told in the notice line until the buyer has read it; before login the watch
-// button says that a login comes first.
+// and history buttons say that a login comes first.
 #include "autobuybar.h"
 #include "noticeline.h"
 #include "clockframe.h"
 #include "clockselectorframe.h"
 #include "mainwindow.h"
 #include "uitestsupport.h"
+#include "transactionframe.h"
 #include "watchlink.h"
 #include "watchlist.h"
 
@@ -72,7 +73,7 @@ TEST_F(MainWatch, EscDisarmsFromAnyWidgetAndTheWatchControlsAreInSight)
     EXPECT_TRUE(arming.IsArmed());
 }
 
-TEST_F(MainWatch, BeforeLoginTheWatchButtonAsksForALoginInTheLanguage)
+TEST_F(MainWatch, BeforeLoginTheWatchAndHistoryButtonsAskForALoginInTheLanguage)
 {
     struct TCase
     {
@@ -87,12 +88,15 @@ TEST_F(MainWatch, BeforeLoginTheWatchButtonAsksForALoginInTheLanguage)
     ASSERT_NE(window->WatchButton(), nullptr);
     ASSERT_FALSE(window->Engine()->Operations().IsLoggedIn());
     QLabel* line = window->ClockSelector()->InfoLine();
-    for (const TCase& c : cases) {
-        window->Engine()->Operations().SetLanguage(c.Language);
-        window->WatchButton()->click(); // a rules window would block here in exec()
-        EXPECT_TRUE(window->ClockSelector()->IsHintShown()) << c.Hint;
-        EXPECT_EQ(line->text(), QString::fromUtf8(c.Hint));
-        QMetaObject::invokeMethod(window->ClockSelector()->HintTimer(), "timeout");
+    // A rules window or the history would block here in exec().
+    for (QPushButton* button : {window->WatchButton(), window->PurchasesFrame()->PnlTransactionOverview}) {
+        for (const TCase& c : cases) {
+            window->Engine()->Operations().SetLanguage(c.Language);
+            button->click();
+            EXPECT_TRUE(window->ClockSelector()->IsHintShown()) << c.Hint;
+            EXPECT_EQ(line->text(), QString::fromUtf8(c.Hint)) << button->objectName().toStdString();
+            QMetaObject::invokeMethod(window->ClockSelector()->HintTimer(), "timeout");
+        }
     }
 }
 

@@ -526,6 +526,39 @@ TEST_F(WatchRulesWindow, LongNamesAreWholeWhenTheListHasRoom)
     EXPECT_EQ(shown, mWindow->tblRules->columnWidth(TWatchRulesWindow::ColName)) << "the name was cut";
 }
 
+// The rules list's heading is the window's black from edge to edge, right of its last column
+// too, with no rules and with some, in every language.
+TEST_F(WatchRulesWindow, TheHeadingIsBlackRightOfItsLastColumn)
+{
+    QuayStyle::Apply(*qApp);
+    TWatchRule rule;
+    rule.Name = "Sardinha";
+    rule.Species = "Sardinha";
+    for (const int rules : {0, 3}) {
+        mStore.Replace(QList<TWatchRule>(rules, rule));
+        for (const int language : {LanguageIndex::Dutch, LanguageIndex::English, LanguageIndex::Portuguese}) {
+            SCOPED_TRACE(testing::Message() << rules << " rules, language " << language);
+            TWatchRulesWindow window(mStore, language);
+            window.resize(1274, 880);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QHeaderView* header = window.tblRules->horizontalHeader();
+            ASSERT_LT(header->length(), header->width()) << "no room right of the last column";
+            // Where the heading paints nothing, the screen shows its palette's background: the
+            // system's grey unless the heading's own style makes it black.
+            EXPECT_EQ(header->palette().color(header->viewport()->backgroundRole()), QColor(Qt::black));
+            // And what it paints: its top row holds only the sections' padding, no text, no border.
+            QImage shot(header->size(), QImage::Format_RGB32);
+            shot.fill(Qt::magenta);
+            header->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+            int notBlack = 0;
+            for (int x = 0; x < shot.width(); ++x)
+                notBlack += shot.pixelColor(x, 1) != QColor(Qt::black) ? 1 : 0;
+            EXPECT_EQ(notBlack, 0);
+        }
+    }
+}
+
 TEST(WatchRulesWindowSize, ReadableOnALargeScreenAndFitsASmallOne)
 {
     EXPECT_EQ(TWatchRulesWindow::DefaultSize({1280, 984}), QSize(1274, 880));

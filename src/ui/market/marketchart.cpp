@@ -1,15 +1,21 @@
 #include "marketchart.h"
 
 #include <QChart>
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QTimeZone>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <array>
 
 namespace {
+
+// More labels than this crowd a chart of the market window's width.
+constexpr qint64 MaxLabels = 7;
+constexpr std::array<int, 14> TickSteps = {1, 2, 5, 10, 15, 30, 60, 120, 180, 360, 720, 1440, 2880, 10080}; // minutes
 
 const QColor Yellow{255, 255, 0};
 const QColor Grey{110, 110, 110};
@@ -24,6 +30,38 @@ void StyleAxis(QAbstractAxis* aAxis)
 }
 
 } // namespace
+
+TTimeTicks ChooseTimeTicks(const QDateTime& aFirst, const QDateTime& aLast)
+{
+    TTimeTicks ticks;
+    // The dots never sit on the frame: a twentieth of the span on each side, at least half a
+    // minute, so that a single sale still shows one whole minute with its label.
+    const qint64 span = std::max<qint64>(aFirst.secsTo(aLast), 0);
+    const qint64 margin = std::max<qint64>(span / 20, 30);
+    ticks.Start = aFirst.addSecs(-margin);
+    ticks.End = aLast.addSecs(margin);
+    const qint64 shown = ticks.Start.secsTo(ticks.End);
+    const auto fits = [shown](int aMinutes) { return shown / (aMinutes * 60LL) < MaxLabels; };
+    const auto step = std::find_if(TickSteps.cbegin(), TickSteps.cend(), fits);
+    ticks.StepMinutes = step != TickSteps.cend() ? *step : TickSteps.back();
+
+    // Whole steps of the local clock (hours and days start at local midnight); the offset from
+    // UTC at the start holds for the whole axis (a daylight-saving change falls at night).
+    const qint64 stepSecs = ticks.StepMinutes * 60LL;
+    const qint64 offset = ticks.Start.offsetFromUtc();
+    const qint64 startLocal = ticks.Start.toSecsSinceEpoch() + offset;
+    qint64 tickLocal = (startLocal + stepSecs - 1) / stepSecs * stepSecs; // times are after 1970
+    for (; tickLocal - offset <= ticks.End.toSecsSinceEpoch(); tickLocal += stepSecs)
+        ticks.Ticks.append(QDateTime::fromSecsSinceEpoch(tickLocal - offset, ticks.Start.timeZone()));
+
+    if (ticks.StepMinutes >= 1440)
+        ticks.Format = QStringLiteral("dd/MM");
+    else if (aFirst.date() != aLast.date())
+        ticks.Format = QStringLiteral("dd/MM HH:mm");
+    else
+        ticks.Format = QStringLiteral("HH:mm");
+    return ticks;
+}
 
 TMarketChart::TMarketChart(QWidget* aParent)
     : QChartView(aParent)
@@ -60,9 +98,8 @@ TMarketChart::TMarketChart(QWidget* aParent)
     mOwn->setColor(OwnRed);
     mOwn->setBorderColor(Qt::white);
 
-    mTimeAxis = new QDateTimeAxis(chart);
-    mTimeAxis->setFormat(QStringLiteral("HH:mm"));
-    mTimeAxis->setTickCount(7);
+    mTimeAxis = new QCategoryAxis(chart);
+    mTimeAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     mPriceAxis = new QValueAxis(chart);
     mPriceAxis->setLabelFormat(QStringLiteral("%.2f"));
     StyleAxis(mTimeAxis);
@@ -116,14 +153,14 @@ void TMarketChart::SetPoints(const QString& aTitle, QList<TMarketPoint> aPoints)
     chart()->legend()->setVisible(!aPoints.isEmpty());
     if (aPoints.isEmpty())
         return;
-    const QDateTime first = aPoints.constFirst().Time;
-    const QDateTime last = aPoints.constLast().Time;
-    // A single sale still gets a readable span of ten minutes; the dots never sit on the frame.
-    const qint64 span = std::max<qint64>(first.secsTo(last), 600);
-    const qint64 pad = span / 20;
-    const bool severalDays = first.date() != last.date();
-    mTimeAxis->setFormat(severalDays ? QStringLiteral("dd/MM HH:mm") : QStringLiteral("HH:mm"));
-    mTimeAxis->setRange(first.addSecs(-pad), first.addSecs(span + pad));
+    const TTimeTicks ticks = ChooseTimeTicks(aPoints.constFirst().Time, aPoints.constLast().Time);
+    for (const QString& label : mTimeAxis->categoriesLabels())
+        mTimeAxis->remove(label);
+    const auto x = [](const QDateTime& aTime) { return static_cast<qreal>(aTime.toMSecsSinceEpoch()); };
+    mTimeAxis->setStartValue(x(ticks.Start));
+    for (const QDateTime& tick : ticks.Ticks)
+        mTimeAxis->append(tick.toString(ticks.Format), x(tick));
+    mTimeAxis->setRange(x(ticks.Start), x(ticks.End));
 
     const auto [lowest, highest] = std::minmax_element(all.cbegin(), all.cend(), [](const QPointF& a, const QPointF& b) {
         return a.y() < b.y();

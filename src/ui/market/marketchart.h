@@ -5,12 +5,27 @@
 #include "marketstore.h"
 
 #include <QChartView>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 
-class QDateTimeAxis;
+class QCategoryAxis;
 class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
+
+// The time axis of a chart: from a little before the first sale to a little after the last,
+// labelled at whole steps of clock time (1, 2, 5, 10, 15, 30 minutes, hours, days) chosen by the
+// span so that the labels do not crowd.
+struct TTimeTicks
+{
+    QDateTime Start;
+    QDateTime End;
+    int StepMinutes = 1;
+    QList<QDateTime> Ticks; // every whole step from Start to End
+    QString Format;         // how a tick is labelled
+};
+TTimeTicks ChooseTimeTicks(const QDateTime& aFirst, const QDateTime& aLast);
 
 class TMarketChart final : public QChartView
 {
@@ -29,13 +44,14 @@ public:
     QLineSeries* Trend() const { return mTrend; }
     QScatterSeries* Sales() const { return mSales; }
     QScatterSeries* OwnSales() const { return mOwn; }
-    QDateTimeAxis* TimeAxis() const { return mTimeAxis; }
+    // The time axis' labels stand at their ticks (ChooseTimeTicks).
+    QCategoryAxis* TimeAxis() const { return mTimeAxis; }
     QValueAxis* PriceAxis() const { return mPriceAxis; }
 
 private:
     QLineSeries* mTrend = nullptr;
     QScatterSeries* mSales = nullptr;
     QScatterSeries* mOwn = nullptr;
-    QDateTimeAxis* mTimeAxis = nullptr;
+    QCategoryAxis* mTimeAxis = nullptr;
     QValueAxis* mPriceAxis = nullptr;
 };

@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -166,6 +167,14 @@ void TfrmMarket::SetLanguage(int aLanguage)
     for (const char* heading : MarketHeadingTexts)
         headings.append(Text(heading));
     Groups->SetHeadings(headings);
+    // No heading is cut: a column grows to its heading in the buyer's language, in the font and
+    // padding the style sheet gives the headings.
+    QHeaderView* header = TblGroups->horizontalHeader();
+    header->ensurePolished();
+    for (int column = 0; column < MarketColumn::Count; ++column) {
+        const int designed = ColumnWidths[static_cast<std::size_t>(column)];
+        TblGroups->setColumnWidth(column, std::max(designed, header->sectionSizeHint(column)));
+    }
     Chart->SetSeriesNames(Text(QT_TRANSLATE_NOOP("TfrmMarket", "Sales")),
                           Text(QT_TRANSLATE_NOOP("TfrmMarket", "Own purchases")));
     PnlSelect->setText(Text(QT_TRANSLATE_NOOP("TfrmMarket", "SELECT")));
@@ -320,7 +329,9 @@ void TfrmMarket::ExportTo(const QString& aPath) const
 
 void TfrmMarket::PnlExportClick()
 {
-    const QString path = AskCsvExportPath(this, Text(ExportDialogTitle), Text(ExportFileType));
+    const QString name =
+        CsvExportFileName(windowTitle().toLower(), DteFrom->date(), DteTil->date(), CmbAuction->currentText());
+    const QString path = AskCsvExportPath(this, Text(ExportDialogTitle), Text(ExportFileType), name);
     if (path.isEmpty())
         return;
     try {
@@ -329,5 +340,8 @@ void TfrmMarket::PnlExportClick()
         PlainText::ShowMessage(QMessageBox::Critical, this, windowTitle(),
                                Text(QT_TRANSLATE_NOOP("TfrmMarket", "The export could not be written."))
                                    + QLatin1Char('\n') + QString::fromLocal8Bit(error.what()));
+        return;
     }
+    // The heading line and one line per row.
+    ShowCsvExported(this, mLanguage, windowTitle(), path, static_cast<int>(Groups->Groups().size()) + 1);
 }

@@ -349,7 +349,7 @@ void TfrmTransactionsOverview::ExportTo(const QString& aPath) const
 
 void TfrmTransactionsOverview::PnlExportClick()
 {
-    const QString path = AskCsvExportPath(this, Text(ExportDialogTitle), Text(ExportFileType));
+    const QString path = AskCsvExportPath(this, Text(ExportDialogTitle), Text(ExportFileType), ExportFileName());
     if (path.isEmpty())
         return;
     try {
@@ -358,7 +358,14 @@ void TfrmTransactionsOverview::PnlExportClick()
         PlainText::ShowMessage(QMessageBox::Critical, this, lblTitle->text(),
                                Text(QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "The export could not be written."))
                                    + QLatin1Char('\n') + QString::fromLocal8Bit(error.what()));
+        return;
     }
+    ShowCsvExported(this, mLanguage, lblTitle->text(), path, static_cast<int>(lvTransactions->Model().Rows().size()));
+}
+
+QString TfrmTransactionsOverview::ExportFileName() const
+{
+    return CsvExportFileName(lblTitle->text().toLower(), DteFrom->date(), DteTil->date(), CmbAuction->currentText());
 }
 
 std::unique_ptr<TFrmQRepTransactions> TfrmTransactionsOverview::CreateReport() const

@@ -68,6 +68,9 @@ public:
     // ExportTo throws EFileError.
     QByteArray ExportText() const;
     void ExportTo(const QString& aPath) const;
+    // The file name the save dialog offers: what the export holds, its days and its hall (the
+    // file itself stays the bare rows others read).
+    QString ExportFileName() const;
     // The report filled from the rows the list holds now, top row first.
     std::unique_ptr<TFrmQRepTransactions> CreateReport() const;
 

@@ -213,4 +213,15 @@
         <translation>MARKT</translation>
     </message>
 </context>
+<context>
+    <name>CsvExport</name>
+    <message>
+        <source>%1 line was written to %2.</source>
+        <translation>%1 regel is geschreven naar %2.</translation>
+    </message>
+    <message>
+        <source>%1 lines were written to %2.</source>
+        <translation>%1 regels zijn geschreven naar %2.</translation>
+    </message>
+</context>
 </TS>
