@@ -258,11 +258,25 @@ find_dialog() {
   [ -n "$found" ]
 }
 wait_for 20 "save dialog" find_dialog
+save_dialog=$found
 xdotool windowfocus --sync "$found"
 export_file=$work/export.csv
 xdotool type --delay 10 "$export_file"
 xdotool key Return
 wait_for 20 "exported file" test -s "$export_file"
+# close_word STAY1 STAY2 DIALOG: an export ends with a word to the buyer, a window of its own
+# beside STAY1 and STAY2 once the save DIALOG has gone; Return is its OK.
+close_word() {
+  word_shown() {
+    found=$(xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null | grep -vx -e "$1" -e "$2" -e "$3" | head -n 1 || true)
+    [ -n "$found" ]
+  }
+  wait_for 20 "the export's closing word" word_shown "$1" "$2" "$3"
+  xdotool windowfocus --sync "$found" key Return
+  word_gone() { ! xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null | grep -qx "$1"; }
+  wait_for 20 "the closing word to go" word_gone "$found"
+}
+close_word "$main" "$history" "$save_dialog"
 exported=$(head -n 1 "$export_file")
 # The row as the history shows it: reference, vessel, species, size, freshness, presentation,
 # boxes, kilograms, price per kilogram and total price, each followed by ';', then CR LF.
@@ -294,11 +308,13 @@ find_market_dialog() {
   [ -n "$found" ]
 }
 wait_for 20 "market save dialog" find_market_dialog
+save_dialog=$found
 xdotool windowfocus --sync "$found"
 market_file=$work/market.csv
 xdotool type --delay 10 "$market_file"
 xdotool key Return
 wait_for 20 "exported market" test -s "$market_file"
+close_word "$main" "$market" "$save_dialog"
 # Species, size, freshness, sales, boxes, kg, lowest, average, highest, own boxes, own kg.
 row=$(grep -a "^${field[7]};${field[8]};${field[9]};" "$market_file" | tr -d '\r' || true)
 echo "   market row: $row"
