@@ -17,6 +17,8 @@ constexpr char WatchSection[] = "WATCH";
 constexpr char DailyBudgetKey[] = "DAILYBUDGET";
 constexpr char LineSection[] = "LINE";
 constexpr char CompensateDelayKey[] = "COMPENSATEDELAY";
+constexpr char TeamSection[] = "TEAM";
+constexpr char TeamDatabaseKey[] = "DATABASE";
 
 QByteArray AmountKeyName(std::size_t aIndex)
 {
@@ -61,6 +63,7 @@ TEngineSettings TSettingsFile::Read() const
     settings.LoginID = document.Value(LoginSection, LoginIDKey).value_or(QByteArray()).toUpper();
     // Only 0 turns it off: the price a buy carries then lags by the line's round trip.
     settings.CompensateLineDelay = ProfileInteger(document.Value(LineSection, CompensateDelayKey), 1) != 0;
+    settings.TeamDatabase = document.Value(TeamSection, TeamDatabaseKey).value_or(QByteArray()).trimmed();
     if (const QByteArray budget = document.Value(WatchSection, DailyBudgetKey).value_or(QByteArray()).trimmed(); !budget.isEmpty())
         settings.DailyAutoBuyBudget = ParseTypedCents(budget).value_or(0);
     return settings;

@@ -42,6 +42,9 @@ struct TEngineSettings
     std::optional<std::int64_t> DailyAutoBuyBudget;
     // [LINE] COMPENSATEDELAY: price runs begin the gateway line's round trip early (read only).
     bool CompensateLineDelay = true;
+    // [TEAM] DATABASE: the firm's team server as a libpq connection text, as written (read only;
+    // checked where it is used). Empty: no team, nothing is sent anywhere.
+    QByteArray TeamDatabase = {};
 };
 
 // [WATCH] DAILYBUDGET is written as FormatCreditCents writes it and read with ParseTypedCents; a
