@@ -22,9 +22,15 @@ QString FirstLine(const QString& aText)
     return aText.trimmed().section('\n', 0, 0).simplified();
 }
 
+// The driver sends a null QString as NULL; an empty text is an empty text.
+QString Text(const QString& aText)
+{
+    return aText.isNull() ? QString("") : aText;
+}
+
 QString Text(const QByteArray& aWireText)
 {
-    return FromWindows1252(aWireText);
+    return Text(FromWindows1252(aWireText));
 }
 
 template <typename T>
@@ -301,8 +307,8 @@ bool TTeamDatabase::SendPresence(const TTeamPresence& aPresence)
         what);
     query.bindValue(":since", aPresence.Since.toOffsetFromUtc(aPresence.Since.offsetFromUtc()).toString(Qt::ISODateWithMs));
     query.bindValue(":online", aPresence.Online);
-    query.bindValue(":place", aPresence.Place);
-    query.bindValue(":host", aPresence.Host);
+    query.bindValue(":place", Text(aPresence.Place));
+    query.bindValue(":host", Text(aPresence.Host));
     TImpl::Run(query, what);
     return query.next();
 }
@@ -445,13 +451,13 @@ qint64 TTeamDatabase::WriteOrder(const TTeamOrder& aOrder)
                              .arg(QLatin1String(Columns), QLatin1String(Values)),
         what);
     const TWatchOrder& order = *rule.Order;
-    query.bindValue(":name", rule.Name);
-    query.bindValue(":species", rule.Species);
-    query.bindValue(":size", rule.Size);
-    query.bindValue(":quality", rule.Quality);
-    query.bindValue(":presentation", rule.Presentation);
-    query.bindValue(":vessel", rule.Vessel);
-    query.bindValue(":auction", rule.Auction);
+    query.bindValue(":name", Text(rule.Name));
+    query.bindValue(":species", Text(rule.Species));
+    query.bindValue(":size", Text(rule.Size));
+    query.bindValue(":quality", Text(rule.Quality));
+    query.bindValue(":presentation", Text(rule.Presentation));
+    query.bindValue(":vessel", Text(rule.Vessel));
+    query.bindValue(":auction", Text(rule.Auction));
     query.bindValue(":limit_price", Nullable(rule.LimitPrice));
     query.bindValue(":lot_cap", !rule.Amount ? QStringLiteral("none")
                                 : rule.Amount->Kind == TWatchAmount::TKind::WholeLot ? QStringLiteral("whole_lot")

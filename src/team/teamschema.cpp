@@ -140,6 +140,8 @@ const char* const VersionOneStatements[] = {
 
     // Logins: a role of its own, member of the firm's group role (run by whoever may create roles).
     "CREATE FUNCTION quaydesk.add_login(p_login name, p_group name) RETURNS void LANGUAGE plpgsql AS $$ BEGIN"
+    " IF p_login IN (quaydesk.role_name('buyer'), quaydesk.role_name('office')) THEN"
+    "  RAISE EXCEPTION 'a login cannot have the name of the firm''s group role %', p_login; END IF;"
     " IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = p_login) THEN"
     "  EXECUTE format('CREATE ROLE %I LOGIN', p_login); END IF;"
     " EXECUTE format('GRANT %I TO %I', p_group, p_login); END $$",
@@ -154,7 +156,7 @@ const char* const VersionOneStatements[] = {
     nullptr,
 };
 
-// Steps[n] takes a database from version n to n + 1.
+// Steps[n] takes a database from version n to n + 1; each is one transaction.
 const char* const* const Steps[] = {VersionOneStatements};
 static_assert(std::size(Steps) == Version);
 
@@ -182,26 +184,34 @@ int ServerVersion(QSqlDatabase& aDatabase)
 
 int Migrate(QSqlDatabase& aDatabase, int aTarget)
 {
-    const int found = ServerVersion(aDatabase);
-    if (found > Version)
-        throw ETeamError(TTeamFault::NewerSchema, ETeamError::NewerSchemaText(found));
-    for (int version = found; version < aTarget; ++version) {
-        Run(aDatabase, QStringLiteral("BEGIN"));
-        try {
-            // Another run may have taken this step while this one waited for the lock.
-            Run(aDatabase, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(MigrationLock));
-            if (ServerVersion(aDatabase) == version) {
+    // One run at a time. The lock is the session's, taken before any transaction starts, so
+    // each step's transaction begins after the previous run's commits and sees its tables.
+    Run(aDatabase, QStringLiteral("SELECT pg_advisory_lock(%1)").arg(MigrationLock));
+    const auto unlock = [&aDatabase] {
+        QSqlQuery(aDatabase).exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(MigrationLock));
+    };
+    try {
+        const int found = ServerVersion(aDatabase);
+        if (found > Version)
+            throw ETeamError(TTeamFault::NewerSchema, ETeamError::NewerSchemaText(found));
+        for (int version = found; version < aTarget; ++version) {
+            Run(aDatabase, QStringLiteral("BEGIN"));
+            try {
                 for (const char* const* statement = Steps[version]; *statement; ++statement)
                     Run(aDatabase, QString::fromUtf8(*statement));
                 Run(aDatabase, QStringLiteral("UPDATE quaydesk.schema_version SET version = %1").arg(version + 1));
+                Run(aDatabase, QStringLiteral("COMMIT"));
+            } catch (...) {
+                QSqlQuery(aDatabase).exec(QStringLiteral("ROLLBACK"));
+                throw;
             }
-            Run(aDatabase, QStringLiteral("COMMIT"));
-        } catch (...) {
-            QSqlQuery(aDatabase).exec(QStringLiteral("ROLLBACK"));
-            throw;
         }
+        unlock();
+        return found;
+    } catch (...) {
+        unlock();
+        throw;
     }
-    return found;
 }
 
 } // namespace TeamSchema

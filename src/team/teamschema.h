@@ -22,8 +22,8 @@ inline constexpr char OrdersChannel[] = "quaydesk_orders";
 
 // The version on the server; 0 when the database has no team schema. Throws ETeamError.
 int ServerVersion(QSqlDatabase& aDatabase);
-// Brings the schema up to aTarget, one transaction per step, each step taken under a lock so two
-// runs at once do each step once. A server of a newer version is left alone (ETeamError with
+// Brings the schema up to aTarget, one transaction per step, under a lock so that two runs at
+// once do each step once. A server of a newer version is left alone (ETeamError with
 // TTeamFault::NewerSchema). Returns the version found. Needs the rights of the database's owner
 // and of creating roles. Throws ETeamError.
 int Migrate(QSqlDatabase& aDatabase, int aTarget = Version);

@@ -88,6 +88,8 @@ QString TTeamSetting::Display() const
 
 QString TTeamSetting::ConnectOptions() const
 {
+    if (!IsValid())
+        return {};
     QString options = Display();
     if (Value(QStringLiteral("connect_timeout")).isEmpty())
         options += QStringLiteral(" connect_timeout=%1").arg(DefaultConnectTimeoutSeconds);

@@ -25,7 +25,8 @@ public:
     // Why the text cannot be used; one line, without the text's values.
     const QString& Error() const { return mError; }
 
-    // The pairs as the driver is given them ("key='value' ..."), connect_timeout added when missing.
+    // The pairs as the driver is given them ("key='value' ..."), connect_timeout added when
+    // missing; empty for an invalid setting.
     QString ConnectOptions() const;
     // For logs and the status: the same pairs; a setting with a secret is never valid, so none is
     // in here.
