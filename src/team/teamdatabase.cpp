@@ -17,6 +17,17 @@ namespace {
 constexpr char TimeFormat[] = "yyyy-MM-dd HH:mm:ss.zzz";
 constexpr char ServerTimeFormat[] = "YYYY-MM-DD HH24:MI:SS.MS";
 
+// A moment (timestamptz) read as UTC text, so that no time zone of the driver moves it.
+QString UtcText(const char* aColumn)
+{
+    return QStringLiteral("to_char(%1 AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')").arg(QLatin1String(aColumn));
+}
+
+QDateTime FromUtcText(const QVariant& aValue)
+{
+    return QDateTime::fromString(aValue.toString(), Qt::ISODateWithMs).toLocalTime();
+}
+
 QString FirstLine(const QString& aText)
 {
     return aText.trimmed().section('\n', 0, 0).simplified();
@@ -360,15 +371,15 @@ QList<TTeamPresence> TTeamDatabase::Presence()
 {
     const QString what = QStringLiteral("reading the desks' presence");
     QSqlQuery query = mImpl->Prepare(
-        QStringLiteral("SELECT desk_login, to_char(since AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), online, place, host"
-                       " FROM quaydesk.presence_now ORDER BY desk_login"),
+        QStringLiteral("SELECT desk_login, %1, online, place, host FROM quaydesk.presence_now ORDER BY desk_login")
+            .arg(UtcText("since")),
         what);
     TImpl::Run(query, what);
     QList<TTeamPresence> rows;
     while (query.next()) {
         TTeamPresence row;
         row.DeskLogin = query.value(0).toString();
-        row.Since = QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs).toLocalTime();
+        row.Since = FromUtcText(query.value(1));
         row.Online = query.value(2).toBool();
         row.Place = query.value(3).toString();
         row.Host = query.value(4).toString();
@@ -383,10 +394,9 @@ QList<TTeamOrder> TTeamDatabase::Orders()
     QSqlQuery query = mImpl->Prepare(
         QStringLiteral("SELECT id, name, species, size, quality, presentation, vessel, auction, limit_price, lot_cap,"
                        " lot_cap_boxes, unit, total, last_box_may_pass, to_char(since, 'YYYY-MM-DD'),"
-                       " to_char(until, 'YYYY-MM-DD'), budget, sub_buyer, active, made_by,"
-                       " to_char(made_at AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), changed_by,"
-                       " to_char(changed_at AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')"
-                       " FROM quaydesk.team_order ORDER BY id"),
+                       " to_char(until, 'YYYY-MM-DD'), budget, sub_buyer, active, made_by, %1, changed_by, %2"
+                       " FROM quaydesk.team_order ORDER BY id")
+            .arg(UtcText("made_at"), UtcText("changed_at")),
         what);
     TImpl::Run(query, what);
     QList<TTeamOrder> orders;
@@ -424,9 +434,9 @@ QList<TTeamOrder> TTeamDatabase::Orders()
         rule.Active = query.value(18).toBool();
         rule.AutoBuy = false;
         order.MadeBy = query.value(19).toString();
-        order.MadeAt = QDateTime::fromString(query.value(20).toString(), Qt::ISODateWithMs);
+        order.MadeAt = FromUtcText(query.value(20));
         order.ChangedBy = query.value(21).toString();
-        order.ChangedAt = QDateTime::fromString(query.value(22).toString(), Qt::ISODateWithMs);
+        order.ChangedAt = FromUtcText(query.value(22));
         orders.append(order);
     }
     return orders;

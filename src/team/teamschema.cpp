@@ -12,6 +12,17 @@ namespace TeamSchema {
 
 namespace {
 
+// What a purchase line and a sale have in common: the transaction as the wire gave it.
+#define LINE_COLUMNS \
+    " auction text NOT NULL, auction_short text NOT NULL DEFAULT ''," \
+    " clock_nr integer NOT NULL, lot_nr integer NOT NULL DEFAULT 0, check_id text NOT NULL DEFAULT ''," \
+    " reference text NOT NULL CHECK (reference <> '')," \
+    " buyer_nr text NOT NULL DEFAULT ''," \
+    " vessel text NOT NULL DEFAULT '', species text NOT NULL DEFAULT '', size text NOT NULL DEFAULT ''," \
+    " quality text NOT NULL DEFAULT '', presentation text NOT NULL DEFAULT ''," \
+    " boxes integer NOT NULL CHECK (boxes >= 0), weight_tenths bigint NOT NULL DEFAULT 0 CHECK (weight_tenths >= 0)," \
+    " price integer NOT NULL,"
+
 // Version 1: desks, orders, purchases, pooled sales and presence, with the two group roles.
 const char* const VersionOneStatements[] = {
     "CREATE SCHEMA quaydesk",
@@ -74,14 +85,7 @@ const char* const VersionOneStatements[] = {
     " desk_login text NOT NULL DEFAULT current_user REFERENCES quaydesk.desk (login),"
     " bought_at timestamp(3) NOT NULL,"
     " day date GENERATED ALWAYS AS (bought_at::date) STORED,"
-    " auction text NOT NULL, auction_short text NOT NULL DEFAULT '',"
-    " clock_nr integer NOT NULL, lot_nr integer NOT NULL DEFAULT 0, check_id text NOT NULL DEFAULT '',"
-    " reference text NOT NULL CHECK (reference <> ''),"
-    " buyer_nr text NOT NULL DEFAULT '',"
-    " vessel text NOT NULL DEFAULT '', species text NOT NULL DEFAULT '', size text NOT NULL DEFAULT '',"
-    " quality text NOT NULL DEFAULT '', presentation text NOT NULL DEFAULT '',"
-    " boxes integer NOT NULL CHECK (boxes >= 0), weight_tenths bigint NOT NULL DEFAULT 0 CHECK (weight_tenths >= 0),"
-    " price integer NOT NULL,"
+    LINE_COLUMNS
     " order_id bigint,"
     " received_at timestamptz NOT NULL DEFAULT now(),"
     " UNIQUE (auction, day, reference))",
@@ -96,14 +100,7 @@ const char* const VersionOneStatements[] = {
     " id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
     " sold_at timestamp(3) NOT NULL,"
     " day date GENERATED ALWAYS AS (sold_at::date) STORED,"
-    " auction text NOT NULL, auction_short text NOT NULL DEFAULT '',"
-    " clock_nr integer NOT NULL, lot_nr integer NOT NULL DEFAULT 0, check_id text NOT NULL DEFAULT '',"
-    " reference text NOT NULL CHECK (reference <> ''),"
-    " buyer_nr text NOT NULL DEFAULT '',"
-    " vessel text NOT NULL DEFAULT '', species text NOT NULL DEFAULT '', size text NOT NULL DEFAULT '',"
-    " quality text NOT NULL DEFAULT '', presentation text NOT NULL DEFAULT '',"
-    " boxes integer NOT NULL CHECK (boxes >= 0), weight_tenths bigint NOT NULL DEFAULT 0 CHECK (weight_tenths >= 0),"
-    " price integer NOT NULL,"
+    LINE_COLUMNS
     " sent_by text NOT NULL DEFAULT current_user,"
     " received_at timestamptz NOT NULL DEFAULT now(),"
     " UNIQUE (auction, day, reference))",
@@ -155,6 +152,8 @@ const char* const VersionOneStatements[] = {
     " quaydesk.add_office(name) FROM PUBLIC",
     nullptr,
 };
+
+#undef LINE_COLUMNS
 
 // Steps[n] takes a database from version n to n + 1; each is one transaction.
 const char* const* const Steps[] = {VersionOneStatements};
