@@ -158,12 +158,13 @@ ETeamError ETeamError::OfQuery(const QSqlError& aError, const QString& aWhat)
         || (state.isEmpty() && (reason.contains(QLatin1String("server closed the connection"))
                                 || reason.contains(QLatin1String("no connection to the server")))))
         fault = TTeamFault::Unreachable;
-    else if (state == QLatin1String("42501"))
+    else if (state == QLatin1String("42501") || state == QLatin1String("23503"))
+        // 23503: a login that is no desk of the firm (made by hand, not by team-db-init); its
+        // rows are good and go once the administrator adds the desk.
         fault = TTeamFault::Refused;
     else if (state == QLatin1String("3F000") || state == QLatin1String("42P01"))
         fault = TTeamFault::NoSchema;
-    else if (state.startsWith(QLatin1String("22")) || state == QLatin1String("23502") || state == QLatin1String("23503")
-             || state == QLatin1String("23514"))
+    else if (state.startsWith(QLatin1String("22")) || state == QLatin1String("23502") || state == QLatin1String("23514"))
         fault = TTeamFault::BadRecord;
     return ETeamError(fault, QStringLiteral("Team database, %1: %2").arg(aWhat, reason));
 }

@@ -32,7 +32,8 @@ enum class TTeamFault {
     NoPassword,      // the server wants a password and ~/.pgpass has none for it
     WrongPassword,   // the password in ~/.pgpass was refused
     UnknownDatabase, // the server has no such database
-    Refused,         // the server refused the login or the operation (rights, row-level security)
+    Refused,         // the server refused the login or the operation (rights, row-level security,
+                     // a login not added as a desk)
     NoSchema,        // the database has no team tables (scripts/team-db-init makes them)
     OlderSchema,     // the tables are of an older version (scripts/team-db-init brings them up)
     NewerSchema,     // a newer program made the tables; they are left as they are

@@ -65,6 +65,23 @@ TEST_F(TeamFirm, ALineWithoutAReferenceIsRefusedForGoodBeforeItIsSent)
     EXPECT_EQ(Count(Admin(), "purchase") + Count(Admin(), "sale"), 0);
 }
 
+TEST_F(TeamFirm, ABuyerLoginThatIsNoDeskIsRefusedAndMaySendLater)
+{
+    // A login made by hand, member of the buyer role but never added as a desk.
+    const QString stray = mDatabaseName + "_stray";
+    Admin().Exec(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE %2_buyer").arg(stray, mDatabaseName));
+    TTeamPurchase purchase{0, {}, MakeLine("T1-5"), {}};
+    try {
+        OpenAs(stray)->SendPurchase(purchase);
+        FAIL() << "a login that is no desk sent a purchase";
+    } catch (const ETeamError& error) {
+        // Not BadRecord: the line is good and must not be dropped.
+        EXPECT_EQ(error.Fault(), TTeamFault::Refused) << error.what();
+    }
+    Admin().Exec("SELECT quaydesk.add_desk(?, '')", {stray});
+    EXPECT_TRUE(OpenAs(stray)->SendPurchase(purchase));
+}
+
 TEST_F(TeamFirm, TextsArriveAsTextAndComeBackAsTheWiresBytes)
 {
     TTeamPurchase purchase{0, {}, MakeLine("T1-8"), {}};
