@@ -1,6 +1,6 @@
 # Install layout and the Debian package.
 #
-#   bin/quaydesk, bin/quaylook, bin/quaysim
+#   bin/quaydesk, bin/quaylook, bin/quaysim, bin/quayteam
 #   share/quaydesk/web.gif                      the connecting animation: data files live under
 #                                               share/quaydesk, which the program finds from its
 #                                               bin folder (a build tree has it beside the program)
@@ -19,6 +19,8 @@ install(TARGETS quaydesk quaylook RUNTIME DESTINATION bin COMPONENT quaydesk)
 if(TARGET quaysim)
   install(TARGETS quaysim RUNTIME DESTINATION bin COMPONENT quaydesk)
 endif()
+# The team database's command line, which scripts/team-db-init runs.
+install(TARGETS quayteam RUNTIME DESTINATION bin COMPONENT quaydesk)
 # A plugin loaded by path, not a linked library: no soname links, no development files.
 install(TARGETS quay_commengine LIBRARY DESTINATION lib/quaydesk NAMELINK_SKIP COMPONENT quaydesk)
 install(FILES ${QUAY_CONNECTING_ANIMATION} DESTINATION share/quaydesk COMPONENT quaydesk)
@@ -41,10 +43,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quaydesk maintainers <maintainers@quaydesk.
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 # The Qt 6 libraries the programs link come from dpkg-shlibdeps; the rest is loaded at run time:
 # the web engine's helper process, Liberation Sans for "Arial", Qt's own translations, which
-# the standard dialogs (save, print preview) follow in the buyer's language, and the SQLite driver
-# of the market file. The X platform plugin
+# the standard dialogs (save, print preview) follow in the buyer's language, the SQLite driver
+# of the market file and the PostgreSQL driver of the team server. The X platform plugin
 # and the GIF reader ship with libqt6gui6, which the programs link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS 
-  "libqt6webenginecore6-bin, fonts-liberation, qt6-translations-l10n, libqt6sql6-sqlite")
+  "libqt6webenginecore6-bin, fonts-liberation, qt6-translations-l10n, libqt6sql6-sqlite, libqt6sql6-psql")
 include(CPack)

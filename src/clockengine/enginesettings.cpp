@@ -21,6 +21,8 @@ constexpr char LineSection[] = "LINE";
 constexpr char CompensateDelayKey[] = "COMPENSATEDELAY";
 constexpr char DisplaySection[] = "DISPLAY";
 constexpr char ClockFramesKey[] = "CLOCKFRAMES";
+constexpr char TeamSection[] = "TEAM";
+constexpr char TeamDatabaseKey[] = "DATABASE";
 
 QByteArray AmountKeyName(std::size_t aIndex)
 {
@@ -68,6 +70,7 @@ TEngineSettings TSettingsFile::Read() const
     // A number outside 1..4 is clamped; garbage counts as the default.
     settings.ClockFrames = std::clamp(ProfileInteger(document.Value(DisplaySection, ClockFramesKey), DefaultClockFrames),
                                       1, MaxClockFrames);
+    settings.TeamDatabase = document.Value(TeamSection, TeamDatabaseKey).value_or(QByteArray()).trimmed();
     if (const QByteArray budget = document.Value(WatchSection, DailyBudgetKey).value_or(QByteArray()).trimmed(); !budget.isEmpty())
         settings.DailyAutoBuyBudget = ParseTypedCents(budget).value_or(0);
     return settings;

@@ -47,6 +47,9 @@ struct TEngineSettings
     bool CompensateLineDelay = true;
     // [DISPLAY] CLOCKFRAMES: how many clock frames the main window shows, 1..4.
     int ClockFrames = DefaultClockFrames;
+    // [TEAM] DATABASE: the firm's team server as a libpq connection text, as written (read only;
+    // checked where it is used). Empty: no team, nothing is sent anywhere.
+    QByteArray TeamDatabase = {};
 };
 
 // [WATCH] DAILYBUDGET is written as FormatCreditCents writes it and read with ParseTypedCents; a

@@ -38,6 +38,7 @@ TEST_F(SettingsFile, FirstStartGivesTheDefaultsAndWritesThemAtTheEnd)
     EXPECT_EQ(settings.ServerIP, "127.0.0.1");
     EXPECT_TRUE(settings.InternetBuyer);
     EXPECT_EQ(settings.LoginID, "");
+    EXPECT_EQ(settings.TeamDatabase, "");
     EXPECT_FALSE(QFile::exists(IniPath())) << "reading creates nothing";
 
     file.WriteAll(settings);
@@ -60,8 +61,9 @@ TEST_F(SettingsFile, InternetBuyerIsOnOnlyForOne)
 TEST_F(SettingsFile, ReadsAnInstallerFileInAnyLetterCase)
 {
     Prepare("[amountkeys]\nkey3=30\nKey11=abc\n[Settings]\nLanguage=1\n"
-            "[login]\nmarrip=10.20.30.40\nloginid=buyer7\n");
+            "[login]\nmarrip=10.20.30.40\nloginid=buyer7\n[team]\ndatabase= service=firm sslmode=require \n");
     const TEngineSettings settings = TSettingsFile(Folder()).Read();
+    EXPECT_EQ(settings.TeamDatabase, "service=firm sslmode=require");
     EXPECT_EQ(settings.AmountKeys, (TAmountKeys{1, 2, 30, 4, 5, 6, 7, 8, 9, 10, 0, -1}));
     EXPECT_EQ(settings.Language, 1);
     EXPECT_EQ(settings.ServerIP, "10.20.30.40");
