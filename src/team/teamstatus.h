@@ -1,0 +1,25 @@
+// What the status line says about the team desk: whether the server takes the entries and how
+// many wait in the outbox.
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+struct TTeamStatus
+{
+    enum class TState {
+        Starting,   // nothing tried yet
+        Connected,  // the last batch was stored
+        Offline,    // the last try failed; Reason says why
+        OutboxFailed, // the outbox file cannot be used: nothing is recorded for the team
+    };
+    TState State = TState::Starting;
+    qint64 Pending = 0;
+    QString Reason; // the sink's or the outbox's words, for the log and a tooltip
+
+    friend bool operator==(const TTeamStatus&, const TTeamStatus&) = default;
+};
+Q_DECLARE_METATYPE(TTeamStatus)
+
+// The status line in the buyer's language (context "TTeamStatus"): "Team offline - 12 to send".
+QString TeamStatusText(const TTeamStatus& aStatus);
