@@ -1,20 +1,16 @@
 #include "teamstatus.h"
 
-#include <QCoreApplication>
-
-QString TeamStatusText(const TTeamStatus& aStatus)
+const char* TeamStatusMessage(const TTeamStatus& aStatus)
 {
     using TState = TTeamStatus::TState;
     switch (aStatus.State) {
     case TState::OutboxFailed:
-        return QCoreApplication::translate("TTeamStatus", "@TeamOutboxFailed");
-    case TState::Offline:
+        return "@TeamOutboxFailed";
     case TState::Starting:
-        return QCoreApplication::translate("TTeamStatus", "@TeamOffline %1").arg(aStatus.Pending);
+    case TState::Offline:
+        return "@TeamOffline %1";
     case TState::Connected:
-        if (aStatus.Pending > 0)
-            return QCoreApplication::translate("TTeamStatus", "@TeamSending %1").arg(aStatus.Pending);
-        return QCoreApplication::translate("TTeamStatus", "@TeamConnected");
+        return aStatus.Pending > 0 ? "@TeamSending %1" : "@TeamConnected";
     }
-    return {};
+    return "@TeamOffline %1";
 }

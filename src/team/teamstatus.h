@@ -21,5 +21,6 @@ struct TTeamStatus
 };
 Q_DECLARE_METATYPE(TTeamStatus)
 
-// The status line in the buyer's language (context "TTeamStatus"): "Team offline - 12 to send".
-QString TeamStatusText(const TTeamStatus& aStatus);
+// The status line's message in the "TTeamStatus" context of the translations ("@TeamOffline %1":
+// "Team offline - 12 to send"); "%1", where it appears, is the number pending.
+const char* TeamStatusMessage(const TTeamStatus& aStatus);

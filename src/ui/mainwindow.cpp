@@ -14,6 +14,8 @@
 #include "clockselectorframe.h"
 #include "loginwindow.h"
 #include "settingswindow.h"
+#include "teamlink.h"
+#include "teamsinkfactory.h"
 #include "autobuybar.h"
 #include "watchlanguage.h"
 #include "watchlink.h"
@@ -84,6 +86,13 @@ TfrmMain::TfrmMain(TMainWindowOptions aOptions, QWidget* aParent)
     lblMarketStatus->setTextFormat(Qt::PlainText);
     lblMarketStatus->setStyleSheet(QStringLiteral("color: red; font-size: 12px; font-weight: bold;"));
     lblMarketStatus->hide();
+    // The team's line shares the market's, on the right: the market's shows only on a problem.
+    lblTeamStatus = new QLabel(this);
+    lblTeamStatus->setObjectName(QStringLiteral("lblTeamStatus"));
+    lblTeamStatus->setGeometry(MarketStatusPlace);
+    lblTeamStatus->setTextFormat(Qt::PlainText);
+    lblTeamStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTeamStatus->hide();
     NoticeLine1 = new TNoticeLine(this);
     NoticeLine1->setGeometry(NoticePlace);
 
@@ -130,6 +139,8 @@ void TfrmMain::FormCreate()
         mEngine->Operations().AddCommLink(mOptions.CommLink);
     if (mOptions.RecordMarket)
         StartMarket();
+    if (mOptions.JoinTeam)
+        StartTeam();
     StartWatch();
 
     mKeyFilter = new TFunctionKeyFilter(
@@ -160,6 +171,7 @@ void TfrmMain::FormDestroy()
     for (IClockListener* listener : Listeners())
         mEngine->Operations().RemoveListener(listener);
     StopMarket();
+    StopTeam();
     StopWatch();
     if (mOptions.CommLink)
         mEngine->Operations().RemoveCommLink(mOptions.CommLink);
@@ -323,6 +335,46 @@ void TfrmMain::StopMarket()
     mEngine->RemoveEventListener(mMarket.get());
     mEngine->RemoveEventListener(&mMarket->Recorder());
     mMarket.reset();
+}
+
+void TfrmMain::StartTeam()
+{
+    QString folder;
+    mEngine->Operations().GetDataFolder(folder);
+    const QString database = ReadTeamDatabase(folder + QLatin1String(DataFile::Settings));
+    if (database.isEmpty())
+        return;
+    std::shared_ptr<ITeamSink> sink = mOptions.MakeTeamSink ? mOptions.MakeTeamSink(database) : MakeTeamSink(database);
+    auto team = std::make_unique<TTeamLink>(folder, std::move(sink), [this] { return mEngine->LoginID(); });
+    if (!mEngine->SetPurchaseJournal(&team->Recorder())) {
+        qCWarning(lcMainWindow) << "The engine keeps no purchase file; the team desk does not run";
+        return;
+    }
+    mTeam = std::move(team);
+    mEngine->AddEventListener(&mTeam->Recorder());
+    mEngine->Operations().AddListener(mTeam.get());
+    const auto show = [this] {
+        lblTeamStatus->setText(mTeam->StatusText());
+        lblTeamStatus->setStyleSheet(mTeam->StatusIsProblem()
+                                         ? QStringLiteral("color: red; font-size: 12px; font-weight: bold;")
+                                         : QStringLiteral("font-size: 12px;"));
+        lblTeamStatus->show();
+    };
+    connect(mTeam.get(), &TTeamLink::StatusChanged, this, show);
+    mTeam->Recorder().SetTiming(mOptions.TeamTiming);
+    mTeam->Start();
+    show();
+}
+
+void TfrmMain::StopTeam()
+{
+    if (!mTeam)
+        return;
+    // Before the engine goes: no purchase may reach a journal that is gone.
+    mEngine->SetPurchaseJournal(nullptr);
+    mEngine->Operations().RemoveListener(mTeam.get());
+    mEngine->RemoveEventListener(&mTeam->Recorder());
+    mTeam.reset();
 }
 
 void TfrmMain::StartWatch()
