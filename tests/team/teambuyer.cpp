@@ -3,7 +3,7 @@
 // a server that never answers. "loop": buys until killed, printing each purchase's number once its
 // recording has returned. "between": one purchase, killed by itself once the outbox holds it and
 // before the purchase line is written.
-#include "purchasebook.h"
+#include "purchaserig.h"
 #include "teamrecorder.h"
 
 #include <QCoreApplication>
@@ -37,12 +37,6 @@ private:
     bool mCancelled = false;
 };
 
-class TFixedWallClock final : public IWallClock
-{
-public:
-    QDateTime Now() const override { return QDateTime(QDate(2026, 12, 13), QTime(6, 30)); }
-};
-
 // The recorder, killed by itself after the outbox write.
 class TDyingJournal final : public IPurchaseJournal
 {
@@ -73,38 +67,13 @@ int main(int argc, char** argv)
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const bool between = qstrcmp(argv[2], "between") == 0;
 
-    TBuyerSession session;
-    session.LoginID = "BUYER7";
-    TClockListeners listeners;
-    TAuctionList auctions;
-    TFixedWallClock wallClock;
-    TPurchaseBook book(session, listeners, auctions, wallClock, folder, folder + "fallback");
+    TPurchaseRig rig(folder);
     TTeamRecorder recorder(folder, std::make_shared<TSilentServer>());
     recorder.Start();
     TDyingJournal dying(recorder);
-    book.SetJournal(between ? static_cast<IPurchaseJournal*>(&dying) : &recorder);
-
-    TClockInfo clock;
-    clock.AuctionName = "Matosinhos";
-    clock.Species = "Carapau A\xe7ores";
-    clock.LotNumber = 17;
+    rig.Book().SetJournal(between ? static_cast<IPurchaseJournal*>(&dying) : &recorder);
     for (int n = 1;; ++n) {
-        const QByteArray reference = "R" + QByteArray::number(n);
-        // Reference, buyer nr, price, -, boxes, login ID, weight.
-        const QList<QByteArray> fields = {reference, "7", "420", "x", "3", "BUYER7", "600"};
-        TSaleRecord sale;
-        sale.Time = wallClock.Now();
-        sale.ClockNr = 2;
-        sale.AuctionName = "Matosinhos";
-        sale.LotNumber = 17;
-        sale.Reference = reference;
-        sale.Species = clock.Species.Text();
-        sale.Boxes = 3;
-        sale.Price = 420;
-        sale.WeightTenths = 600;
-        sale.BuyerNr = "7";
-        sale.Own = true;
-        book.RecordOwnPurchase(2, clock, fields, "13/12/2026 06:30:00", sale);
+        rig.Buy(n);
         std::printf("%d\n", n);
         std::fflush(stdout);
     }

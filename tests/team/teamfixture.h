@@ -1,6 +1,7 @@
 // Small helpers for the team tests: entries and purchases to record, and a data folder of its own.
 #pragma once
 
+#include "purchaserig.h"
 #include "teamentry.h"
 
 #include <QCoreApplication>
@@ -10,29 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-inline TSaleRecord MakeTeamSale(int aNumber, bool aOwn = false)
-{
-    TSaleRecord sale;
-    sale.Time = QDateTime(QDate(2026, 12, 13), QTime(6, 0)).addSecs(aNumber);
-    sale.ClockNr = 2;
-    sale.AuctionName = "Matosinhos";
-    sale.AuctionShortName = "MAT";
-    sale.CheckID = "A" + QByteArray::number(aNumber);
-    sale.LotNumber = 100 + aNumber;
-    sale.Vessel = "Mar Azul";
-    sale.Species = "Carapau A\xe7ores";
-    sale.Size = "T2";
-    sale.Quality = "E";
-    sale.Presentation = "Inteiro";
-    sale.Boxes = 3;
-    sale.WeightTenths = 600;
-    sale.Price = 420;
-    sale.BuyerNr = "7";
-    sale.Own = aOwn;
-    sale.Reference = "R" + QByteArray::number(aNumber);
-    return sale;
-}
 
 // Runs the event loop until aDone holds; false when it never did. The deadline only ends a test
 // that went wrong: no check depends on how fast the worker was.

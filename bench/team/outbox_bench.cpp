@@ -1,0 +1,90 @@
+// The team outbox. PurchaseLine: one own purchase recorded by the purchase book as the engine
+// records it (the purchase line appended and flushed), without the team (0) and with the outbox
+// as its journal (1), in the same run; the sender runs beside it against an in-memory server.
+// CatchUp: 10,000 entries left pending (an hour offline and more), then a sender started against
+// an in-memory server; the time until the outbox is empty.
+#include "purchaserig.h"
+#include "teamoutbox.h"
+#include "teamrecorder.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Stores every key, at memory speed; used on the sender's thread only.
+class TMemoryServer final : public ITeamSink
+{
+public:
+    TTeamSendResult Send(const QList<TTeamEntry>& aBatch) override
+    {
+        TTeamSendResult result;
+        for (const TTeamEntry& entry : aBatch) {
+            mStored.insert(entry.Key);
+            result.StoredKeys.insert(entry.Key);
+        }
+        return result;
+    }
+
+private:
+    QSet<QString> mStored;
+};
+
+void BM_PurchaseLine(benchmark::State& state)
+{
+    const bool team = state.range(0) != 0;
+    QTemporaryDir folder;
+    const QString data = folder.path() + "/";
+    TPurchaseRig rig(data);
+    std::unique_ptr<TTeamRecorder> recorder;
+    if (team) {
+        recorder = std::make_unique<TTeamRecorder>(data, std::make_shared<TMemoryServer>());
+        recorder->Start();
+        rig.Book().SetJournal(recorder.get());
+    }
+    int n = 0;
+    for (auto _ : state) {
+        rig.Buy(++n);
+        // The sender's status reaches this thread as it would reach the window.
+        QCoreApplication::processEvents();
+    }
+    rig.Book().SetJournal(nullptr);
+    rig.Book().Close();
+}
+BENCHMARK(BM_PurchaseLine)->ArgName("team")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_CatchUp10000(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        const QString data = folder.path() + "/";
+        {
+            TTeamOutbox outbox(data + TeamOutboxFileName);
+            outbox.Open();
+            for (int n = 0; n < 10'000; ++n)
+                outbox.Add(MakeTeamEntry(n % 10 ? TTeamEntryKind::Sale : TTeamEntryKind::Purchase, "BUYER7", MakeTeamSale(n)),
+                           TTeamOutbox::TSync::Relaxed);
+        }
+        const TClock::time_point start = TClock::now();
+        TTeamRecorder recorder(data, std::make_shared<TMemoryServer>());
+        bool empty = false;
+        QObject::connect(&recorder, &TTeamRecorder::StatusChanged, [&empty](const TTeamStatus& aStatus) {
+            empty = aStatus.State == TTeamStatus::TState::Connected && aStatus.Pending == 0;
+        });
+        recorder.Start();
+        while (!empty)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        state.SetIterationTime(std::chrono::duration<double>(TClock::now() - start).count());
+    }
+}
+BENCHMARK(BM_CatchUp10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
