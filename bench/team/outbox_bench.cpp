@@ -1,8 +1,10 @@
 // The team outbox. PurchaseLine: one own purchase recorded by the purchase book as the engine
 // records it (the purchase line appended and flushed), without the team (0) and with the outbox
-// as its journal (1), in the same run; the sender runs beside it against an in-memory server.
+// as its journal, in the same run: the sender beside it against an in-memory server (1) or one
+// that never answers (2, the server down).
 // CatchUp: 10,000 entries left pending (an hour offline and more), then a sender started against
 // an in-memory server; the time until the outbox is empty.
+#include "fakesink.h"
 #include "purchaserig.h"
 #include "teamoutbox.h"
 #include "teamrecorder.h"
@@ -20,24 +22,7 @@ namespace {
 using TClock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// Stores every key, at memory speed; used on the sender's thread only.
-class TMemoryServer final : public ITeamSink
-{
-public:
-    TTeamSendResult Send(const QList<TTeamEntry>& aBatch) override
-    {
-        TTeamSendResult result;
-        for (const TTeamEntry& entry : aBatch) {
-            mStored.insert(entry.Key);
-            result.StoredKeys.insert(entry.Key);
-        }
-        return result;
-    }
-
-private:
-    QSet<QString> mStored;
-};
-
+// team: 0 without the team, 1 with a server that takes everything, 2 with one that never answers.
 void BM_PurchaseLine(benchmark::State& state)
 {
     const bool team = state.range(0) != 0;
@@ -46,7 +31,9 @@ void BM_PurchaseLine(benchmark::State& state)
     TPurchaseRig rig(data);
     std::unique_ptr<TTeamRecorder> recorder;
     if (team) {
-        recorder = std::make_unique<TTeamRecorder>(data, std::make_shared<TMemoryServer>());
+        auto server = std::make_shared<TFakeTeamSink>();
+        server->SetHang(state.range(0) == 2);
+        recorder = std::make_unique<TTeamRecorder>(data, server);
         recorder->Start();
         rig.Book().SetJournal(recorder.get());
     }
@@ -59,7 +46,7 @@ void BM_PurchaseLine(benchmark::State& state)
     rig.Book().SetJournal(nullptr);
     rig.Book().Close();
 }
-BENCHMARK(BM_PurchaseLine)->ArgName("team")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_PurchaseLine)->ArgName("team")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_CatchUp10000(benchmark::State& state)
 {
@@ -74,7 +61,7 @@ void BM_CatchUp10000(benchmark::State& state)
                            TTeamOutbox::TSync::Relaxed);
         }
         const TClock::time_point start = TClock::now();
-        TTeamRecorder recorder(data, std::make_shared<TMemoryServer>());
+        TTeamRecorder recorder(data, std::make_shared<TFakeTeamSink>());
         bool empty = false;
         QObject::connect(&recorder, &TTeamRecorder::StatusChanged, [&empty](const TTeamStatus& aStatus) {
             empty = aStatus.State == TTeamStatus::TState::Connected && aStatus.Pending == 0;

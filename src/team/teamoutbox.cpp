@@ -47,6 +47,9 @@ struct TTeamOutbox::TImpl
 {
     QSqlDatabase Database;
     TSync Sync = TSync::Durable;
+    // The buy path's two statements, prepared once.
+    std::optional<QSqlQuery> Insert;
+    std::optional<QSqlQuery> MarkFiled;
 };
 
 TTeamOutbox::TTeamOutbox(QString aPath, QString aConnectionName)
@@ -70,6 +73,8 @@ void TTeamOutbox::Close()
 {
     if (!mImpl)
         return;
+    mImpl->Insert.reset();
+    mImpl->MarkFiled.reset();
     mImpl->Database.close();
     mImpl.reset();
     QSqlDatabase::removeDatabase(mConnectionName);
@@ -136,10 +141,17 @@ void TTeamOutbox::Add(const TTeamEntry& aEntry, TSync aSync, const QByteArray& a
     if (!IsOpen())
         throw ETeamOutboxError((mPath + " is not open").toStdString());
     SetSync(aSync);
-    QSqlQuery insert(mImpl->Database);
-    insert.prepare(QStringLiteral("INSERT INTO entry (%1, purchase_line, filed)"
-                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                       .arg(QLatin1String(Columns)));
+    if (!mImpl->Insert) {
+        mImpl->Insert.emplace(mImpl->Database);
+        if (!mImpl->Insert->prepare(QStringLiteral("INSERT INTO entry (%1, purchase_line, filed)"
+                                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                        .arg(QLatin1String(Columns)))) {
+            const QString error = mImpl->Insert->lastError().text();
+            mImpl->Insert.reset();
+            throw ETeamOutboxError((mPath + ": INSERT: " + error).toStdString());
+        }
+    }
+    QSqlQuery& insert = *mImpl->Insert;
     const QVariant values[] = {
         aEntry.Key, TeamEntryKindName(aEntry.Kind), aEntry.Time.toString(Qt::ISODateWithMs),
         NonNull(aEntry.Login), NonNull(aEntry.Auction), NonNull(aEntry.AuctionShort), aEntry.ClockNr,
@@ -160,14 +172,21 @@ void TTeamOutbox::MarkFiled(const QString& aLogin, const QByteArray& aPurchaseLi
         throw ETeamOutboxError((mPath + " is not open").toStdString());
     // Lost in a crash, the mark is made again by FileUnfiledPurchases: no flush needed.
     SetSync(TSync::Relaxed);
-    QSqlQuery update(mImpl->Database);
-    update.prepare("UPDATE entry SET filed = 1 WHERE seq = (SELECT seq FROM entry WHERE filed = 0 AND login = ?"
-                   " AND purchase_line = ? ORDER BY seq LIMIT 1)");
+    if (!mImpl->MarkFiled) {
+        mImpl->MarkFiled.emplace(mImpl->Database);
+        if (!mImpl->MarkFiled->prepare("UPDATE entry SET filed = 1 WHERE seq = (SELECT seq FROM entry WHERE filed = 0"
+                                       " AND login = ? AND purchase_line = ? ORDER BY seq LIMIT 1)")) {
+            const QString error = mImpl->MarkFiled->lastError().text();
+            mImpl->MarkFiled.reset();
+            throw ETeamOutboxError((mPath + ": UPDATE filed: " + error).toStdString());
+        }
+    }
+    QSqlQuery& update = *mImpl->MarkFiled;
     update.bindValue(0, NonNull(aLogin));
     update.bindValue(1, aPurchaseLine);
     if (!update.exec())
         throw ETeamOutboxError((mPath + ": UPDATE filed: " + update.lastError().text()).toStdString());
-    Exec("DELETE FROM entry WHERE sent = 1 AND filed = 1");
+    // A row sent already goes at the sender's next mark.
 }
 
 void TTeamOutbox::MarkRowFiled(qlonglong aSeq)

@@ -63,7 +63,8 @@ public:
     // The oldest unsent entries, at most aLimit.
     QList<TTeamEntry> Pending(int aLimit) const;
     qint64 PendingCount() const;
-    // The server holds these keys: they are sent, and rows both sent and filed are dropped.
+    // The server holds these keys: they are sent, and rows both sent and filed are dropped
+    // (also those filed since an earlier mark).
     void MarkSent(const QList<QString>& aKeys);
 
 private:

@@ -20,8 +20,9 @@ TTeamRecorder::~TTeamRecorder()
 {
     if (!mThread)
         return;
-    // The sender may be inside the sink; the sink is told to give up, then the thread ends and
-    // the sender goes with its own connection, on its own thread.
+    // The sender may be inside the sink: it is told to send no more, the sink to give up, then
+    // the thread ends and the sender goes with its own connection, on its own thread.
+    mSender->Stop();
     mSink->Cancel();
     mThread->quit();
     mThread->wait();
@@ -51,11 +52,11 @@ void TTeamRecorder::Start()
     }
     mThread = new QThread;
     mThread->setObjectName("team");
-    auto* sender = new TTeamSender(OutboxPath(), mSink, mTiming);
-    sender->moveToThread(mThread);
-    connect(mThread, &QThread::finished, sender, &QObject::deleteLater);
-    connect(sender, &TTeamSender::StatusChanged, this, &TTeamRecorder::OnSenderStatus);
-    connect(mThread, &QThread::started, sender, &TTeamSender::Start);
+    mSender = new TTeamSender(OutboxPath(), mSink, mTiming);
+    mSender->moveToThread(mThread);
+    connect(mThread, &QThread::finished, mSender, &QObject::deleteLater);
+    connect(mSender, &TTeamSender::StatusChanged, this, &TTeamRecorder::OnSenderStatus);
+    connect(mThread, &QThread::started, mSender, &TTeamSender::Start);
     mThread->start();
 }
 

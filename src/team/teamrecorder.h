@@ -60,6 +60,7 @@ private:
     TTeamTiming mTiming;
     std::unique_ptr<TTeamOutbox> mOutbox;
     QThread* mThread = nullptr;
+    TTeamSender* mSender = nullptr; // lives on mThread; only Stop() is called from here
     TTeamStatus mStatus;
     QByteArray mLoginID;
 };

@@ -37,7 +37,7 @@ void TTeamSender::Start()
 
 void TTeamSender::SendPending()
 {
-    if (!mOutbox)
+    if (!mOutbox || mStopping)
         return;
     try {
         while (SendBatch()) {
@@ -54,6 +54,8 @@ void TTeamSender::SendPending()
 
 bool TTeamSender::SendBatch()
 {
+    if (mStopping)
+        return false;
     const QList<TTeamEntry> batch = mOutbox->Pending(mTiming.BatchSize);
     if (batch.isEmpty() && mStatus.State == TTeamStatus::TState::Connected)
         return false;

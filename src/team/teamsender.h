@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -33,6 +34,9 @@ class TTeamSender : public QObject
 public:
     TTeamSender(QString aOutboxPath, std::shared_ptr<ITeamSink> aSink, TTeamTiming aTiming);
     ~TTeamSender() override;
+
+    // Any thread: no further batch goes to the sink (the desk is closing).
+    void Stop() { mStopping = true; }
 
 public slots:
     // Opens the outbox and starts sending (on the worker thread).
@@ -56,4 +60,5 @@ private:
     QTimer* mTimer = nullptr;
     std::chrono::milliseconds mRetry{0}; // the pause now, 0 while connected
     TTeamStatus mStatus;
+    std::atomic<bool> mStopping{false};
 };

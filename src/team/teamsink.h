@@ -28,7 +28,7 @@ public:
     // once per key. An empty batch only checks that the server can be reached (Failure says
     // why not). May block on the network. Must not throw.
     virtual TTeamSendResult Send(const QList<TTeamEntry>& aBatch) = 0;
-    // Any thread: a Send in progress is to give up soon (the desk is closing). The default does
-    // nothing; a sink whose Send can hang must make it return.
+    // Any thread: the desk is closing. A Send in progress is to give up soon; the sender makes no
+    // further call. The default does nothing; a sink whose Send can hang must make it return.
     virtual void Cancel() {}
 };

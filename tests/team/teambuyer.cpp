@@ -3,39 +3,16 @@
 // a server that never answers. "loop": buys until killed, printing each purchase's number once its
 // recording has returned. "between": one purchase, killed by itself once the outbox holds it and
 // before the purchase line is written.
+#include "fakesink.h"
 #include "purchaserig.h"
 #include "teamrecorder.h"
 
 #include <QCoreApplication>
 
-#include <condition_variable>
 #include <csignal>
 #include <cstdio>
-#include <mutex>
 
 namespace {
-
-class TSilentServer : public ITeamSink
-{
-public:
-    TTeamSendResult Send(const QList<TTeamEntry>&) override
-    {
-        std::unique_lock lock(mMutex);
-        mWake.wait(lock, [this] { return mCancelled; });
-        return {{}, QStringLiteral("cancelled")};
-    }
-    void Cancel() override
-    {
-        std::lock_guard lock(mMutex);
-        mCancelled = true;
-        mWake.notify_all();
-    }
-
-private:
-    std::mutex mMutex;
-    std::condition_variable mWake;
-    bool mCancelled = false;
-};
 
 // The recorder, killed by itself after the outbox write.
 class TDyingJournal final : public IPurchaseJournal
@@ -68,7 +45,9 @@ int main(int argc, char** argv)
     const bool between = qstrcmp(argv[2], "between") == 0;
 
     TPurchaseRig rig(folder);
-    TTeamRecorder recorder(folder, std::make_shared<TSilentServer>());
+    auto silent = std::make_shared<TFakeTeamSink>();
+    silent->SetHang(true);
+    TTeamRecorder recorder(folder, silent);
     recorder.Start();
     TDyingJournal dying(recorder);
     rig.Book().SetJournal(between ? static_cast<IPurchaseJournal*>(&dying) : &recorder);
