@@ -36,6 +36,14 @@ const char* const CreateStatements[] = {
 constexpr char Columns[] = "key, kind, time, login, auction, auction_short, clock, lot, check_id, reference, vessel,"
                            " species, size, quality, presentation, boxes, weight, price, sub_buyer, own";
 
+// ISO 8601 with milliseconds and the offset the time had, so any reader knows the instant.
+QString TimeText(const QDateTime& aTime)
+{
+    if (!aTime.isValid())
+        return QStringLiteral("");
+    return aTime.toOffsetFromUtc(aTime.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
 QString NonNull(const QString& aText)
 {
     return aText.isNull() ? QStringLiteral("") : aText;
@@ -153,7 +161,7 @@ void TTeamOutbox::Add(const TTeamEntry& aEntry, TSync aSync, const QByteArray& a
     }
     QSqlQuery& insert = *mImpl->Insert;
     const QVariant values[] = {
-        aEntry.Key, TeamEntryKindName(aEntry.Kind), aEntry.Time.toString(Qt::ISODateWithMs),
+        aEntry.Key, TeamEntryKindName(aEntry.Kind), TimeText(aEntry.Time),
         NonNull(aEntry.Login), NonNull(aEntry.Auction), NonNull(aEntry.AuctionShort), aEntry.ClockNr,
         aEntry.LotNumber, NonNull(aEntry.CheckID), NonNull(aEntry.Reference), NonNull(aEntry.Vessel),
         NonNull(aEntry.Species), NonNull(aEntry.Size), NonNull(aEntry.Quality), NonNull(aEntry.Presentation),

@@ -6,6 +6,7 @@
 #include "purchasefile.h"
 
 #include <QSqlDatabase>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -30,6 +31,21 @@ TEST_F(TTeamFolderTest, EntriesComeBackWholeAndInOrderUntilSent)
     outbox.MarkSent({added[0].Key, added[2].Key, "an unknown key"});
     EXPECT_EQ(outbox.PendingCount(), 4);
     EXPECT_EQ(outbox.Pending(100), (QList<TTeamEntry>{added[1], added[3], added[4], added[5]}));
+
+    // The time keeps its offset: the server knows the instant whatever the desk's zone.
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "raw-time");
+        raw.setDatabaseName(OutboxPath());
+        ASSERT_TRUE(raw.open());
+        QSqlQuery time(raw);
+        ASSERT_TRUE(time.exec("SELECT time FROM entry ORDER BY seq LIMIT 1") && time.next());
+        EXPECT_TRUE(QRegularExpression("^2026-12-13T06:00:01\\.000([+-]\\d\\d:\\d\\d|Z)$").match(time.value(0).toString()).hasMatch())
+            << time.value(0).toString().toStdString();
+        time = QSqlQuery();
+        raw.close();
+        raw = QSqlDatabase();
+        QSqlDatabase::removeDatabase("raw-time");
+    }
 
     // A second connection, as after a restart, sees the same.
     outbox.Close();
