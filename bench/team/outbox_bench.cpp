@@ -2,6 +2,7 @@
 // records it (the purchase line appended and flushed), without the team (0) and with the outbox
 // as its journal, in the same run: the sender beside it against an in-memory server (1) or one
 // that never answers (2, the server down).
+// SaleSeen: one sale seen, into the outbox on the GUI thread.
 // CatchUp: 10,000 entries left pending (an hour offline and more), then a sender started against
 // an in-memory server; the time until the outbox is empty.
 #include "fakesink.h"
@@ -47,6 +48,21 @@ void BM_PurchaseLine(benchmark::State& state)
     rig.Book().Close();
 }
 BENCHMARK(BM_PurchaseLine)->ArgName("team")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// A sale seen on a clock, put into the outbox on the GUI thread (no flush: the other desks see
+// the same sales) while the sender marks what the in-memory server took.
+void BM_SaleSeen(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    TTeamRecorder recorder(folder.path() + "/", std::make_shared<TFakeTeamSink>());
+    recorder.Start();
+    int n = 0;
+    for (auto _ : state) {
+        recorder.SaleSeen(MakeTeamSale(++n));
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_SaleSeen)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_CatchUp10000(benchmark::State& state)
 {
