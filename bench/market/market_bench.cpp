@@ -7,7 +7,10 @@
 #include "marketstore.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -188,6 +191,45 @@ void BM_OpenAndTodaysGroupsAtAMillion(benchmark::State& state)
     state.counters["file_MB"] = file.FileMegabytes();
 }
 BENCHMARK(BM_OpenAndTodaysGroupsAtAMillion)->Unit(benchmark::kMillisecond);
+
+// The step to version 3 on a year of sales: a copy of the million-sale file made back into what
+// version 2 kept (the texts as byte strings), then opened for writing, which migrates it.
+void BM_MigrateToTextAtAMillion(benchmark::State& state)
+{
+    TMillionSales& file = TMillionSales::Instance();
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("market.db");
+        QFile::copy(file.Path(), path);
+        {
+            const QString name = "version-two";
+            QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", name);
+            raw.setDatabaseName(path);
+            raw.open();
+            QSqlQuery query(raw);
+            query.exec("UPDATE sale SET auction = CAST(auction AS BLOB), auction_short = CAST(auction_short AS BLOB),"
+                       " check_id = CAST(check_id AS BLOB), vessel = CAST(vessel AS BLOB),"
+                       " species = CAST(species AS BLOB), size = CAST(size AS BLOB), quality = CAST(quality AS BLOB),"
+                       " presentation = CAST(presentation AS BLOB), buyer = CAST(buyer AS BLOB),"
+                       " reference = CAST(reference AS BLOB)");
+            query.exec("PRAGMA user_version = 2");
+            query.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+            query = QSqlQuery();
+            raw.close();
+            raw = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+        }
+        const auto start = TClock::now();
+        TMarketStore store(path);
+        if (store.Open().MigratedFrom != 2) {
+            state.SkipWithError("the file was not migrated from version 2");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(TClock::now() - start).count());
+    }
+    state.counters["file_MB"] = file.FileMegabytes();
+}
+BENCHMARK(BM_MigrateToTextAtAMillion)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // Wider ranges the window offers: a month, and the whole year, on all halls.
 void BM_GroupsOfARangeAtAMillion(benchmark::State& state)

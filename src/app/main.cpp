@@ -72,6 +72,7 @@ int main(int argc, char** argv)
     options.AnimationFile = ProgramDataFile(QCoreApplication::applicationDirPath(), QStringLiteral("web.gif"));
     options.NewsletterAddress = TFrmNewsLetter::ConfiguredAddress(DataFolderPath());
     options.RecordMarket = true;
+    options.JoinTeam = true;
     options.CreateEngine = [] {
         return std::make_unique<TMainEngineOf<TClockEngine>>(std::make_unique<TClockEngine>());
     };

@@ -378,12 +378,12 @@ void TClockEngine::TransactionReceived(int aClockNr, const QByteArray& aData)
             aListener.Notify(NotifyCode::BuyerNumber, fields[1]);
         });
     }
-    if (mListeners.HasEventListeners())
-        mListeners.ForEachEventListener([&, sale = SaleRecord(aClockNr, fields, own)](IClockEventListener& aListener) {
-            aListener.SaleSeen(sale);
-        });
+    if (!mListeners.HasEventListeners() && !own)
+        return;
+    const TSaleRecord sale = SaleRecord(aClockNr, fields, own);
+    mListeners.ForEachEventListener([&](IClockEventListener& aListener) { aListener.SaleSeen(sale); });
     if (own)
-        mPurchaseBook.RecordOwnPurchase(aClockNr, Clock(IsClockNr(aClockNr) ? aClockNr : 0), fields, time);
+        mPurchaseBook.RecordOwnPurchase(aClockNr, Clock(IsClockNr(aClockNr) ? aClockNr : 0), fields, time, sale);
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -221,6 +221,8 @@ public:
 
     // Unsaved purchases are tried again this often (default 5 s); takes effect at the next try.
     void SetPurchaseRetryInterval(std::chrono::milliseconds aInterval) { mPurchaseBook.SetRetryInterval(aInterval); }
+    // The team desk's outbox, told of each own purchase with its purchase line; null: none.
+    void SetPurchaseJournal(IPurchaseJournal* aJournal) { mPurchaseBook.SetJournal(aJournal); }
     bool PurchaseRetryPending() const { return mPurchaseBook.RetryPending(); }
     // Tries to save every unsaved purchase now, and says how it went (the retry timer's work).
     void RetryUnsavedPurchases() { mPurchaseBook.SaveUnsavedPurchases(); }

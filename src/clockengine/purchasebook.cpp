@@ -185,13 +185,15 @@ void TPurchaseBook::ChargeOwnPurchase(int aClockNr, const QList<QByteArray>& aFi
 }
 
 void TPurchaseBook::RecordOwnPurchase(int aClockNr, const TClockInfo& aClock, const QList<QByteArray>& aFields,
-                                      const QByteArray& aTime)
+                                      const QByteArray& aTime, const TSaleRecord& aPurchase)
 {
     const QByteArray line = PurchaseLine(aClockNr, aClock, aFields, aTime);
     mListeners.NotifyAll(NotifyCode::Purchase, line);
     QByteArray fileLine = line;
     fileLine.replace('|', PurchaseFieldSeparator);
     fileLine = PurchaseFileLine(fileLine);
+    if (mJournal)
+        mJournal->PurchaseRecorded(aPurchase, mSession.LoginID, fileLine);
     mUnsavedPurchases[mSession.LoginID].append(fileLine);
     AddToLedger(mSession.LoginID, fileLine);
     SaveUnsavedPurchases();
@@ -213,7 +215,9 @@ void TPurchaseBook::SavePurchases(const QByteArray& aLoginID)
         file.CreateFolder();
     while (!unsaved.isEmpty()) {
         const TPurchaseAppend appended = file.Append(unsaved.first());
-        unsaved.removeFirst();
+        const QByteArray filed = unsaved.takeFirst();
+        if (mJournal)
+            mJournal->PurchaseFiled(aLoginID, filed);
         if (!appended.SetAsidePath.isEmpty())
             mCutsSetAside.append(appended.SetAsidePath);
     }

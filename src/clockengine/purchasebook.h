@@ -9,6 +9,7 @@
 #include "buyersession.h"
 #include "clocklisteners.h"
 #include "clocksource.h"
+#include "purchasejournal.h"
 #include "purchaseledger.h"
 
 #include <QByteArray>
@@ -46,9 +47,12 @@ public:
 
     // aFields: reference, buyer nr, price, -, boxes, login ID, weight; aData: the whole text.
     void ChargeOwnPurchase(int aClockNr, const QList<QByteArray>& aFields, const QByteArray& aData);
-    // Tells every listener of the purchase and appends it to the purchase file.
+    // Tells every listener of the purchase and appends it to the purchase file, after the
+    // journal's copy when there is a journal. aPurchase is the same purchase as the engine's sale.
     void RecordOwnPurchase(int aClockNr, const TClockInfo& aClock, const QList<QByteArray>& aFields,
-                           const QByteArray& aTime);
+                           const QByteArray& aTime, const TSaleRecord& aPurchase);
+    // The team desk's outbox; null (the default): none. Not owned; must outlive the book's use.
+    void SetJournal(IPurchaseJournal* aJournal) { mJournal = aJournal; }
 
     void BalanceInfoReceived(const QByteArray& aData, bool aUseStored);
     void InvoiceInfoReceived(const QByteArray& aData);
@@ -86,6 +90,7 @@ private:
     void WriteFallbackFiles();
 
     const TBuyerSession& mSession;
+    IPurchaseJournal* mJournal = nullptr;
     TClockListeners& mListeners;
     const TAuctionList& mAuctionList;
     const IWallClock& mWallClock;

@@ -22,6 +22,7 @@ int FileVersion(QSqlDatabase& aDatabase);
 // Brings aDatabase from its version up to aTarget in one transaction per step; returns the
 // version it started from. Throws EMarketError.
 int Migrate(QSqlDatabase& aDatabase, int aTarget);
-// The statements that created version 1, kept so tests can write a real version-1 file.
+// The statements that made versions 1 and 2, kept so tests can write real files of those versions.
 extern const char* const VersionOneStatements[];
+extern const char* const VersionTwoStatements[];
 } // namespace MarketSchema

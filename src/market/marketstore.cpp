@@ -2,6 +2,7 @@
 
 #include "marketschema.h"
 #include "profilefile.h"
+#include "windows1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,20 @@ QString AsidePath(const QString& aPath, const QDateTime& aNow)
     return candidate;
 }
 
+// The file keeps texts as UTF-8 text, the program as the wire's Windows-1252 bytes; the two
+// convert here and only here. Both ways are exact: every byte has its own character. A null byte
+// string is stored as an empty text (NULL would break the grouping).
+QString StoredText(const QByteArray& aBytes)
+{
+    const QString text = FromWindows1252(aBytes);
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QByteArray WireText(const QVariant& aValue)
+{
+    return ToWindows1252(aValue.toString());
+}
+
 // Binds the range's days and auction to the ":from", ":to" and ":auction" placeholders.
 QString RangeCondition(const TMarketRange& aRange)
 {
@@ -59,7 +74,7 @@ void BindRange(QSqlQuery& aQuery, const TMarketRange& aRange)
     aQuery.bindValue(":from", DayText(aRange.From));
     aQuery.bindValue(":to", DayText(aRange.To));
     if (!aRange.Auction.isEmpty())
-        aQuery.bindValue(":auction", aRange.Auction);
+        aQuery.bindValue(":auction", StoredText(aRange.Auction));
 }
 
 } // namespace
@@ -237,7 +252,7 @@ int TMarketStore::Record(const QList<TSaleRecord>& aSales)
     QSqlDatabase& database = mImpl->Database;
     MarketSchema::Begin(database, mPath);
     int written = 0;
-    QSet<QByteArray> halls;
+    QSet<QString> halls;
     try {
         QSqlQuery insert(database);
         if (!insert.prepare("INSERT INTO sale (time, day, auction, auction_short, clock, lot, check_id, vessel,"
@@ -260,32 +275,25 @@ int TMarketStore::Record(const QList<TSaleRecord>& aSales)
             const QList<QVariant> values = {
                 sale.Time.toString(TimeFormat),
                 sale.Time.date().toString(DayFormat),
-                sale.AuctionName,
-                sale.AuctionShortName,
+                StoredText(sale.AuctionName),
+                StoredText(sale.AuctionShortName),
                 sale.ClockNr,
                 sale.LotNumber,
-                sale.CheckID,
-                sale.Vessel,
-                sale.Species,
-                sale.Size,
-                sale.Quality,
-                sale.Presentation,
+                StoredText(sale.CheckID),
+                StoredText(sale.Vessel),
+                StoredText(sale.Species),
+                StoredText(sale.Size),
+                StoredText(sale.Quality),
+                StoredText(sale.Presentation),
                 std::max(sale.Boxes, 0),
                 qlonglong{std::max<std::int64_t>(sale.WeightTenths, 0)},
                 sale.Price,
-                sale.BuyerNr,
+                StoredText(sale.BuyerNr),
                 sale.Own ? 1 : 0,
-                sale.Reference,
+                StoredText(sale.Reference),
             };
-            for (int i = 0; i < values.size(); ++i) {
-                // A byte string is bound as it came (Windows-1252 bytes, never re-encoded); a
-                // null one would be stored as NULL and break the grouping.
-                const QVariant& value = values[i];
-                if (value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull())
-                    insert.bindValue(i, QByteArray(""));
-                else
-                    insert.bindValue(i, value);
-            }
+            for (int i = 0; i < values.size(); ++i)
+                insert.bindValue(i, values[i]);
             if (!insert.exec())
                 ThrowSqlError(insert.lastError(), mPath + ": INSERT");
             // The day's totals from the values just bound, so both tables hold the same text.
@@ -302,12 +310,12 @@ int TMarketStore::Record(const QList<TSaleRecord>& aSales)
             if (!total.exec())
                 ThrowSqlError(total.lastError(), mPath + ": INSERT day_group");
             ++written;
-            halls.insert(sale.AuctionName.isNull() ? QByteArray("") : sale.AuctionName);
+            halls.insert(values[2].toString());
         }
         QSqlQuery hall(database);
         if (!hall.prepare("INSERT OR IGNORE INTO auction (name) VALUES (?)"))
             ThrowSqlError(hall.lastError(), mPath + ": INSERT auction");
-        for (const QByteArray& name : std::as_const(halls)) {
+        for (const QString& name : std::as_const(halls)) {
             hall.bindValue(0, name);
             if (!hall.exec())
                 ThrowSqlError(hall.lastError(), mPath + ": INSERT auction");
@@ -353,7 +361,7 @@ QList<TMarketGroup> TMarketStore::Groups(const TMarketRange& aRange) const
     QList<TMarketGroup> groups;
     while (query.next()) {
         TMarketGroup group;
-        group.Key = {query.value(0).toByteArray(), query.value(1).toByteArray(), query.value(2).toByteArray()};
+        group.Key = {WireText(query.value(0)), WireText(query.value(1)), WireText(query.value(2))};
         group.Sales = query.value(3).toLongLong();
         group.Boxes = query.value(4).toLongLong();
         group.WeightTenths = query.value(5).toLongLong();
@@ -373,9 +381,9 @@ QList<TMarketPoint> TMarketStore::Prices(const TMarketRange& aRange, const TMark
     QSqlQuery query = Query("SELECT time, price, weight, boxes, own, auction FROM sale WHERE " + RangeCondition(aRange) +
                             " AND species = :species AND size = :size AND quality = :quality ORDER BY time, id");
     BindRange(query, aRange);
-    query.bindValue(":species", aKey.Species.isNull() ? QByteArray("") : aKey.Species);
-    query.bindValue(":size", aKey.Size.isNull() ? QByteArray("") : aKey.Size);
-    query.bindValue(":quality", aKey.Quality.isNull() ? QByteArray("") : aKey.Quality);
+    query.bindValue(":species", StoredText(aKey.Species));
+    query.bindValue(":size", StoredText(aKey.Size));
+    query.bindValue(":quality", StoredText(aKey.Quality));
     Run(query);
     QList<TMarketPoint> points;
     while (query.next()) {
@@ -385,7 +393,7 @@ QList<TMarketPoint> TMarketStore::Prices(const TMarketRange& aRange, const TMark
         point.WeightTenths = query.value(2).toLongLong();
         point.Boxes = query.value(3).toInt();
         point.Own = query.value(4).toInt() != 0;
-        point.Auction = query.value(5).toByteArray();
+        point.Auction = WireText(query.value(5));
         points.append(point);
     }
     return points;
@@ -404,17 +412,17 @@ QList<TMarketStore::TDayPrice> TMarketStore::DayPrices(const QDate& aDay, const 
     QSqlQuery query = Query(statement);
     query.bindValue(":day", DayText(aDay));
     if (aKey) {
-        query.bindValue(":species", aKey->Species.isNull() ? QByteArray("") : aKey->Species);
-        query.bindValue(":size", aKey->Size.isNull() ? QByteArray("") : aKey->Size);
-        query.bindValue(":quality", aKey->Quality.isNull() ? QByteArray("") : aKey->Quality);
-        query.bindValue(":auction", aAuction.isNull() ? QByteArray("") : aAuction);
+        query.bindValue(":species", StoredText(aKey->Species));
+        query.bindValue(":size", StoredText(aKey->Size));
+        query.bindValue(":quality", StoredText(aKey->Quality));
+        query.bindValue(":auction", StoredText(aAuction));
     }
     Run(query);
     QList<TDayPrice> prices;
     while (query.next()) {
         TDayPrice price;
-        price.Auction = query.value(0).toByteArray();
-        price.Key = {query.value(1).toByteArray(), query.value(2).toByteArray(), query.value(3).toByteArray()};
+        price.Auction = WireText(query.value(0));
+        price.Key = {WireText(query.value(1)), WireText(query.value(2)), WireText(query.value(3))};
         TGoingPrice& going = price.Price;
         going.Sales = query.value(4).toLongLong();
         going.WeightTenths = query.value(5).toLongLong();
@@ -445,7 +453,7 @@ QList<QByteArray> TMarketStore::Auctions() const
     Run(query);
     QList<QByteArray> auctions;
     while (query.next())
-        auctions.append(query.value(0).toByteArray());
+        auctions.append(WireText(query.value(0)));
     return auctions;
 }
 

@@ -1,6 +1,7 @@
 // The market memory: every sale seen on the clocks of a login, kept in one SQLite file in the data
 // folder, and the questions the market window and the clock frame ask of it. One TMarketStore is
-// one database connection and belongs to the thread that opened it.
+// one database connection and belongs to the thread that opened it. Its callers hand texts over
+// as the wire's Windows-1252 bytes; the file keeps them as UTF-8 text, readable by any SQLite tool.
 #pragma once
 
 #include "clockevents.h"
@@ -110,7 +111,7 @@ class TMarketStore
 {
 public:
     // The schema this build writes; older files are migrated when opened for writing.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     enum class TMode { ReadWrite, ReadOnly };
 

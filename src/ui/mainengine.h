@@ -7,6 +7,7 @@
 #include "engineautobuyhost.h"
 #include "enginesettings.h"
 #include "clockcommon.h"
+#include "purchasejournal.h"
 
 #include <QByteArray>
 #include <QtCore/qnamespace.h>
@@ -45,6 +46,9 @@ public:
     // when the engine cannot report them; then nothing was registered.
     virtual bool AddEventListener(IClockEventListener* /*aListener*/) { return false; }
     virtual void RemoveEventListener(IClockEventListener* /*aListener*/) {}
+    // The team desk's outbox hears of each own purchase with its purchase line (null: none).
+    // False when the engine keeps no purchase file; then nothing was set.
+    virtual bool SetPurchaseJournal(IPurchaseJournal* /*aJournal*/) { return false; }
     // How the watch list's auto-buyer buys on this engine; null when it cannot (no watch list).
     virtual IAutoBuyHost* AutoBuyHost() { return nullptr; }
     // What automatic buys may spend a day, in hundredths; none: no budget. Setting it writes the
@@ -102,6 +106,15 @@ public:
     {
         if constexpr (requires { mEngine->RemoveEventListener(aListener); })
             mEngine->RemoveEventListener(aListener);
+    }
+
+    bool SetPurchaseJournal(IPurchaseJournal* aJournal) override
+    {
+        if constexpr (requires { mEngine->SetPurchaseJournal(aJournal); }) {
+            mEngine->SetPurchaseJournal(aJournal);
+            return true;
+        }
+        return false;
     }
 
     IAutoBuyHost* AutoBuyHost() override { return mAutoBuyHost.get(); }

@@ -16,6 +16,8 @@
 #include "enginesettings.h"
 #include "loginwindow.h"
 #include "settingswindow.h"
+#include "teamlink.h"
+#include "teamsinkfactory.h"
 #include "autobuybar.h"
 #include "watchlanguage.h"
 #include "watchlink.h"
@@ -75,6 +77,11 @@ TfrmMain::TfrmMain(TMainWindowOptions aOptions, QWidget* aParent)
     lblMarketStatus->setTextFormat(Qt::PlainText);
     lblMarketStatus->setStyleSheet(QStringLiteral("color: red; font-size: 12px; font-weight: bold;"));
     lblMarketStatus->hide();
+    lblTeamStatus = new QLabel(this);
+    lblTeamStatus->setObjectName(QStringLiteral("lblTeamStatus"));
+    lblTeamStatus->setTextFormat(Qt::PlainText);
+    lblTeamStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTeamStatus->hide();
 
     auto* screen = new QVBoxLayout(this);
     screen->setContentsMargins(ScreenMargins);
@@ -88,7 +95,12 @@ TfrmMain::TfrmMain(TMainWindowOptions aOptions, QWidget* aParent)
     mWatchRow->setSpacing(8);
     screen->addLayout(mWatchRow);
     screen->addWidget(TransactionFrame1);
-    screen->addWidget(lblMarketStatus);
+    // The market's line shows only on a problem; the team's shares its row, on the right.
+    auto* statusRow = new QHBoxLayout;
+    statusRow->setContentsMargins(4, 0, 4, 0);
+    statusRow->addWidget(lblMarketStatus, 1);
+    statusRow->addWidget(lblTeamStatus, 1);
+    screen->addLayout(statusRow);
     // Over the layout, not in it: placed on the purchases frame in resizeEvent.
     NoticeLine1 = new TNoticeLine(this);
 
@@ -144,6 +156,8 @@ void TfrmMain::FormCreate()
         mEngine->Operations().AddCommLink(mOptions.CommLink);
     if (mOptions.RecordMarket)
         StartMarket();
+    if (mOptions.JoinTeam)
+        StartTeam();
     StartWatch();
 
     mKeyFilter = new TFunctionKeyFilter(
@@ -174,6 +188,7 @@ void TfrmMain::FormDestroy()
     for (IClockListener* listener : Listeners())
         mEngine->Operations().RemoveListener(listener);
     StopMarket();
+    StopTeam();
     StopWatch();
     if (mOptions.CommLink)
         mEngine->Operations().RemoveCommLink(mOptions.CommLink);
@@ -395,6 +410,46 @@ void TfrmMain::StopMarket()
     mEngine->RemoveEventListener(mMarket.get());
     mEngine->RemoveEventListener(&mMarket->Recorder());
     mMarket.reset();
+}
+
+void TfrmMain::StartTeam()
+{
+    QString folder;
+    mEngine->Operations().GetDataFolder(folder);
+    const QString database = ReadTeamDatabase(folder + QLatin1String(DataFile::Settings));
+    if (database.isEmpty())
+        return;
+    std::shared_ptr<ITeamSink> sink = mOptions.MakeTeamSink ? mOptions.MakeTeamSink(database) : MakeTeamSink(database);
+    auto team = std::make_unique<TTeamLink>(folder, std::move(sink), [this] { return mEngine->LoginID(); });
+    if (!mEngine->SetPurchaseJournal(&team->Recorder())) {
+        qCWarning(lcMainWindow) << "The engine keeps no purchase file; the team desk does not run";
+        return;
+    }
+    mTeam = std::move(team);
+    mEngine->AddEventListener(&mTeam->Recorder());
+    mEngine->Operations().AddListener(mTeam.get());
+    const auto show = [this] {
+        lblTeamStatus->setText(mTeam->StatusText());
+        lblTeamStatus->setStyleSheet(mTeam->StatusIsProblem()
+                                         ? QStringLiteral("color: red; font-size: 12px; font-weight: bold;")
+                                         : QStringLiteral("font-size: 12px;"));
+        lblTeamStatus->show();
+    };
+    connect(mTeam.get(), &TTeamLink::StatusChanged, this, show);
+    mTeam->Recorder().SetTiming(mOptions.TeamTiming);
+    mTeam->Start();
+    show();
+}
+
+void TfrmMain::StopTeam()
+{
+    if (!mTeam)
+        return;
+    // Before the engine goes: no purchase may reach a journal that is gone.
+    mEngine->SetPurchaseJournal(nullptr);
+    mEngine->Operations().RemoveListener(mTeam.get());
+    mEngine->RemoveEventListener(&mTeam->Recorder());
+    mTeam.reset();
 }
 
 void TfrmMain::StartWatch()

@@ -6,6 +6,7 @@
 #include "mainengine.h"
 #include "marketwindow.h"
 #include "maintoolbarframe.h"
+#include "teamsender.h"
 #include "transactionframe.h"
 
 #include <QPointer>
@@ -24,6 +25,7 @@ class TClockWall;
 class TClockSelectorFrame;
 class TFunctionKeyFilter;
 class TMarketLink;
+class TTeamLink;
 class TWatchLink;
 class TAutoBuyBar;
 class TNoticeLine;
@@ -47,6 +49,12 @@ struct TMainWindowOptions
     // Every sale the engine sees is kept in the market file of the data folder, and the clock
     // frames show today's going price; needs an engine that reports sales.
     bool RecordMarket = false;
+    // The team desk runs when farbid.ini has "[TEAM] DATABASE=" (and not otherwise); MakeTeamSink
+    // makes its sink (null: the program's own, MakeTeamSink of src/team).
+    bool JoinTeam = false;
+    std::function<std::shared_ptr<ITeamSink>(const QString& aDatabase)> MakeTeamSink;
+    // The sender's pauses; tests shorten them.
+    TTeamTiming TeamTiming;
 };
 
 class TfrmMain : public QWidget
@@ -89,6 +97,9 @@ public:
     TMarketLink* Market() const { return mMarket.get(); }
     TfrmMarket* MarketWindow() const { return mMarketWindow; }
     QLabel* MarketStatus() const { return lblMarketStatus; }
+    // The team desk; null without the team setting.
+    TTeamLink* Team() const { return mTeam.get(); }
+    QLabel* TeamStatus() const { return lblTeamStatus; }
     TNoticeLine* NoticeLine() const { return NoticeLine1; }
     // The watch list; null for an engine the auto-buyer cannot buy on.
     TWatchLink* Watch() const { return mWatch.get(); }
@@ -114,6 +125,8 @@ private:
     void StopWatch();
     // True once logged in; before that the selector's line asks for a login and this is false.
     bool LoggedInOrSaySo();
+    void StartTeam();
+    void StopTeam();
 
     TMainWindowOptions mOptions;
     std::unique_ptr<IMainEngine> mEngine;
@@ -131,6 +144,8 @@ private:
     std::unique_ptr<TMarketLink> mMarket;
     QPointer<TfrmMarket> mMarketWindow;
     QLabel* lblMarketStatus = nullptr;
+    std::unique_ptr<TTeamLink> mTeam;
+    QLabel* lblTeamStatus = nullptr;
     TNoticeLine* NoticeLine1 = nullptr;
     std::unique_ptr<TWatchLink> mWatch;
     QPushButton* btnWatch = nullptr;

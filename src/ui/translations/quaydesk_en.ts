@@ -376,4 +376,23 @@
         <translation>The purchase file ended in a line that was cut off while it was written: it holds no whole purchase. It has been moved, unchanged, to %1. Your purchases are saved as before.</translation>
     </message>
 </context>
+<context>
+    <name>TTeamStatus</name>
+    <message>
+        <source>@TeamOutboxFailed</source>
+        <translation>Team: the outbox cannot be written; purchases are kept on this desk only.</translation>
+    </message>
+    <message>
+        <source>@TeamOffline %1</source>
+        <translation>Team offline - %1 to send</translation>
+    </message>
+    <message>
+        <source>@TeamSending %1</source>
+        <translation>Team online - %1 to send</translation>
+    </message>
+    <message>
+        <source>@TeamConnected</source>
+        <translation>Team online</translation>
+    </message>
+</context>
 </TS>

@@ -376,4 +376,23 @@
         <translation>Het aankoopbestand eindigde op een regel die tijdens het schrijven is afgebroken: er staat geen hele aankoop in. Die regel is ongewijzigd verplaatst naar %1. Uw aankopen worden gewoon bewaard.</translation>
     </message>
 </context>
+<context>
+    <name>TTeamStatus</name>
+    <message>
+        <source>@TeamOutboxFailed</source>
+        <translation>Team: het postvak uit kan niet worden geschreven; aankopen staan alleen op deze post.</translation>
+    </message>
+    <message>
+        <source>@TeamOffline %1</source>
+        <translation>Team offline - %1 te verzenden</translation>
+    </message>
+    <message>
+        <source>@TeamSending %1</source>
+        <translation>Team online - %1 te verzenden</translation>
+    </message>
+    <message>
+        <source>@TeamConnected</source>
+        <translation>Team online</translation>
+    </message>
+</context>
 </TS>

@@ -376,4 +376,23 @@
         <translation>O ficheiro de compras terminava numa linha cortada durante a escrita: não contém uma compra inteira. Foi movida, sem alterações, para %1. As suas compras continuam a ser guardadas.</translation>
     </message>
 </context>
+<context>
+    <name>TTeamStatus</name>
+    <message>
+        <source>@TeamOutboxFailed</source>
+        <translation>Equipa: a caixa de saída não pode ser escrita; as compras estão guardadas só neste posto.</translation>
+    </message>
+    <message>
+        <source>@TeamOffline %1</source>
+        <translation>Equipa desligada - %1 por enviar</translation>
+    </message>
+    <message>
+        <source>@TeamSending %1</source>
+        <translation>Equipa ligada - %1 por enviar</translation>
+    </message>
+    <message>
+        <source>@TeamConnected</source>
+        <translation>Equipa ligada</translation>
+    </message>
+</context>
 </TS>
