@@ -3,6 +3,7 @@
 #include "notifyvalue.h"
 #include "plaintext.h"
 #include "quaystyle.h"
+#include "accessiblenames.h"
 #include "uilanguage.h"
 
 #include <QCoreApplication>
@@ -258,6 +259,7 @@ void TMainToolbarFrame::SwitchLanguage(int aLanguage)
     UiLanguage::Activate(mLanguage);
     pnlWebcam->setText(QStringLiteral("Webcam"));
     pnlSettings->setText(UiLanguage::Text(mLanguage, ToolbarContext, "Settings"));
+    NameControls();
     SetLoginFace(mLoginFace);
     ShowStatus();
 }
@@ -348,6 +350,19 @@ void TMainToolbarFrame::SetLoginClickable(bool aClickable)
 {
     pnlLogin->setEnabled(aClickable);
     QuayStyle::SetLook(pnlLogin, aClickable ? "ready" : "busy");
+}
+
+void TMainToolbarFrame::NameControls()
+{
+    AccessibleNames::Apply(
+        [this](const char* aSource) { return UiLanguage::Text(mLanguage, "TMainToolbarFrameAccessible", aSource); },
+        {
+            {pnlLogin, nullptr, nullptr,
+             QT_TRANSLATE_NOOP("TMainToolbarFrameAccessible", "Logs in to the auction; once logged in, logs out")},
+            {pnlWebcam, nullptr, nullptr, QT_TRANSLATE_NOOP("TMainToolbarFrameAccessible", "Shows the hall of the current clock")},
+            {pnlSettings, nullptr, nullptr,
+             QT_TRANSLATE_NOOP("TMainToolbarFrameAccessible", "Opens the settings: the amount keys and the daily auto-buy budget")},
+        });
 }
 
 QString TMainToolbarFrame::Text(const char* aKey) const

@@ -1,5 +1,6 @@
 #include "settingswindow.h"
 
+#include "accessiblenames.h"
 #include "amountspinbox.h"
 #include "creditamount.h"
 #include "plaintext.h"
@@ -207,4 +208,22 @@ void TfrmSettings::SetLanguage(int aLanguage)
     lblDailyBudget->setText(text("DAILY AUTO-BUY BUDGET"));
     edDailyBudget->setPlaceholderText(text("NONE"));
     lblBudgetMessage->clear();
+    NameControls();
+}
+
+void TfrmSettings::NameControls()
+{
+    const auto text = [this](const char* aSource) { return UiLanguage::Text(mLanguage, "TfrmSettingsAccessible", aSource); };
+    for (TAmountSpinBox* edit : mEdits) {
+        const QString key = QStringLiteral("F%1").arg(edit->Tag());
+        AccessibleNames::Set(edit, text(QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Key %1")).arg(key),
+                             text(QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "The number of boxes the key %1 buys")).arg(key));
+    }
+    AccessibleNames::Apply(
+        text, {
+                  {edDailyBudget, nullptr, QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Daily auto-buy budget"),
+                   QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "The most auto-buy may spend in one day; empty: no budget")},
+                  {pnlSave, nullptr, nullptr, QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Keeps the settings and closes the window")},
+                  {pnlCancel, nullptr, nullptr, QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Closes the window without keeping the changes")},
+              });
 }

@@ -49,6 +49,8 @@ protected:
 
 private:
     void BuildControls();
+    // What a screen reader says for the window's controls, in its language.
+    void NameControls();
     void pnlSaveClick();
 
     TAmountKeys mAmountKeys = DefaultAmountKeys;
