@@ -5,7 +5,6 @@
 #include "autobuyconsent.h"
 #include "buyerselectionframe.h"
 #include "clockcircle.h"
-#include "clockengine.h"
 #include "clockframe.h"
 #include "loginwindow.h"
 #include "mainwindow.h"
@@ -217,13 +216,7 @@ TEST_F(AccessibleNames, MainWindowWithTheWatchList)
 {
     TMainWindowOptions options;
     options.ShowNewsletter = false;
-    options.CreateEngine = [] {
-        TClockEngineEnvironment environment;
-        environment.CommandLine = QStringList();
-        environment.Pause = [](std::chrono::milliseconds) {};
-        environment.StartProgram = [](const QString&, const QStringList&) { return false; };
-        return std::make_unique<TMainEngineOf<TClockEngine>>(std::make_unique<TClockEngine>(std::move(environment)));
-    };
+    options.CreateEngine = QuietClockEngine;
     TfrmMain window(std::move(options));
     ASSERT_NE(window.WatchButton(), nullptr);
     ExpectNamed("main window with the watch list",

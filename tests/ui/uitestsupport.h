@@ -2,6 +2,7 @@
 // window's wrapper.
 #pragma once
 
+#include "clockengine.h"
 #include "fakeclockengine.h"
 #include "hostiletext.h"
 #include "mainengine.h"
@@ -18,6 +19,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The program's own engine for the main window, kept from the machine: no command line, no pauses,
+// no programs started. Its data folder is the one of XDG_DATA_HOME.
+inline std::unique_ptr<IMainEngine> QuietClockEngine()
+{
+    TClockEngineEnvironment environment;
+    environment.CommandLine = QStringList();
+    environment.Pause = [](std::chrono::milliseconds) {};
+    environment.StartProgram = [](const QString&, const QStringList&) { return false; };
+    return std::make_unique<TMainEngineOf<TClockEngine>>(std::make_unique<TClockEngine>(std::move(environment)));
+}
 
 class UiTest : public ::testing::Test
 {

@@ -8,6 +8,7 @@
 #include "clockframe.h"
 #include "clockselectorframe.h"
 #include "mainwindow.h"
+#include "uitestsupport.h"
 #include "watchlink.h"
 #include "watchlist.h"
 
@@ -32,13 +33,7 @@ protected:
         qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
         TMainWindowOptions options;
         options.ShowNewsletter = false;
-        options.CreateEngine = [] {
-            TClockEngineEnvironment environment;
-            environment.CommandLine = QStringList();
-            environment.Pause = [](std::chrono::milliseconds) {};
-            environment.StartProgram = [](const QString&, const QStringList&) { return false; };
-            return std::make_unique<TMainEngineOf<TClockEngine>>(std::make_unique<TClockEngine>(std::move(environment)));
-        };
+        options.CreateEngine = QuietClockEngine;
         window = std::make_unique<TfrmMain>(std::move(options));
     }
 
