@@ -365,6 +365,37 @@ at_click "push button" FECHAR
 market_gone() { alive "$desk_pid" quaydesk; ! xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null | grep -qx "$market"; }
 wait_for 20 "market window to close" market_gone
 
+# buy_on CLOCK LOT BUYER SPECIES LINE: F3 a few steps after the next start of CLOCK, the current
+# clock with BUYER chosen; the auction sells 3 boxes of LOT to the desk for BUYER, and line LINE of
+# the purchase file holds that purchase.
+buy_on() {
+  local clock=$1 lot=$2 buyer=$3 species=$4 line_no=$5 sale price line
+  local -a cells
+  clock_starts() { grep -c "\[gateway\] -> .* ClockStart KlokID=$clock " "$sim_log" || true; }
+  local starts_before
+  starts_before=$(clock_starts)
+  next_clock_start() { alive "$sim_pid" quaysim; [ "$(clock_starts)" -gt "$starts_before" ]; }
+  wait_for 60 "start of a price run on clock $clock" next_clock_start
+  sleep 1 # a few steps down, as on clock 1
+  xdotool key --clearmodifiers F3
+  wait_for 20 "sale on clock $clock to DEMO" sim_says "clock $clock sold 3 box(es) of lot $lot to DEMO at "
+  sale=$(grep -o "clock $clock sold 3 box(es) of lot $lot to DEMO at [0-9]*" "$sim_log" | head -n 1)
+  price=${sale##* }
+  echo "   $sale"
+  sim_says "DEMO buys 3 on clock $clock at $price as $buyer: " || fail "the buy on clock $clock was not made for $buyer at $price"
+  purchase_lines() { [ "$(grep -c . "$purchases")" -ge "$line_no" ]; }
+  wait_for 20 "purchase line $line_no" purchase_lines
+  shot "9-bought-on-clock-$clock"
+  line=$(sed -n "${line_no}p" "$purchases" | tr -d '\r')
+  echo "   purchase line: $line"
+  IFS=';' read -r -a cells <<<"$line"
+  [ "${cells[0]}" = "$clock" ] || fail "purchase line $line_no clock ${cells[0]}, expected $clock"
+  [ "${cells[2]}" = "$buyer" ] || fail "purchase line $line_no buyer ${cells[2]}, expected $buyer"
+  [ "${cells[3]}" = "$price" ] || fail "purchase line $line_no price ${cells[3]}, sold at $price"
+  [ "${cells[5]}" = 3 ] || fail "purchase line $line_no boxes ${cells[5]}, expected 3"
+  [ "${cells[7]}" = "$species" ] || fail "purchase line $line_no species ${cells[7]}, expected $species"
+}
+
 # ---- clock 2 in the right frame. Tab makes it the current clock; the buyer number chosen on
 # clock 1 is no number of clock 2, so F3 sends nothing and the frame says why. Once a number is
 # chosen on clock 2's own frame, F3 buys there for it.
@@ -383,28 +414,7 @@ shot 8-no-number-on-clock-2
 
 step "choose 4122 on clock 2, F3 buys there for it"
 at_click "push button" "Comprador 4122"
-starts2() { grep -c '\[gateway\] -> .* ClockStart KlokID=2 ' "$sim_log" || true; }
-starts_before=$(starts2)
-next_start2() { alive "$sim_pid" quaysim; [ "$(starts2)" -gt "$starts_before" ]; }
-wait_for 60 "start of a price run on clock 2" next_start2
-sleep 1 # a few steps down, as on clock 1
-xdotool key --clearmodifiers F3
-wait_for 20 "sale on clock 2 to DEMO" sim_says 'clock 2 sold 3 box(es) of lot 201 to DEMO at '
-sale2=$(grep -o 'clock 2 sold 3 box(es) of lot 201 to DEMO at [0-9]*' "$sim_log" | head -n 1)
-price2=${sale2##* }
-echo "   $sale2"
-sim_says "DEMO buys 3 on clock 2 at $price2 as 4122: " || fail "the buy on clock 2 was not made for 4122 at $price2"
-two_lines() { [ "$(grep -c . "$purchases")" -ge 2 ]; }
-wait_for 20 "second purchase line" two_lines
-shot 9-bought-on-clock-2
-line2=$(sed -n 2p "$purchases" | tr -d '\r')
-echo "   purchase line: $line2"
-IFS=';' read -r -a field2 <<<"$line2"
-[ "${field2[0]}" = 2 ] || fail "second purchase line clock ${field2[0]}, expected 2"
-[ "${field2[2]}" = 4122 ] || fail "second purchase line buyer ${field2[2]}, expected 4122"
-[ "${field2[3]}" = "$price2" ] || fail "second purchase line price ${field2[3]}, sold at $price2"
-[ "${field2[5]}" = 3 ] || fail "second purchase line boxes ${field2[5]}, expected 3"
-[ "${field2[7]}" = Robalo ] || fail "second purchase line species ${field2[7]}, expected Robalo"
+buy_on 2 201 4122 Robalo 2
 
 # ---- a paused auction keeps its sockets open but answers nothing: within the heartbeat interval
 # (5 s) and its answer time-out (0.6 s) the engine sees an unusable line (the toolbar shows it
