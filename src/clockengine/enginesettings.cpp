@@ -4,6 +4,8 @@
 
 #include "datafolder.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char AmountKeysSection[] = "AMOUNTKEYS";
@@ -17,6 +19,8 @@ constexpr char WatchSection[] = "WATCH";
 constexpr char DailyBudgetKey[] = "DAILYBUDGET";
 constexpr char LineSection[] = "LINE";
 constexpr char CompensateDelayKey[] = "COMPENSATEDELAY";
+constexpr char DisplaySection[] = "DISPLAY";
+constexpr char ClockFramesKey[] = "CLOCKFRAMES";
 
 QByteArray AmountKeyName(std::size_t aIndex)
 {
@@ -61,6 +65,9 @@ TEngineSettings TSettingsFile::Read() const
     settings.LoginID = document.Value(LoginSection, LoginIDKey).value_or(QByteArray()).toUpper();
     // Only 0 turns it off: the price a buy carries then lags by the line's round trip.
     settings.CompensateLineDelay = ProfileInteger(document.Value(LineSection, CompensateDelayKey), 1) != 0;
+    // A number outside 1..4 is clamped; garbage counts as the default.
+    settings.ClockFrames = std::clamp(ProfileInteger(document.Value(DisplaySection, ClockFramesKey), DefaultClockFrames),
+                                      1, MaxClockFrames);
     if (const QByteArray budget = document.Value(WatchSection, DailyBudgetKey).value_or(QByteArray()).trimmed(); !budget.isEmpty())
         settings.DailyAutoBuyBudget = ParseTypedCents(budget).value_or(0);
     return settings;
@@ -69,6 +76,11 @@ TEngineSettings TSettingsFile::Read() const
 void TSettingsFile::WriteDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget)
 {
     mFile.WriteEntries({{WatchSection, DailyBudgetKey, aBudget ? FormatCreditCents(*aBudget) : QByteArray()}});
+}
+
+void TSettingsFile::WriteClockFrames(int aCount)
+{
+    mFile.WriteEntries({{DisplaySection, ClockFramesKey, QByteArray::number(std::clamp(aCount, 1, MaxClockFrames))}});
 }
 
 void TSettingsFile::WriteAmountKeys(const TAmountKeys& aKeys)

@@ -20,6 +20,9 @@ inline constexpr char DefaultServerAddress[] = "127.0.0.1";
 // documentation range 192.0.2.0/24, so no live server can ever have had it.
 inline constexpr char RetiredServerAddress[] = "192.0.2.10";
 
+inline constexpr int DefaultClockFrames = 2;
+inline constexpr int MaxClockFrames = 4;
+
 inline constexpr TAmountKeys DefaultAmountKeys = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, -1};
 // F1..F10 may hold this many boxes; F11 (typed amount) and F12 (entire lot) are fixed.
 inline constexpr int EditableAmountKeys = 10;
@@ -42,6 +45,8 @@ struct TEngineSettings
     std::optional<std::int64_t> DailyAutoBuyBudget;
     // [LINE] COMPENSATEDELAY: price runs begin the gateway line's round trip early (read only).
     bool CompensateLineDelay = true;
+    // [DISPLAY] CLOCKFRAMES: how many clock frames the main window shows, 1..4.
+    int ClockFrames = DefaultClockFrames;
 };
 
 // [WATCH] DAILYBUDGET is written as FormatCreditCents writes it and read with ParseTypedCents; a
@@ -66,6 +71,8 @@ public:
     // Everything, as the engine does when it is destroyed: amount keys, language, server address,
     // internet buyer (1 or 0) and login identity (upper case), in one rewrite.
     void WriteAll(const TEngineSettings& aSettings);
+    // [DISPLAY] CLOCKFRAMES, at once (clamped to 1..4).
+    void WriteClockFrames(int aCount);
     // [WATCH] DAILYBUDGET, at once; empty for none.
     void WriteDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget);
 

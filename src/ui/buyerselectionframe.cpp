@@ -14,9 +14,12 @@
 
 namespace {
 constexpr char BuyerSelectionContext[] = "TBuyerSelectionFrame";
-constexpr QSize BuyerSelectionSize{450, 23};
+constexpr int BuyerSelectionHeight = 23;
 constexpr int FirstButtonLeft = 100;
 constexpr int ButtonGap = 3;
+// Room for the caption and eight buttons of the frame's width; wider frames leave the rest free.
+constexpr int BuyerSelectionMinimumWidth =
+    FirstButtonLeft + TBuyerSelectionFrame::MaxButtons * 40 + (TBuyerSelectionFrame::MaxButtons - 1) * ButtonGap;
 constexpr QRect NormalPlace{0, 4, 0, 19};   // top and height of a normal button
 constexpr QRect SelectedPlace{0, 2, 0, 21}; // a selected one stands out
 } // namespace
@@ -24,7 +27,8 @@ constexpr QRect SelectedPlace{0, 2, 0, 21}; // a selected one stands out
 TBuyerSelectionFrame::TBuyerSelectionFrame(QWidget* aParent) : QFrame(aParent)
 {
     setObjectName(QStringLiteral("BuyerSelection"));
-    setFixedSize(BuyerSelectionSize);
+    setFixedHeight(BuyerSelectionHeight);
+    setMinimumWidth(BuyerSelectionMinimumWidth);
     pnlBuyer = PlainText::NewLabel(this);
     pnlBuyer->setObjectName(QStringLiteral("pnlBuyer"));
     pnlBuyer->setGeometry(2, 2, 95, 21);

@@ -32,7 +32,6 @@ using FrameLabels::NewValue;
 namespace {
 
 constexpr char ClockFrameContext[] = "TClockFrame";
-constexpr QSize ClockFrameSize{459, 402};
 constexpr int CircleSide = 66;
 constexpr int ButtonsPerFrame = 8;
 constexpr int BuyerButtonWidth = 40;
@@ -41,7 +40,7 @@ constexpr int BuyerButtonWidth = 40;
 
 TClockFrame::TClockFrame(QWidget* aParent) : QFrame(aParent)
 {
-    resize(ClockFrameSize);
+    resize(NaturalSize);
     setAcceptDrops(true);
     BuildControls();
     lvNextLots->Reset();
@@ -126,8 +125,8 @@ void TClockFrame::BuildControls()
             [this](const QPoint& aPos) { ShowLotMenu(mapToGlobal(aPos), -1); });
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->setSpacing(6);
+    column->setContentsMargins(4, 3, 4, 3);
+    column->setSpacing(4);
     column->addLayout(result);
     column->addLayout(mLot->NewLayout());
     column->addWidget(BuyerSelection);
@@ -149,10 +148,39 @@ QString TClockFrame::RefusalText(int aLanguage, TBuyRefusal aRefusal)
     return TFrameNotice::RefusalText(aLanguage, aRefusal);
 }
 
+double TClockFrame::ScaleFor(QSize aSize)
+{
+    const double scale = std::min(static_cast<double>(aSize.width()) / NaturalSize.width(),
+                                  static_cast<double>(aSize.height()) / NaturalSize.height());
+    return std::clamp(std::floor(scale * 8.0) / 8.0, 1.0, 3.0);
+}
+
 void TClockFrame::resizeEvent(QResizeEvent* aEvent)
 {
     QFrame::resizeEvent(aEvent);
+    ApplyScale(ScaleFor(size()));
     pnlNotice->Place();
+}
+
+void TClockFrame::ApplyScale(double aScale)
+{
+    if (aScale == mScale)
+        return;
+    mScale = aScale;
+    const auto pixels = [aScale](int aDrawn) { return static_cast<int>(std::lround(aDrawn * aScale)); };
+    // The frame's own sheet takes precedence over the program's for its labels' sizes only;
+    // colours and faces stay the program's. At the drawn size there is none to look up.
+    setStyleSheet(aScale == 1.0 ? QString()
+                                : QStringLiteral("QLabel[role=\"caption\"] { font-size: %1px; }"
+                                                 "QLabel[role=\"value\"] { font-size: %2px; }")
+                                      .arg(pixels(12))
+                                      .arg(pixels(16)));
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label != pnlBuyPrice && label->property("role").toString() == QLatin1String("value"))
+            label->setFixedHeight(pixels(FrameLabels::ValueHeight));
+    }
+    jvCircle->setFixedSize(pixels(CircleSide), pixels(CircleSide));
+    pnlBuyPrice->SetScale(aScale);
 }
 
 void TClockFrame::SetMarketLine(const QString& aLine)
@@ -216,6 +244,22 @@ void TClockFrame::AssignClock(int aClockNr)
         if (wasCurrent)
             Engine->ActivateClock(ClockNr, this);
     }
+}
+
+void TClockFrame::Release()
+{
+    mDeskClock = 0;
+    mDeskCurrent = false;
+    AssignClock(0);
+    ClearDisplay();
+    lblMarketLine->clear();
+}
+
+void TClockFrame::TakeOverCurrentClock(int aClockNr)
+{
+    AssignClock(aClockNr);
+    if (Engine)
+        Engine->ActivateClock(aClockNr, this);
 }
 
 void TClockFrame::ShowClockInfo(const TClockInfo& aInfo)
@@ -408,6 +452,8 @@ void TClockFrame::SetCurrent(bool aOn)
 {
     mIsCurrent = aOn;
     jvCircle->SetHighlighted(aOn);
+    // With four frames the circle alone is too little to find the one the keys buy at.
+    QuayStyle::SetLook(this, aOn ? "current" : "plain");
 }
 
 void TClockFrame::ClockStateChanged(int aClockNr, const QByteArray&, bool aActive)

@@ -16,6 +16,7 @@
 #include "pricebox.h"
 
 #include <QFrame>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -47,6 +48,15 @@ public:
     // not confirmed or not bought.
     static constexpr int ReasonNoticeMs = 4000;
     static constexpr int AlarmNoticeMs = 8000;
+    // The size the frame was drawn for; it grows and shrinks from there with the window.
+    static constexpr QSize NaturalSize{459, 402};
+    // The least the frame shows everything in, at its drawn size and in every language; its
+    // texts only grow beyond that.
+    static constexpr QSize MinimumSize{453, 380};
+
+    // How much larger than drawn the frame's texts are at aSize: never smaller than drawn, in
+    // eighths, at most three times.
+    static double ScaleFor(QSize aSize);
 
     explicit TClockFrame(QWidget* aParent = nullptr);
     ~TClockFrame() override;
@@ -64,6 +74,10 @@ public:
     // Shows clock aClockNr (0: none), keeping the frame current if it was.
     void AssignClock(int aClockNr);
     bool IsCurrent() const { return mIsCurrent; }
+    // Leaves the buyer's sight: shows no clock and forgets it for the next login.
+    void Release();
+    // Shows aClockNr and makes it the current clock (another frame that had it went away).
+    void TakeOverCurrentClock(int aClockNr);
     // Whether a drag carrying this data may be dropped here.
     bool AcceptsDrop(const QMimeData* aData) const;
     // The going-price line under the price: what the lot's kind of fish fetched today (empty: none).
@@ -108,6 +122,7 @@ public:
     static QString RefusalText(int aLanguage, TBuyRefusal aRefusal);
     QLabel* MarketLine() const { return lblMarketLine; }
     QLabel* WatchMark() const { return lblWatchMark; }
+    double Scale() const { return mScale; }
 
 signals:
     // The frame shows a clock's record afresh (another clock, or the same one again).
@@ -121,6 +136,7 @@ protected:
 
 private:
     void BuildControls();
+    void ApplyScale(double aScale);
     void ShowBuyerNumber(int aBuyerNr);
     void ShowPrice(const QVariant& aValue);
     void SetCurrent(bool aOn);
@@ -138,6 +154,7 @@ private:
 
     int ClockNr = 0;
     bool mIsCurrent = false;
+    double mScale = 1.0;
     // The clock the frame showed and whether it was current, kept through a logout.
     int mDeskClock = 0;
     bool mDeskCurrent = false;

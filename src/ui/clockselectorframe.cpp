@@ -16,7 +16,8 @@
 
 namespace {
 constexpr char ClockSelectorContext[] = "TClockSelectorFrame";
-constexpr QSize ClockSelectorSize{902, 81};
+// The tiles and the status need this width; the window may give more.
+constexpr QSize ClockSelectorSize{902, 71};
 constexpr QSize TileSize{35, 19};
 constexpr int FirstTileLeft = 240;
 constexpr int TileDistance = 45;
@@ -27,7 +28,8 @@ constexpr int HintMs = 4000;
 TClockSelectorFrame::TClockSelectorFrame(QWidget* aParent) : QFrame(aParent)
 {
     setObjectName(QStringLiteral("ClockSelectorFrame1"));
-    resize(ClockSelectorSize);
+    setMinimumSize(ClockSelectorSize);
+    setFixedHeight(ClockSelectorSize.height());
 
     lblTRClock = PlainText::NewLabel(this);
     lblTRClock->setObjectName(QStringLiteral("lblTRClock"));

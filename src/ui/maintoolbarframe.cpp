@@ -30,6 +30,7 @@ TMainToolbarFrame::TMainToolbarFrame(QWidget* aParent)
 {
     setObjectName(QStringLiteral("MainToolbarFrame1"));
     resize(ToolbarSize);
+    setFixedHeight(ToolbarSize.height());
 
     pnlLogin = new QPushButton(this);
     pnlLogin->setObjectName(QStringLiteral("pnlLogin"));

@@ -13,6 +13,8 @@
 #include "transactionsoverviewwindow.h"
 #include "clockframe.h"
 #include "clockselectorframe.h"
+#include "clockwall.h"
+#include "enginesettings.h"
 #include "loginwindow.h"
 #include "settingswindow.h"
 #include "autobuybar.h"
@@ -26,11 +28,13 @@
 #include <QLabel>
 #include <QLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -38,17 +42,13 @@
 Q_LOGGING_CATEGORY(lcMainWindow, "quay.ui.main")
 
 namespace {
-constexpr QRect ToolbarPlace{11, 0, 913, 32};
-constexpr QRect SelectorPlace{11, 34, 902, 71};
-constexpr QRect Clock1Place{8, 107, 459, 402};
-constexpr QRect Clock2Place{464, 107, 459, 402};
-constexpr QRect PurchasesRect{8, 517, 914, 162};
-constexpr QRect MarketStatusPlace{12, 681, 906, 16};
+// Side margins of the working screen, and the height of the watch row between the clocks and
+// the purchases.
+constexpr QMargins ScreenMargins{8, 0, 4, 2};
+constexpr int WatchRowHeight = 20;
 // Over the oldest purchase rows while a notice waits for its OK; the clocks stay in sight.
-constexpr QRect NoticePlace{12, 619, 906, 60};
-// The watch row in the gap between the clock frames and the purchases.
-constexpr QRect AutoBuyBarPlace{12, 497, 700, 20};
-constexpr QRect WatchButtonPlace{720, 497, 198, 20};
+constexpr int NoticeHeight = 60;
+constexpr int NoticeInset = 4;
 } // namespace
 
 TfrmMain::TfrmMain(TMainWindowOptions aOptions, QWidget* aParent)
@@ -57,36 +57,41 @@ TfrmMain::TfrmMain(TMainWindowOptions aOptions, QWidget* aParent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quaydesk"));
     setAttribute(Qt::WA_StyledBackground);
-    // A fixed dialog border: the buyer cannot resize the working screen.
-    setFixedSize(ClientSize);
+    // The buyer sizes the screen; the layout's minimum keeps the clock frames whole.
+    resize(ClientSize);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
     MainToolbarFrame1 = new TMainToolbarFrame(this);
-    MainToolbarFrame1->setGeometry(ToolbarPlace);
     if (!mOptions.AnimationFile.isEmpty())
         MainToolbarFrame1->SetAnimationFile(mOptions.AnimationFile);
     ClockSelectorFrame1 = new TClockSelectorFrame(this);
-    ClockSelectorFrame1->setGeometry(SelectorPlace);
-    ClockFrame1 = new TClockFrame(this);
-    ClockFrame1->setObjectName(QStringLiteral("ClockFrame1"));
-    ClockFrame1->setGeometry(Clock1Place);
-    ClockFrame2 = new TClockFrame(this);
-    ClockFrame2->setObjectName(QStringLiteral("ClockFrame2"));
-    ClockFrame2->setGeometry(Clock2Place);
+    mClockWall = new TClockWall(this);
     TransactionFrame1 = new TTransactionFrame(this);
-    TransactionFrame1->setGeometry(PurchasesRect);
     connect(TransactionFrame1, &TTransactionFrame::TransactionOverviewClicked, this,
             &TfrmMain::TransactionFrame1pnlWebcamClick);
     connect(TransactionFrame1, &TTransactionFrame::MarketClicked, this, &TfrmMain::TransactionFrame1pnlMarketClick);
     lblMarketStatus = new QLabel(this);
     lblMarketStatus->setObjectName(QStringLiteral("lblMarketStatus"));
-    lblMarketStatus->setGeometry(MarketStatusPlace);
     lblMarketStatus->setTextFormat(Qt::PlainText);
     lblMarketStatus->setStyleSheet(QStringLiteral("color: red; font-size: 12px; font-weight: bold;"));
     lblMarketStatus->hide();
+
+    auto* screen = new QVBoxLayout(this);
+    screen->setContentsMargins(ScreenMargins);
+    screen->setSpacing(2);
+    screen->addWidget(MainToolbarFrame1);
+    screen->addWidget(ClockSelectorFrame1);
+    // The clocks take what the window grows by.
+    screen->addWidget(mClockWall, 1);
+    mWatchRow = new QHBoxLayout;
+    mWatchRow->setContentsMargins(4, 0, 4, 0);
+    mWatchRow->setSpacing(8);
+    screen->addLayout(mWatchRow);
+    screen->addWidget(TransactionFrame1);
+    screen->addWidget(lblMarketStatus);
+    // Over the layout, not in it: placed on the purchases frame in resizeEvent.
     NoticeLine1 = new TNoticeLine(this);
-    NoticeLine1->setGeometry(NoticePlace);
 
     acPageUp = new QAction(this);
     acPageUp->setShortcut(QKeySequence(Qt::Key_PageUp));
@@ -110,9 +115,18 @@ TfrmMain::~TfrmMain()
     FormDestroy();
 }
 
+TClockFrame* TfrmMain::ClockFrame(int aIndex) const
+{
+    return mClockWall->Frame(aIndex);
+}
+
 QList<IClockListener*> TfrmMain::Listeners() const
 {
-    return {ClockFrame1, ClockFrame2, TransactionFrame1, ClockSelectorFrame1, MainToolbarFrame1, NoticeLine1};
+    QList<IClockListener*> listeners;
+    for (TClockFrame* frame : mClockWall->AllFrames())
+        listeners.append(frame);
+    listeners.append({TransactionFrame1, ClockSelectorFrame1, MainToolbarFrame1, NoticeLine1});
+    return listeners;
 }
 
 void TfrmMain::FormCreate()
@@ -143,7 +157,7 @@ void TfrmMain::FormCreate()
         this);
     qApp->installEventFilter(mKeyFilter);
 
-    FormResize();
+    ApplyClockFrameCount();
     if (mOptions.ShowNewsletter) {
         TFrmNewsLetter newsletter(mOptions.NewsletterAddress);
         Exec(newsletter);
@@ -170,18 +184,59 @@ void TfrmMain::FormDestroy()
 void TfrmMain::resizeEvent(QResizeEvent* aEvent)
 {
     QWidget::resizeEvent(aEvent);
-    FormResize();
+    PlaceNoticeLine();
 }
 
-void TfrmMain::FormResize()
+void TfrmMain::PlaceNoticeLine()
 {
-    if (!ClockFrame1)
-        return;
-    // The two clock frames share the width; halves round to even.
-    const int half = static_cast<int>(std::nearbyint(frameGeometry().width() / 2.0));
-    const int frameHeight = TransactionFrame1->y() - ClockFrame1->y() - 20;
-    ClockFrame1->setGeometry(ClockFrame1->x(), ClockFrame1->y(), half - 15, frameHeight);
-    ClockFrame2->setGeometry(half, ClockFrame2->y(), half - 15, frameHeight);
+    const QRect purchases = TransactionFrame1->geometry();
+    NoticeLine1->setGeometry(purchases.left() + NoticeInset, purchases.bottom() + 1 - NoticeHeight,
+                             purchases.width() - 2 * NoticeInset, NoticeHeight);
+    NoticeLine1->raise();
+}
+
+QString TfrmMain::DataFolder() const
+{
+    QString folder;
+    if (mEngine)
+        mEngine->Operations().GetDataFolder(folder);
+    return folder;
+}
+
+void TfrmMain::ApplyClockFrameCount()
+{
+    const QString folder = DataFolder();
+    if (!folder.isEmpty())
+        mClockWall->SetFrameCount(TSettingsFile(folder).Read().ClockFrames);
+}
+
+QSize TfrmMain::MinimumSizeFor(int aCount) const
+{
+    // Everything but the wall keeps its height; the widest part sets the width.
+    const QSize now = minimumSizeHint();
+    const QSize wall = TClockWall::MinimumFor(aCount);
+    return {std::max(now.width(), wall.width() + ScreenMargins.left() + ScreenMargins.right()),
+            now.height() - mClockWall->minimumSizeHint().height() + wall.height()};
+}
+
+int TfrmMain::MostFramesOnScreen() const
+{
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return TClockWall::MaxFrames;
+    // The window's frame and title bar take some of the screen too.
+    const QSize room = shownOn->availableGeometry().size() - (frameGeometry().size() - size());
+    for (int count = TClockWall::MaxFrames; count > 1; --count) {
+        const QSize needed = MinimumSizeFor(count);
+        if (needed.width() <= room.width() && needed.height() <= room.height())
+            return count;
+    }
+    return 1;
+}
+
+void TfrmMain::SetClockFrameCount(int aCount)
+{
+    mClockWall->SetFrameCount(aCount);
 }
 
 int TfrmMain::Exec(QDialog& aDialog)
@@ -229,6 +284,7 @@ void TfrmMain::OpenSettingsWindow()
     settings.SetLanguage(mEngine->Language());
     settings.LoadAmountKeys(mEngine->AmountKeys());
     settings.LoadDailyAutoBuyBudget(mEngine->DailyAutoBuyBudget());
+    settings.LoadClockFrames(mClockWall->FrameCount(), MostFramesOnScreen());
     if (Exec(settings) != QDialog::Accepted)
         return;
     auto store = [this](const char* aWhat, const std::function<void()>& aWrite) {
@@ -244,6 +300,11 @@ void TfrmMain::OpenSettingsWindow()
     // The budget is written before it takes effect: a budget that did not reach the file is not
     // in force, and the one before it stays.
     store("the daily auto-buy budget", [&] { mEngine->SetDailyAutoBuyBudget(settings.DailyAutoBuyBudget()); });
+    // Shown at once; a count that did not reach the file lasts until the program ends.
+    if (settings.ClockFrames() != mClockWall->FrameCount()) {
+        SetClockFrameCount(settings.ClockFrames());
+        store("the number of clocks", [&] { TSettingsFile(DataFolder()).WriteClockFrames(settings.ClockFrames()); });
+    }
 }
 
 void TfrmMain::Logout()
@@ -268,7 +329,12 @@ void TfrmMain::acTabExecute()
 {
     if (!mEngine)
         return;
-    for (TClockFrame* frame : {ClockFrame1, ClockFrame2}) {
+    // The next shown frame after the current one that has a clock, round the wall.
+    const QList<TClockFrame*> frames = mClockWall->ShownFrames();
+    const auto current = std::find_if(frames.begin(), frames.end(), [](TClockFrame* aFrame) { return aFrame->IsCurrent(); });
+    const qsizetype start = current == frames.end() ? frames.size() - 1 : current - frames.begin();
+    for (qsizetype step = 1; step <= frames.size(); ++step) {
+        TClockFrame* frame = frames[(start + step) % frames.size()];
         if (!frame->IsCurrent() && frame->GetClockNr() > 0) {
             mEngine->Operations().ActivateClock(frame->GetClockNr(), nullptr);
             return;
@@ -294,7 +360,10 @@ void TfrmMain::StartMarket()
         return TMarketLineTarget{[aFrame] { return aFrame->GetClockNr(); },
                                  [aFrame](const QString& aLine) { aFrame->SetMarketLine(aLine); }};
     };
-    auto market = std::make_unique<TMarketLink>(folder, QList<TMarketLineTarget>{lineOf(ClockFrame1), lineOf(ClockFrame2)});
+    QList<TMarketLineTarget> lines;
+    for (TClockFrame* frame : mClockWall->AllFrames())
+        lines.append(lineOf(frame));
+    auto market = std::make_unique<TMarketLink>(folder, lines);
     // The recorder first: a sale updates today's prices before the lines are drawn again.
     if (!mEngine->AddEventListener(&market->Recorder())) {
         qCWarning(lcMainWindow) << "The engine reports no sales; the market history is not recorded";
@@ -337,7 +406,7 @@ void TfrmMain::StartWatch()
                                  return folder;
                              },
                              [this] { return mEngine->LoginID(); }};
-    auto watch = std::make_unique<TWatchLink>(*host, std::move(login), QList<TClockFrame*>{ClockFrame1, ClockFrame2},
+    auto watch = std::make_unique<TWatchLink>(*host, std::move(login), QList<TClockFrame*>(mClockWall->AllFrames().begin(), mClockWall->AllFrames().end()),
                                               ClockSelectorFrame1, mEngine->Language(), this);
     for (IClockEventListener* listener : watch->EventListeners()) {
         if (!mEngine->AddEventListener(listener)) {
@@ -353,14 +422,16 @@ void TfrmMain::StartWatch()
             [this](const QString& aText) { NoticeLine1->Add([aText](int) { return aText; }); });
 
     mAutoBuyBar = mWatch->MakeBar(this);
-    mAutoBuyBar->setGeometry(AutoBuyBarPlace);
+    mAutoBuyBar->setFixedHeight(WatchRowHeight);
+    mWatchRow->addWidget(mAutoBuyBar, 1);
     mAutoBuyBar->setStyleSheet(mAutoBuyBar->styleSheet()
                                + QStringLiteral("QPushButton { padding: 0 8px; font-size: 12px; }"
                                                 "QLabel#lblAutoBuyState { font-size: 12px; }"));
     mAutoBuyBar->layout()->setContentsMargins(6, 0, 2, 0);
     btnWatch = new QPushButton(this);
     btnWatch->setObjectName(QStringLiteral("btnWatch"));
-    btnWatch->setGeometry(WatchButtonPlace);
+    btnWatch->setFixedSize(198, WatchRowHeight);
+    mWatchRow->addWidget(btnWatch);
     btnWatch->setFocusPolicy(Qt::NoFocus); // the function keys stay with the clocks
     btnWatch->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: black; border: 1px solid "
                                            "yellow; font-size: 12px; font-weight: bold; padding: 0; }"));

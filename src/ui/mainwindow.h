@@ -1,5 +1,5 @@
-// TfrmMain: the buyer's working screen. It owns the clock engine, hosts the five frames that
-// listen to it (toolbar, clock selector, two clock frames, purchases), turns the toolbar's
+// TfrmMain: the buyer's working screen. It owns the clock engine, hosts the frames that listen
+// to it (toolbar, clock selector, the wall of one to four clock frames, purchases), turns the toolbar's
 // buttons into engine operations and maps Page Up, Page Down and Tab onto the engine.
 #pragma once
 
@@ -18,7 +18,9 @@
 class QAction;
 class QDialog;
 class QFrame;
+class QHBoxLayout;
 class TClockFrame;
+class TClockWall;
 class TClockSelectorFrame;
 class TFunctionKeyFilter;
 class TMarketLink;
@@ -52,6 +54,7 @@ class TfrmMain : public QWidget
     Q_OBJECT
 
 public:
+    // The size the window opens at the first time, with two clock frames.
     static constexpr QSize ClientSize{926, 699};
 
     explicit TfrmMain(TMainWindowOptions aOptions, QWidget* aParent = nullptr);
@@ -72,8 +75,16 @@ public:
 
     TMainToolbarFrame* Toolbar() const { return MainToolbarFrame1; }
     TClockSelectorFrame* ClockSelector() const { return ClockSelectorFrame1; }
-    TClockFrame* Clock1() const { return ClockFrame1; }
-    TClockFrame* Clock2() const { return ClockFrame2; }
+    TClockFrame* Clock1() const { return ClockFrame(0); }
+    TClockFrame* Clock2() const { return ClockFrame(1); }
+    // Frame aIndex (0..3), shown or not.
+    TClockFrame* ClockFrame(int aIndex) const;
+    TClockWall* ClockWall() const { return mClockWall; }
+    // Shows aCount clock frames (1..4), as the settings do; the file is the settings' business.
+    void SetClockFrameCount(int aCount);
+    // The window's least size with aCount frames, and the most frames whole on its screen.
+    QSize MinimumSizeFor(int aCount) const;
+    int MostFramesOnScreen() const;
     TTransactionFrame* PurchasesFrame() const { return TransactionFrame1; }
     TMarketLink* Market() const { return mMarket.get(); }
     TfrmMarket* MarketWindow() const { return mMarketWindow; }
@@ -90,7 +101,10 @@ protected:
 private:
     void FormCreate();
     void FormDestroy();
-    void FormResize();
+    void PlaceNoticeLine();
+    QString DataFolder() const;
+    // The number of clock frames kept in the settings file.
+    void ApplyClockFrameCount();
     void OpenSettingsWindow();
     int Exec(QDialog& aDialog);
     QList<IClockListener*> Listeners() const;
@@ -105,8 +119,8 @@ private:
 
     TMainToolbarFrame* MainToolbarFrame1 = nullptr;
     TClockSelectorFrame* ClockSelectorFrame1 = nullptr;
-    TClockFrame* ClockFrame1 = nullptr;
-    TClockFrame* ClockFrame2 = nullptr;
+    TClockWall* mClockWall = nullptr;
+    QHBoxLayout* mWatchRow = nullptr;
     // Where the purchases frame goes: registered between the clock frames and the selector.
     TTransactionFrame* TransactionFrame1 = nullptr;
     QAction* acPageUp = nullptr;

@@ -7,6 +7,7 @@
 #include <QFont>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr int PriceAir = 4;
 
 } // namespace
 
-TPriceBox::TPriceBox(QWidget* aParent, int aHeight) : QLabel(aParent)
+TPriceBox::TPriceBox(QWidget* aParent, int aHeight) : QLabel(aParent), mBaseHeight(aHeight), mLargest(PriceLargest)
 {
     PlainText::MakePlain(this);
     FrameLabels::SetUpValue(this, "pnlBuyPrice", Qt::AlignRight | Qt::AlignVCenter);
@@ -29,6 +30,17 @@ TPriceBox::TPriceBox(QWidget* aParent, int aHeight) : QLabel(aParent)
 void TPriceBox::ShowPrice(const QString& aText)
 {
     mPriceText = aText;
+    FitPrice();
+}
+
+void TPriceBox::SetScale(double aScale)
+{
+    const int largest = static_cast<int>(std::lround(PriceLargest * aScale));
+    if (largest == mLargest)
+        return;
+    mLargest = largest;
+    mPriceSize = 0; // the sheet must be written again for the new largest size
+    setFixedHeight(static_cast<int>(std::lround(mBaseHeight * aScale)));
     FitPrice();
 }
 
@@ -44,15 +56,15 @@ void TPriceBox::FitPrice()
         return clear();
     ensurePolished();
     QFont fitted = font();
-    fitted.setPixelSize(PriceLargest);
+    fitted.setPixelSize(mLargest);
     // Some air on both sides, so a price that fits never touches the box's frame.
     const int width = contentsRect().width() - (margin() + PriceAir) * 2;
     // The blanks in front only right-align short prices; they may fall off the left edge.
-    int size = FittingPixelSize(fitted, mPriceText.trimmed(), width, PriceLargest, PriceSmallest);
+    int size = FittingPixelSize(fitted, mPriceText.trimmed(), width, mLargest, PriceSmallest);
     QString shown = mPriceText;
     if (size == 0) {
         shown = QString::fromLatin1(DoesNotFit);
-        size = std::max(FittingPixelSize(fitted, shown, width, PriceLargest, PriceSmallest), PriceSmallest);
+        size = std::max(FittingPixelSize(fitted, shown, width, mLargest, PriceSmallest), PriceSmallest);
     }
     if (size != mPriceSize) {
         mPriceSize = size;

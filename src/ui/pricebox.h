@@ -23,6 +23,9 @@ public:
     // Forgets the price; the box is emptied by its owner.
     void ForgetPrice() { mPriceText.clear(); }
     bool HasPrice() const { return !mPriceText.isEmpty(); }
+    // The box's height and largest price size grow by aScale (1: as drawn) with its frame.
+    void SetScale(double aScale);
+    int LargestPixelSize() const { return mLargest; }
 
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
@@ -32,4 +35,6 @@ private:
 
     QString mPriceText;
     int mPriceSize = 0;
+    int mBaseHeight;
+    int mLargest;
 };

@@ -12,7 +12,8 @@ namespace {
 // Looks: "error" red text; "message" / "hint" the selector's line for the auction's words and
 // for a short hint to the buyer; "busy" red button frame; "quality1".."quality4" and "offline" the
 // connection square; "stop127" / "stop128" the buyer number of a stopped clock; "normal",
-// "selected", "refused" the buyer buttons; "loggedOut" the selector's grey title.
+// "selected", "refused" the buyer buttons; "loggedOut" the selector's grey title; "current" the
+// clock frame the function keys buy at.
 // "creditShort" the price while the whole lot would pass the credit: violet, apart from the watch
 // limit's orange, the alarms' red, the price's own yellow and the watch marks' blues and magenta.
 constexpr char Sheet[] = R"(
@@ -66,6 +67,8 @@ QPushButton[look="normal"] { color: rgb(0, 128, 255); border-color: rgb(0, 128, 
 QPushButton[look="selected"] { color: yellow; border-color: yellow; font-size: 11pt; }
 QPushButton[look="refused"] { color: red; border-color: red; font-size: 8pt; }
 
+TClockFrame { border: 2px solid black; }
+TClockFrame[look="current"] { border-color: yellow; }
 TClockFrame QLabel[role="caption"] { color: white; font-size: 12px; }
 TClockFrame QLabel[role="value"] {
     color: white; background-color: black; border: 1px solid rgb(162, 162, 0);

@@ -6,17 +6,21 @@
 #include "plaintext.h"
 #include "uilanguage.h"
 
+#include <algorithm>
+
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr char SettingsContext[] = "TfrmSettings";
-constexpr QSize SettingsSize{757, 488};
+constexpr QSize SettingsSize{757, 530};
 constexpr int SettingsRowHeight = 34;
 
 QLabel* KeyName(QWidget* aParent, int aNumber)
@@ -124,6 +128,22 @@ void TfrmSettings::BuildControls()
     lblBudgetMessage->setWordWrap(true);
     connect(edDailyBudget, &QLineEdit::textEdited, lblBudgetMessage, &QLabel::clear);
 
+    // How many clock frames the main window shows.
+    lblClockFrames = PlainText::NewLabel(inner);
+    lblClockFrames->setObjectName(QStringLiteral("lblClockFrames"));
+    cbClockFrames = new QComboBox(inner);
+    cbClockFrames->setObjectName(QStringLiteral("cbClockFrames"));
+    lblClockFrames->setBuddy(cbClockFrames); // a screen reader names a combo box after its label
+    for (int count = 1; count <= MaxClockFrames; ++count)
+        cbClockFrames->addItem(QString::number(count), count);
+    cbClockFrames->setFixedSize(80, SettingsRowHeight);
+    cbClockFrames->setCurrentIndex(DefaultClockFrames - 1);
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(lblClockFrames);
+    frames->addSpacing(10);
+    frames->addWidget(cbClockFrames);
+    frames->addStretch(1);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(pnlSave);
@@ -137,6 +157,7 @@ void TfrmSettings::BuildControls()
     column->addSpacing(12);
     column->addLayout(budget);
     column->addWidget(lblBudgetMessage);
+    column->addLayout(frames);
     column->addStretch(1);
     column->addLayout(buttons);
 }
@@ -162,6 +183,17 @@ void TfrmSettings::LoadDailyAutoBuyBudget(const std::optional<std::int64_t>& aBu
     lblBudgetMessage->clear();
 }
 
+void TfrmSettings::LoadClockFrames(int aCount, int aMost)
+{
+    mClockFrames = std::clamp(aCount, 1, MaxClockFrames);
+    // The count in force stays a choice even where it does not fit (a hand-edited file).
+    aMost = std::clamp(std::max(aMost, mClockFrames), 1, MaxClockFrames);
+    auto* items = qobject_cast<QStandardItemModel*>(cbClockFrames->model());
+    for (int row = 0; row < cbClockFrames->count(); ++row)
+        items->item(row)->setEnabled(row < aMost);
+    cbClockFrames->setCurrentIndex(mClockFrames - 1);
+}
+
 QString TfrmSettings::BudgetMessage() const
 {
     return lblBudgetMessage->text();
@@ -183,6 +215,7 @@ void TfrmSettings::pnlSaveClick()
         }
     }
     mDailyAutoBuyBudget = budget;
+    mClockFrames = cbClockFrames->currentData().toInt();
     for (TAmountSpinBox* edit : mEdits) {
         edit->interpretText();
         mAmountKeys[static_cast<std::size_t>(edit->Tag() - 1)] = edit->value();
@@ -208,6 +241,7 @@ void TfrmSettings::SetLanguage(int aLanguage)
     lblDailyBudget->setText(text("DAILY AUTO-BUY BUDGET"));
     edDailyBudget->setPlaceholderText(text("NONE"));
     lblBudgetMessage->clear();
+    lblClockFrames->setText(text("CLOCKS ON SCREEN"));
     NameControls();
 }
 
@@ -223,6 +257,8 @@ void TfrmSettings::NameControls()
         text, {
                   {edDailyBudget, nullptr, QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Daily auto-buy budget"),
                    QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "The most auto-buy may spend in one day; empty: no budget")},
+                  {cbClockFrames, nullptr, nullptr,
+                   QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "How many clock frames the main window shows")},
                   {pnlSave, nullptr, nullptr, QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Keeps the settings and closes the window")},
                   {pnlCancel, nullptr, nullptr, QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Closes the window without keeping the changes")},
               });

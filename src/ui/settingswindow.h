@@ -1,6 +1,6 @@
 // TfrmSettings: edits how many boxes each amount key F1..F10 buys, 1 to 9999. F11 (typed amount)
 // and F12 (the entire lot) have fixed meanings and are only shown. Below the keys, what automatic
-// buys may spend in one day: empty for no such budget.
+// buys may spend in one day: empty for no such budget. Last, how many clocks the main window shows.
 #pragma once
 
 #include "enginesettings.h"
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +37,13 @@ public:
     void LoadDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget);
     const std::optional<std::int64_t>& DailyAutoBuyBudget() const { return mDailyAutoBuyBudget; }
 
+    // How many clock frames the main window shows (1..4), and the most the screen has room for:
+    // more are offered but cannot be chosen, unless in force already. After Save it holds the
+    // chosen one.
+    void LoadClockFrames(int aCount, int aMost = MaxClockFrames);
+    int ClockFrames() const { return mClockFrames; }
+    QComboBox* ClockFramesEdit() const { return cbClockFrames; }
+
     // The edit of key aNumber (1..10).
     TAmountSpinBox* KeyEdit(int aNumber) const { return mEdits[static_cast<std::size_t>(aNumber - 1)]; }
     QPushButton* SaveButton() const { return pnlSave; }
@@ -55,6 +63,7 @@ private:
 
     TAmountKeys mAmountKeys = DefaultAmountKeys;
     std::optional<std::int64_t> mDailyAutoBuyBudget;
+    int mClockFrames = DefaultClockFrames;
     int mLanguage = LanguageIndex::Portuguese;
     std::array<TAmountSpinBox*, EditableKeys> mEdits{};
     QLabel* pnlHeader = nullptr;
@@ -67,4 +76,6 @@ private:
     QLabel* lblDailyBudget = nullptr;
     QLineEdit* edDailyBudget = nullptr;
     QLabel* lblBudgetMessage = nullptr;
+    QLabel* lblClockFrames = nullptr;
+    QComboBox* cbClockFrames = nullptr;
 };

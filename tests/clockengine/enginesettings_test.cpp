@@ -101,4 +101,25 @@ TEST_F(SettingsFile, WritesTheLoginIdentityInUpperCase)
     EXPECT_TRUE(OnDisk().contains("LOGINID=BUYER7\r\n"));
 }
 
+TEST_F(SettingsFile, TheNumberOfClockFramesIsOneToFourAndSurvivesTheEnginesRewrite)
+{
+    const struct
+    {
+        QByteArray Stored;
+        int Read;
+    } cases[] = {{"", 2}, {"3", 3}, {"4", 4}, {"0", 1}, {"9", 4}, {"-2", 1}, {"many", 2}};
+    for (const auto& test : cases) {
+        Prepare(test.Stored.isEmpty() ? QByteArray() : "[DISPLAY]\r\nCLOCKFRAMES=" + test.Stored + "\r\n");
+        EXPECT_EQ(TSettingsFile(Folder()).Read().ClockFrames, test.Read) << test.Stored.constData();
+    }
+    TSettingsFile file(Folder());
+    file.WriteClockFrames(7);
+    EXPECT_EQ(file.Read().ClockFrames, 4);
+    file.WriteClockFrames(3);
+    // The engine's rewrite at its end keeps what it does not know of.
+    file.WriteAll(file.Read());
+    EXPECT_EQ(file.Read().ClockFrames, 3);
+    EXPECT_TRUE(OnDisk().contains("[DISPLAY]\r\nCLOCKFRAMES=3\r\n")) << OnDisk().constData();
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 #include "uitestsupport.h"
 #include "clockframe.h"
 #include "clockselectorframe.h"
+#include "clockwall.h"
+#include "enginesettings.h"
 #include "loginwindow.h"
 #include "mainwindow.h"
 #include "settingswindow.h"
@@ -11,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -51,12 +55,20 @@ protected:
 
 TEST_F(MainWindow, RegistersItsFramesAndLaysThemOut)
 {
-    // two clock frames, the purchases frame, the selector, the toolbar and the notice line
-    EXPECT_EQ(fake->Listeners.size(), 6);
+    // four clock frames (two shown), the purchases frame, the selector, the toolbar and the notice line
+    EXPECT_EQ(fake->Listeners.size(), 8);
     EXPECT_EQ(window->size(), TfrmMain::ClientSize);
-    EXPECT_EQ(window->Clock1()->geometry(), QRect(8, 107, 448, 390));
-    EXPECT_EQ(window->Clock2()->geometry(), QRect(463, 107, 448, 390));
-    EXPECT_EQ(window->PurchasesFrame()->geometry(), QRect(8, 517, 914, 162));
+    window->show();
+    QCoreApplication::processEvents();
+    const QRect first(window->Clock1()->mapTo(window.get(), QPoint()), window->Clock1()->size());
+    const QRect second(window->Clock2()->mapTo(window.get(), QPoint()), window->Clock2()->size());
+    EXPECT_FALSE(window->ClockFrame(2)->isVisible());
+    EXPECT_EQ(first.size(), second.size());
+    EXPECT_EQ(first.top(), second.top());
+    EXPECT_LT(first.right(), second.left());
+    EXPECT_TRUE(window->rect().contains(first.united(second)));
+    EXPECT_GT(window->PurchasesFrame()->y(), first.bottom());
+    EXPECT_TRUE(window->rect().contains(window->PurchasesFrame()->geometry()));
 }
 
 TEST_F(MainWindow, ACutWriteSetAsideIsToldUntilTheBuyerPressesOk)
@@ -172,6 +184,25 @@ TEST_F(MainWindow, TheSettingsWindowStoresOnlyWhatWasSaved)
     EXPECT_EQ(fake->Keys, (TAmountKeys{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 0, -1}));
 }
 
+TEST_F(MainWindow, TheSettingsWindowChangesHowManyClocksAreShownAndKeepsIt)
+{
+    QTemporaryDir folder;
+    fake->DataFolder = folder.path() + QLatin1Char('/');
+    int offered = 0;
+    dialogHandler = [&offered](QDialog& aDialog) {
+        auto& settings = dynamic_cast<TfrmSettings&>(aDialog);
+        offered = settings.ClockFramesEdit()->currentIndex() + 1;
+        settings.ClockFramesEdit()->setCurrentIndex(3);
+        settings.SaveButton()->click();
+        return settings.result();
+    };
+    window->Toolbar()->SettingsButton()->click();
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(window->ClockWall()->FrameCount(), 4);
+    EXPECT_FALSE(window->ClockFrame(3)->isHidden());
+    EXPECT_EQ(TSettingsFile(fake->DataFolder).Read().ClockFrames, 4);
+}
+
 TEST_F(MainWindow, TheSettingsWindowShowsAndStoresTheDailyAutoBuyBudget)
 {
     fake->Budget = 80000;
@@ -251,8 +282,11 @@ TEST_F(MainWindow, ClosingWhileLoggedInLogsOutBeforeTheEngineGoes)
     QStringList atEnd;
     fake->OnDestroyed = [&atEnd](const QStringList& aCalls) { atEnd = aCalls; };
     window.reset();
-    EXPECT_EQ(atEnd, (QStringList{"Logout", "RemoveListener", "RemoveListener", "RemoveListener",
-                                  "RemoveListener", "RemoveListener", "RemoveListener"}));
+    // Logged out first, then every listener: the four clock frames and the four other frames.
+    QStringList expected{QStringLiteral("Logout")};
+    for (int listener = 0; listener < 8; ++listener)
+        expected << QStringLiteral("RemoveListener");
+    EXPECT_EQ(atEnd, expected);
 }
 
 } // namespace

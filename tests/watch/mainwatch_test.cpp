@@ -55,7 +55,10 @@ TEST_F(MainWatch, EscDisarmsFromAnyWidgetAndTheWatchControlsAreInSight)
     ASSERT_NE(window->AutoBuyBar(), nullptr);
     EXPECT_EQ(window->WatchButton()->text(), "Lotes a vigiar");
     EXPECT_TRUE(window->rect().contains(window->AutoBuyBar()->geometry()));
-    EXPECT_FALSE(window->AutoBuyBar()->geometry().intersects(window->Clock1()->geometry()));
+    window->show();
+    QCoreApplication::processEvents();
+    const QRect clock(window->Clock1()->mapTo(window.get(), QPoint()), window->Clock1()->size());
+    EXPECT_FALSE(window->AutoBuyBar()->geometry().intersects(clock));
     EXPECT_FALSE(window->AutoBuyBar()->geometry().intersects(window->PurchasesFrame()->geometry()));
 
     TAutoBuyArming& arming = window->Watch()->List().Arming();

@@ -48,7 +48,7 @@ TTransactionFrame::TTransactionFrame(QWidget* aParent)
     setObjectName(QStringLiteral("TransactionFrame"));
     setStyleSheet(QStringLiteral("QFrame#TransactionFrame { background-color: black; }"));
     setAutoFillBackground(true);
-    resize(914, 162);
+    resize(DrawnSize);
 
     lblTitle = PlainText::NewLabel(this);
     lblTitle->setStyleSheet(QStringLiteral("color: yellow; font-size: 14px; font-weight: bold;"));

@@ -21,7 +21,13 @@ public:
     // The list always holds this many rows once the engine has attached the frame.
     static constexpr int RowCapacity = 999;
 
+    // The height it was drawn at: a heading and the last purchases. It gives way to the clock
+    // frames of a smaller window, down to its layout's minimum.
+    static constexpr QSize DrawnSize{914, 162};
+
     explicit TTransactionFrame(QWidget* aParent = nullptr);
+
+    QSize sizeHint() const override { return DrawnSize; }
 
     // --- IClockListener ---
     void ClearDisplay() override;

@@ -173,6 +173,10 @@
         <source>Closes the window without keeping the changes</source>
         <translation>Closes the window without keeping the changes</translation>
     </message>
+    <message>
+        <source>How many clock frames the main window shows</source>
+        <translation>How many clock frames the main window shows</translation>
+    </message>
 </context>
 <context>
     <name>TMarketRecorder</name>
@@ -481,6 +485,10 @@
     <message>
         <source>THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE</source>
         <translation>THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE</translation>
+    </message>
+    <message>
+        <source>CLOCKS ON SCREEN</source>
+        <translation>CLOCKS ON SCREEN</translation>
     </message>
 </context>
 <context>

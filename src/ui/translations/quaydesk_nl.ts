@@ -173,6 +173,10 @@
         <source>Closes the window without keeping the changes</source>
         <translation>Sluit het venster zonder de wijzigingen te bewaren</translation>
     </message>
+    <message>
+        <source>How many clock frames the main window shows</source>
+        <translation>Hoeveel klokvakken het hoofdvenster toont</translation>
+    </message>
 </context>
 <context>
     <name>TMarketRecorder</name>
@@ -481,6 +485,10 @@
     <message>
         <source>THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE</source>
         <translation>HET BUDGET IS EEN BEDRAG, BIJV. 800.00, OF LEEG VOOR GEEN</translation>
+    </message>
+    <message>
+        <source>CLOCKS ON SCREEN</source>
+        <translation>KLOKKEN OP HET SCHERM</translation>
     </message>
 </context>
 <context>

@@ -173,6 +173,10 @@
         <source>Closes the window without keeping the changes</source>
         <translation>Fecha a janela sem guardar as alterações</translation>
     </message>
+    <message>
+        <source>How many clock frames the main window shows</source>
+        <translation>Quantos quadros de relógio a janela principal mostra</translation>
+    </message>
 </context>
 <context>
     <name>TMarketRecorder</name>
@@ -481,6 +485,10 @@
     <message>
         <source>THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE</source>
         <translation>O ORÇAMENTO É UM VALOR, P. EX. 800.00, OU VAZIO PARA NENHUM</translation>
+    </message>
+    <message>
+        <source>CLOCKS ON SCREEN</source>
+        <translation>RELÓGIOS NO ECRÃ</translation>
     </message>
 </context>
 <context>
