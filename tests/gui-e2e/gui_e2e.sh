@@ -2,8 +2,9 @@
 # The buyer's whole path through the real windows, on a virtual X display with a window manager:
 # quaysim on a private loopback pair, Quaydesk on a fresh data folder; log in with key presses,
 # drag a clock tile onto a clock frame, click its number and a sub-buyer, buy with F3 while the
-# price runs, look at the history and the market; follow the second clock in the other frame,
+# price runs, look at the history and the market; follow the second clock in the second frame,
 # Tab to it and see F3 refused until a number of that clock's own is chosen, then buy there;
+# follow the third of the scenario's four clocks in the third of four frames and buy there;
 # pause quaysim (SIGSTOP) until the line shows bad and is lost, resume it and see a new login,
 # and close the program, which logs out. Checks the simulator's log, the purchase file, both
 # exports, the client's own log and its protocol log.
@@ -104,7 +105,7 @@ gone() { ! kill -0 "$1" 2>/dev/null; }
 # ---- display and window manager
 step "virtual display"
 mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 read -r -t 20 number <"$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$number
@@ -146,8 +147,9 @@ mkdir -p "$data"
 printf '1=MAT=Lota de Matosinhos\r\n2=PEN=Lota de Peniche\r\n' >"$data/auctions.dat"
 printf '[cameras]\r\nclock1=http://%s:%s/webcam/MAT\r\nclock2=http://%s:%s/webcam/PEN\r\n' \
   "$server" "$http_port" "$server" "$http_port" >"$data/cameras.ini"
-# A line silent for 8 s counts as lost (20 s unless set), to keep the pause below short.
-printf '[LOGIN]\r\nMARRIP=%s\r\n[SETTINGS]\r\nNEWSLETTER=http://%s:%s/newsletter\r\n[LINE]\r\nSILENCELIMIT=8000\r\n' \
+# A line silent for 8 s counts as lost (20 s unless set), to keep the pause below short. Four
+# clock frames, one for each of the scenario's clocks.
+printf '[LOGIN]\r\nMARRIP=%s\r\n[SETTINGS]\r\nNEWSLETTER=http://%s:%s/newsletter\r\n[LINE]\r\nSILENCELIMIT=8000\r\n[DISPLAY]\r\nCLOCKFRAMES=4\r\n' \
   "$server" "$server" "$http_port" >"$data/farbid.ini"
 
 # ---- Quaydesk
@@ -199,9 +201,14 @@ at_centre() {
   }
   read -r at_x at_y <<<"$place"
 }
-# at_click ROLE NAME: clicks the control's centre.
+# at_click ROLE NAME: clicks the control's centre, which must lie on the screen: a click there
+# would land on whatever lies at the screen's edge.
 at_click() {
+  local width height
   at_centre "$1" "$2"
+  read -r width height < <(xdotool getdisplaygeometry)
+  [ "$at_x" -ge 0 ] && [ "$at_y" -ge 0 ] && [ "$at_x" -lt "$width" ] && [ "$at_y" -lt "$height" ] ||
+    fail "$1 '$2' lies off the ${width}x${height} screen, at $at_x,$at_y"
   xdotool mousemove --sync "$at_x" "$at_y" click 1
 }
 
@@ -214,6 +221,8 @@ keep_trying 30 "closed newsletter" 'xdotool windowfocus --sync "$newsletter" key
   newsletter_closed
 wait_for 30 "main window" find_window main
 main=$found
+# The buyer gives the wall of four clocks the whole screen.
+xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 100% 100%
 xdotool windowfocus --sync "$main"
 timeout 40 "${atspi_find[@]}" app "$desk_pid" --wait 30 ||
   fail "Quaydesk did not reach the accessibility bus (AT-SPI) within 30 s: is QT_LINUX_ACCESSIBILITY_ALWAYS_ON honoured and the bus launcher running? $(cat "$work/atspi.log" 2>/dev/null)"
@@ -396,10 +405,10 @@ buy_on() {
   [ "${cells[7]}" = "$species" ] || fail "purchase line $line_no species ${cells[7]}, expected $species"
 }
 
-# ---- clock 2 in the right frame. Tab makes it the current clock; the buyer number chosen on
+# ---- clock 2 in the second frame. Tab makes it the current clock; the buyer number chosen on
 # clock 1 is no number of clock 2, so F3 sends nothing and the frame says why. Once a number is
 # chosen on clock 2's own frame, F3 buys there for it.
-step "follow clock 2 in the right frame, Tab to it, F3 with no number chosen there"
+step "follow clock 2 in the second frame, Tab to it, F3 with no number chosen there"
 drag_tile 2 2
 # The display hands the drop to Quaydesk before the key. The current clock is the one the desk
 # tells the auction it follows.
@@ -415,6 +424,16 @@ shot 8-no-number-on-clock-2
 step "choose 4122 on clock 2, F3 buys there for it"
 at_click "push button" "Comprador 4122"
 buy_on 2 201 4122 Robalo 2
+
+# ---- clock 3 in the third of the four frames: its circle makes it current, its own sub-buyer
+# chosen, F3 buys there.
+step "follow clock 3 in the third frame, choose 4123 there, F3 buys on clock 3"
+at_centre any "Quadro 4: sem relógio" # the wall shows four frames
+drag_tile 3 3
+at_click any "Número do relógio 3"
+wait_for 20 "clock 3 current" sim_says 'DEMO follows clock 3'
+at_click "push button" "Comprador 4123"
+buy_on 3 301 4123 Carapau 3
 
 # ---- a paused auction keeps its sockets open but answers nothing: within the heartbeat interval
 # (5 s) and its answer time-out (0.6 s) the engine sees an unusable line (the toolbar shows it
