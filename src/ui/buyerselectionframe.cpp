@@ -1,5 +1,6 @@
 #include "buyerselectionframe.h"
 
+#include "accessiblenames.h"
 #include "notifyvalue.h"
 #include "plaintext.h"
 #include "quaystyle.h"
@@ -108,6 +109,7 @@ void TBuyerSelectionFrame::FillButton(int aNumber, const QString& aText)
         digits.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
     const int value = TextToInt(digits);
     button->setText(aText);
+    NameButton(button);
     if (aNumber != mSelectedButton || refused)
         GiveNormalLook(button);
     button->setVisible(value > 0);
@@ -178,5 +180,23 @@ void TBuyerSelectionFrame::SelectStepping(int aDirection)
 
 void TBuyerSelectionFrame::SetLanguage(int aLanguage)
 {
-    pnlBuyer->setText(UiLanguage::Text(UiLanguage::Normalised(aLanguage), BuyerSelectionContext, "BUYER"));
+    mLanguage = UiLanguage::Normalised(aLanguage);
+    pnlBuyer->setText(UiLanguage::Text(mLanguage, BuyerSelectionContext, "BUYER"));
+    for (QPushButton* button : mButtons)
+        NameButton(button);
+}
+
+void TBuyerSelectionFrame::NameButton(QPushButton* aButton) const
+{
+    // "Comprador 4121", so that a screen reader says which sub-buyer the button chooses.
+    const auto text = [this](const char* aSource) {
+        return UiLanguage::Text(mLanguage, "TBuyerSelectionFrameAccessible", aSource);
+    };
+    QString number = aButton->text();
+    number.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    AccessibleNames::Set(aButton, text(QT_TRANSLATE_NOOP("TBuyerSelectionFrameAccessible", "Buyer %1")).arg(number),
+                         IsRefused(aButton)
+                             ? text(QT_TRANSLATE_NOOP("TBuyerSelectionFrameAccessible", "This buyer may not buy on this clock"))
+                             : text(QT_TRANSLATE_NOOP("TBuyerSelectionFrameAccessible",
+                                                      "Purchases on this clock go to this buyer")));
 }

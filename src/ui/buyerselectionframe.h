@@ -51,6 +51,8 @@ private:
     // The button showing aSubNr that may be chosen; 0 when there is none.
     int ButtonOf(int aSubNr) const;
     void GiveNormalLook(QPushButton* aButton);
+    // What a screen reader says for a button: the buyer's number and whether he may buy.
+    void NameButton(QPushButton* aButton) const;
     static bool IsRefused(const QPushButton* aButton);
     // Steps from the selection in aDirection (+1 or -1) to the next button that is not refused.
     void SelectStepping(int aDirection);
@@ -60,5 +62,6 @@ private:
     int mHighestButton = 0;
     int mSelectedButton = 0;
     int mWantedNumber = 0;
+    int mLanguage = 0;
     TSelectCallback mOnSelect;
 };

@@ -1,5 +1,6 @@
 #include "clockframe.h"
 
+#include "accessiblenames.h"
 #include "amountentry.h"
 #include "clockcircle.h"
 #include "clocktile.h"
@@ -44,6 +45,8 @@ TClockFrame::TClockFrame(QWidget* aParent) : QFrame(aParent)
     BuildControls();
     lvNextLots->Reset();
     SwitchLanguage(mLanguage);
+    // The frame's number is the one its object name ends in (ClockFrame3), given by the window.
+    connect(this, &QObject::objectNameChanged, this, &TClockFrame::NameControls);
 }
 
 TClockFrame::~TClockFrame() = default;
@@ -234,6 +237,7 @@ void TClockFrame::AssignClock(int aClockNr)
     if (wasCurrent && aClockNr != ClockNr)
         SetCurrent(false);
     ClockNr = aClockNr;
+    NameControls();
     if (Engine) {
         Engine->RequestClockInfo(aClockNr, this);
         // The frame stays the buyer's current one: its new clock becomes the current clock.
@@ -325,6 +329,7 @@ void TClockFrame::Notify(int aCode, const QVariant& aValue)
             mCreditCents.reset(); // the next login's credit is not this one's
             ClockNr = 0;
             mIsCurrent = false;
+            NameControls();
             ClearDisplay();
             lblMarketLine->clear(); // today's prices were of a lot that the line loss took away
         }
@@ -532,4 +537,36 @@ void TClockFrame::SwitchLanguage(int aLanguage)
     BuyerSelection->SetLanguage(mLanguage);
     mShortfallPattern = text("Credit: %1 short");
     ShowCreditShortfallText();
+    NameControls();
+}
+
+void TClockFrame::NameControls()
+{
+    const auto text = [this](const char* aSource) {
+        return UiLanguage::Text(mLanguage, "TClockFrameAccessible", aSource);
+    };
+    qsizetype digits = objectName().size();
+    while (digits > 0 && objectName().at(digits - 1).isDigit())
+        --digits;
+    const QString frameNr = objectName().mid(digits);
+    const QString clockNr = QString::number(ClockNr);
+    AccessibleNames::Set(this,
+                         ClockNr > 0 ? text(QT_TRANSLATE_NOOP("TClockFrameAccessible", "Frame %1: clock %2")).arg(frameNr, clockNr)
+                                     : text(QT_TRANSLATE_NOOP("TClockFrameAccessible", "Frame %1: no clock")).arg(frameNr),
+                         text(QT_TRANSLATE_NOOP("TClockFrameAccessible",
+                                                "A clock's lot, price and result; drop a clock tile here to follow that clock")));
+    AccessibleNames::Set(jvCircle,
+                         ClockNr > 0 ? text(QT_TRANSLATE_NOOP("TClockFrameAccessible", "Clock number %1")).arg(clockNr)
+                                     : text(QT_TRANSLATE_NOOP("TClockFrameAccessible", "Clock number")),
+                         text(QT_TRANSLATE_NOOP("TClockFrameAccessible",
+                                                "Makes this clock the current one, the one the function keys buy on")));
+    AccessibleNames::Apply(
+        text, {
+                  {pnlBuyPrice, nullptr, QT_TRANSLATE_NOOP("TClockFrameAccessible", "Price"),
+                   QT_TRANSLATE_NOOP("TClockFrameAccessible", "The clock's price per kilogram as it runs down")},
+                  {EdEnterAmount, nullptr, QT_TRANSLATE_NOOP("TClockFrameAccessible", "Amount"),
+                   QT_TRANSLATE_NOOP("TClockFrameAccessible", "Type the number of boxes to buy and press Enter")},
+                  {lvNextLots, nullptr, QT_TRANSLATE_NOOP("TClockFrameAccessible", "Next lots"),
+                   QT_TRANSLATE_NOOP("TClockFrameAccessible", "The lots that come next on this clock")},
+              });
 }

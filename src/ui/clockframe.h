@@ -141,6 +141,8 @@ private:
     void ShowPrice(const QVariant& aValue);
     void SetCurrent(bool aOn);
     void SwitchLanguage(int aLanguage);
+    // What a screen reader says for the frame and its controls: which frame, which clock.
+    void NameControls();
     void lblClockNrClick();
     void ShowLotMenu(const QPoint& aGlobalPos, int aRow);
     void ShowPriceLook();

@@ -1,5 +1,6 @@
 #include "clockselectorframe.h"
 
+#include "accessiblenames.h"
 #include "clocktile.h"
 #include "notifyvalue.h"
 #include "plaintext.h"
@@ -148,9 +149,21 @@ void TClockSelectorFrame::RefreshTiles()
         tile->SetTag(TextToInt(entry.left(separator)));
         tile->setToolTip(PlainText::ToolTip(entry.mid(separator + 1))); // the auction's name
         tile->setText(QString::number(tile->Tag()));
+        NameTile(tile, entry.mid(separator + 1));
         QuayStyle::SetLook(tile, mMarkedClocks.contains(tile->Tag()) ? "watched" : "plain");
         tile->show();
     }
+}
+
+void TClockSelectorFrame::NameTile(TClockTile* aTile, const QString& aAuction) const
+{
+    const auto text = [this](const char* aSource) {
+        return UiLanguage::Text(mLanguage, "TClockSelectorFrameAccessible", aSource);
+    };
+    AccessibleNames::Set(aTile, text(QT_TRANSLATE_NOOP("TClockSelectorFrameAccessible", "Clock %1")).arg(aTile->Tag()),
+                         text(QT_TRANSLATE_NOOP("TClockSelectorFrameAccessible",
+                                                "%1: drag onto a clock frame to follow this clock"))
+                             .arg(aAuction));
 }
 
 void TClockSelectorFrame::ShowDateTime()
@@ -162,6 +175,7 @@ void TClockSelectorFrame::SwitchLanguage(int aLanguage)
 {
     mLanguage = UiLanguage::Normalised(aLanguage);
     lblTRClock->setText(UiLanguage::Text(mLanguage, ClockSelectorContext, "Available Clocks"));
+    RefreshTiles();
     ShowInfoLine();
 }
 

@@ -59,6 +59,8 @@ protected:
 
 private:
     void RefreshTiles();
+    // What a screen reader says for a tile: its clock and the auction's name.
+    void NameTile(TClockTile* aTile, const QString& aAuction) const;
     void ShowDateTime();
     void SwitchLanguage(int aLanguage);
     void ShowInfoLine();

@@ -1,4 +1,5 @@
 #include "loginwindow.h"
+#include "accessiblenames.h"
 
 #include "versioninfo.h"
 #include "notifyvalue.h"
@@ -296,4 +297,27 @@ void TfrmLogin::SwitchLanguage(int aLanguage)
     pnlConnect->setText(text("CONNECT"));
     pnlClose->setText(text("CLOSE"));
     pnlVersionInformation->setText(text("@title") + mFileVersion);
+    NameControls(language);
+}
+
+void TfrmLogin::NameControls(int aLanguage)
+{
+    constexpr const char* language = QT_TRANSLATE_NOOP("TfrmLoginAccessible", "The language of the program, from this window on");
+    AccessibleNames::Apply(
+        [aLanguage](const char* aSource) { return UiLanguage::Text(aLanguage, "TfrmLoginAccessible", aSource); },
+        {
+            {rbInternet, "rbInternet", nullptr,
+             QT_TRANSLATE_NOOP("TfrmLoginAccessible", "Buying over the internet, from outside the hall")},
+            {rbLocal, "rbLocal", nullptr, QT_TRANSLATE_NOOP("TfrmLoginAccessible", "Buying on the hall's own network")},
+            {reLoginID, nullptr, QT_TRANSLATE_NOOP("TfrmLoginAccessible", "Login ID"),
+             QT_TRANSLATE_NOOP("TfrmLoginAccessible", "The buyer's login identity")},
+            {rePassword, nullptr, QT_TRANSLATE_NOOP("TfrmLoginAccessible", "Password"),
+             QT_TRANSLATE_NOOP("TfrmLoginAccessible", "The buyer's password; Enter connects")},
+            {rbPortuguese, nullptr, nullptr, language},
+            {rbEnglish, nullptr, nullptr, language},
+            {reServerIP, nullptr, QT_TRANSLATE_NOOP("TfrmLoginAccessible", "Server address"),
+             QT_TRANSLATE_NOOP("TfrmLoginAccessible", "The address of the auction's server")},
+            {pnlConnect, nullptr, nullptr, QT_TRANSLATE_NOOP("TfrmLoginAccessible", "Connects to the auction and logs in")},
+            {pnlClose, nullptr, nullptr, QT_TRANSLATE_NOOP("TfrmLoginAccessible", "Closes this window without logging in")},
+        });
 }

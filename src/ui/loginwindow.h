@@ -61,6 +61,8 @@ private:
     void FormShow();
     void rbPortugueseClick(int aLanguage);
     void SwitchLanguage(int aLanguage);
+    // What a screen reader says for the window's controls, in aLanguage.
+    void NameControls(int aLanguage);
 
     TCallbackInterfaceObject* Engine = nullptr;
     TConnectionTypeHook mSetConnectionType;

@@ -3,6 +3,7 @@
 #include "notifyvalue.h"
 #include "plaintext.h"
 #include "quaystyle.h"
+#include "accessiblenames.h"
 #include "uilanguage.h"
 
 #include <QCoreApplication>
@@ -259,6 +260,7 @@ void TMainToolbarFrame::SwitchLanguage(int aLanguage)
     UiLanguage::Activate(mLanguage);
     pnlWebcam->setText(QStringLiteral("Webcam"));
     pnlSettings->setText(UiLanguage::Text(mLanguage, ToolbarContext, "Settings"));
+    NameControls();
     SetLoginFace(mLoginFace);
     ShowStatus();
 }
@@ -349,6 +351,19 @@ void TMainToolbarFrame::SetLoginClickable(bool aClickable)
 {
     pnlLogin->setEnabled(aClickable);
     QuayStyle::SetLook(pnlLogin, aClickable ? "ready" : "busy");
+}
+
+void TMainToolbarFrame::NameControls()
+{
+    AccessibleNames::Apply(
+        [this](const char* aSource) { return UiLanguage::Text(mLanguage, "TMainToolbarFrameAccessible", aSource); },
+        {
+            {pnlLogin, nullptr, nullptr,
+             QT_TRANSLATE_NOOP("TMainToolbarFrameAccessible", "Logs in to the auction; once logged in, logs out")},
+            {pnlWebcam, nullptr, nullptr, QT_TRANSLATE_NOOP("TMainToolbarFrameAccessible", "Shows the hall of the current clock")},
+            {pnlSettings, nullptr, nullptr,
+             QT_TRANSLATE_NOOP("TMainToolbarFrameAccessible", "Opens the settings: the amount keys and the daily auto-buy budget")},
+        });
 }
 
 QString TMainToolbarFrame::Text(const char* aKey) const

@@ -84,6 +84,8 @@ private:
     void ShowPurchaseProblem(const QString& aProblem);
     void ShowStatus();
     QString Text(const char* aKey) const;
+    // What a screen reader says for the buttons, in the frame's language.
+    void NameControls();
 
     TCallbackInterfaceObject* Engine = nullptr;
     TToolbarAction mOnToolbarAction;

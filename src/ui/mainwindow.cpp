@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "accessiblenames.h"
 #include "datafolder.h"
 #include "functionkeyfilter.h"
 #include "marketlink.h"
@@ -495,6 +496,10 @@ void TfrmMain::StartWatch()
     const auto caption = [this] {
         btnWatch->setText(WatchLanguage::Text(mWatch->List().Language(), "WatchRules",
                                               QT_TRANSLATE_NOOP("WatchRules", "Lots to watch")));
+        AccessibleNames::Set(btnWatch, QString(),
+                             WatchLanguage::Text(mWatch->List().Language(), "WatchRulesAccessible",
+                                                 QT_TRANSLATE_NOOP("WatchRulesAccessible",
+                                                                   "Opens the watch rules: the lots to watch and what to buy by itself")));
     };
     caption();
     connect(btnWatch, &QPushButton::clicked, this, [this] {

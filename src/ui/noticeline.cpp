@@ -1,5 +1,6 @@
 #include "noticeline.h"
 
+#include "accessiblenames.h"
 #include "notifyvalue.h"
 #include "plaintext.h"
 #include "uilanguage.h"
@@ -31,7 +32,15 @@ TNoticeLine::TNoticeLine(QWidget* aParent) : QFrame(aParent)
     layout->addWidget(lblNotice, 1);
     layout->addWidget(btnOk, 0, Qt::AlignVCenter);
     connect(btnOk, &QPushButton::clicked, this, &TNoticeLine::Acknowledge);
+    NameControls();
     hide();
+}
+
+void TNoticeLine::NameControls()
+{
+    AccessibleNames::Apply([this](const char* aSource) { return UiLanguage::Text(mLanguage, "TNoticeLineAccessible", aSource); },
+                           {{btnOk, nullptr, nullptr,
+                             QT_TRANSLATE_NOOP("TNoticeLineAccessible", "Says the notice was read and shows the next one")}});
 }
 
 void TNoticeLine::Add(TNoticeText aText)
@@ -50,6 +59,7 @@ void TNoticeLine::Notify(int aCode, const QVariant& aValue)
     switch (aCode) {
     case NotifyCode::Language:
         mLanguage = UiLanguage::Normalised(NotifyInt(aValue));
+        NameControls();
         ShowFirst();
         break;
     case NotifyCode::PurchaseCutSetAside: {

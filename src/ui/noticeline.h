@@ -48,6 +48,8 @@ public:
 private:
     void ShowFirst();
     void Acknowledge();
+    // What a screen reader says for the OK button, in the line's language.
+    void NameControls();
 
     std::deque<TNoticeText> mNotices;
     int mLanguage = LanguageIndex::Portuguese;

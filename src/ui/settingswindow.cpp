@@ -1,5 +1,6 @@
 #include "settingswindow.h"
 
+#include "accessiblenames.h"
 #include "amountspinbox.h"
 #include "creditamount.h"
 #include "plaintext.h"
@@ -147,6 +148,7 @@ void TfrmSettings::BuildControls()
     lblClockFrames->setObjectName(QStringLiteral("lblClockFrames"));
     cbClockFrames = new QComboBox(inner);
     cbClockFrames->setObjectName(QStringLiteral("cbClockFrames"));
+    lblClockFrames->setBuddy(cbClockFrames); // a screen reader names a combo box after its label
     for (int count = 1; count <= MaxClockFrames; ++count)
         cbClockFrames->addItem(QString::number(count), count);
     cbClockFrames->setFixedSize(80, SettingsRowHeight);
@@ -289,4 +291,24 @@ void TfrmSettings::ApplyLanguage()
     lblLanguage->setText(text("LANGUAGE"));
     for (const TLanguageChoice& choice : LanguageChoices)
         LanguageButton(choice.Language)->setText(text(choice.Name));
+    NameControls();
+}
+
+void TfrmSettings::NameControls()
+{
+    const auto text = [this](const char* aSource) { return UiLanguage::Text(mLanguage, "TfrmSettingsAccessible", aSource); };
+    for (TAmountSpinBox* edit : mEdits) {
+        const QString key = QStringLiteral("F%1").arg(edit->Tag());
+        AccessibleNames::Set(edit, text(QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Key %1")).arg(key),
+                             text(QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "The number of boxes the key %1 buys")).arg(key));
+    }
+    AccessibleNames::Apply(
+        text, {
+                  {edDailyBudget, nullptr, QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Daily auto-buy budget"),
+                   QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "The most auto-buy may spend in one day; empty: no budget")},
+                  {cbClockFrames, nullptr, nullptr,
+                   QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "How many clock frames the main window shows")},
+                  {pnlSave, nullptr, nullptr, QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Keeps the settings and closes the window")},
+                  {pnlCancel, nullptr, nullptr, QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Closes the window without keeping the changes")},
+              });
 }

@@ -65,6 +65,8 @@ protected:
 
 private:
     void BuildControls();
+    // What a screen reader says for the window's controls, in its language.
+    void NameControls();
     void pnlSaveClick();
     void ApplyLanguage();
 

@@ -2,15 +2,20 @@
 # The buyer's whole path through the real windows, on a virtual X display with a window manager:
 # quaysim on a private loopback pair, Quaydesk on a fresh data folder; log in with key presses,
 # drag a clock tile onto a clock frame, click its number and a sub-buyer, buy with F3 while the
-# price runs, look at the history and the market; follow the second clock in the other frame,
+# price runs, look at the history and the market; follow the second clock in the second frame,
 # Tab to it and see F3 refused until a number of that clock's own is chosen, then buy there;
+# follow the third of the scenario's four clocks in the third of four frames and buy there;
 # pause quaysim (SIGSTOP) until the line shows bad and is lost, resume it and see a new login,
 # and close the program, which logs out. Checks the simulator's log, the purchase file, both
 # exports, the client's own log and its protocol log.
 #
 #   gui_e2e.sh QUAYDESK QUAYSIM SCENARIO
 #
-# Exit 77 (skipped) when the X tools are missing: scripts/install-deps installs them.
+# Controls are found by their accessible names, as a screen reader finds them: Quaydesk speaks
+# to the accessibility bus (AT-SPI) of a private D-Bus session, and atspi_find.py gives the screen
+# place of a control with a role and a name; xdotool then clicks there and types the keys.
+#
+# Exit 77 (skipped) when the X or accessibility tools are missing: scripts/install-deps installs them.
 # QUAY_GUI_E2E_KEEP=1 keeps the screenshots and logs of a passing run too.
 set -euo pipefail
 
@@ -22,12 +27,21 @@ if [ "$(ps -o pgid= $$ | tr -d ' ')" != "$$" ]; then
   exec setsid --wait bash "$0" "$@"
 fi
 
-for tool in Xvfb openbox xdotool import; do
+atspi_launcher=/usr/libexec/at-spi-bus-launcher
+for tool in Xvfb openbox xdotool import dbus-daemon dbus-send $atspi_launcher; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is missing (scripts/install-deps installs it)"
     exit 77
   fi
 done
+# Debian's own Python, which the AT-SPI bindings are installed for.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+if ! "$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
+  echo "SKIP: the AT-SPI bindings for Python are missing (scripts/install-deps installs them)"
+  exit 77
+fi
+atspi_find=("$python" "$(dirname "$0")/atspi_find.py")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quay-gui-e2e.XXXXXX")
 sim_log=$work/quaysim.log
@@ -91,7 +105,7 @@ gone() { ! kill -0 "$1" 2>/dev/null; }
 # ---- display and window manager
 step "virtual display"
 mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 read -r -t 20 number <"$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$number
@@ -102,6 +116,21 @@ chmod 700 "$XDG_RUNTIME_DIR"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 wait_for 20 "window manager" eval 'xdotool get_num_desktops >/dev/null 2>&1'
+
+# ---- a private D-Bus session and its accessibility bus
+step "accessibility bus"
+mkfifo "$work/busfd"
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/busfd" >"$work/dbus.log" 2>&1 &
+pids+=($!)
+read -r -t 20 DBUS_SESSION_BUS_ADDRESS <"$work/busfd" || fail "the D-Bus session did not start: $(cat "$work/dbus.log")"
+export DBUS_SESSION_BUS_ADDRESS
+"$atspi_launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
+pids+=($!)
+a11y_bus_up() {
+  dbus-send --session --print-reply --reply-timeout=2000 --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null 2>&1
+}
+wait_for 20 "accessibility bus (at-spi-bus-launcher: $(cat "$work/atspi.log" 2>/dev/null))" a11y_bus_up
 
 # ---- simulator
 step "quaysim on $server / $gateway"
@@ -118,13 +147,14 @@ mkdir -p "$data"
 printf '1=MAT=Lota de Matosinhos\r\n2=PEN=Lota de Peniche\r\n' >"$data/auctions.dat"
 printf '[cameras]\r\nclock1=http://%s:%s/webcam/MAT\r\nclock2=http://%s:%s/webcam/PEN\r\n' \
   "$server" "$http_port" "$server" "$http_port" >"$data/cameras.ini"
-# A line silent for 8 s counts as lost (20 s unless set), to keep the pause below short.
-printf '[LOGIN]\r\nMARRIP=%s\r\n[SETTINGS]\r\nNEWSLETTER=http://%s:%s/newsletter\r\n[LINE]\r\nSILENCELIMIT=8000\r\n' \
+# A line silent for 8 s counts as lost (20 s unless set), to keep the pause below short. Four
+# clock frames, one for each of the scenario's clocks.
+printf '[LOGIN]\r\nMARRIP=%s\r\n[SETTINGS]\r\nNEWSLETTER=http://%s:%s/newsletter\r\n[LINE]\r\nSILENCELIMIT=8000\r\n[DISPLAY]\r\nCLOCKFRAMES=4\r\n' \
   "$server" "$server" "$http_port" >"$data/farbid.ini"
 
 # ---- Quaydesk
 step "quaydesk"
-QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software "$desk" ZENTARLOGGING >"$desk_log" 2>&1 &
+QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$desk" ZENTARLOGGING >"$desk_log" 2>&1 &
 desk_pid=$!
 pids+=("$desk_pid")
 # Finds a visible window of Quaydesk into $found: "new" is one that is not the main window.
@@ -159,6 +189,29 @@ keep_trying() {
 }
 visible() { xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null | grep -qx "$1"; }
 
+# at_centre ROLE NAME: the screen centre of Quaydesk's showing control ROLE ("push button",
+# "label", any) named NAME into $at_x $at_y; fails, listing the names there are, when there is none.
+at_centre() {
+  local place
+  alive "$desk_pid" quaydesk
+  place=$(timeout 30 "${atspi_find[@]}" centre "$desk_pid" "$1" "$2" --wait 10 2>"$work/atspi_find.err") || {
+    echo "---- controls on the accessibility bus" >&2
+    timeout 30 "${atspi_find[@]}" names "$desk_pid" --wait 1 >&2 2>/dev/null || true
+    fail "$(cat "$work/atspi_find.err" 2>/dev/null || echo "atspi_find timed out") "
+  }
+  read -r at_x at_y <<<"$place"
+}
+# at_click ROLE NAME: clicks the control's centre, which must lie on the screen: a click there
+# would land on whatever lies at the screen's edge.
+at_click() {
+  local width height
+  at_centre "$1" "$2"
+  read -r width height < <(xdotool getdisplaygeometry)
+  [ "$at_x" -ge 0 ] && [ "$at_y" -ge 0 ] && [ "$at_x" -lt "$width" ] && [ "$at_y" -lt "$height" ] ||
+    fail "$1 '$2' lies off the ${width}x${height} screen, at $at_x,$at_y"
+  xdotool mousemove --sync "$at_x" "$at_y" click 1
+}
+
 # The newsletter comes first, maximised; the buyer closes it. Its title is empty, so the window
 # system shows the program's name as the main window's: the main window is the other one.
 wait_for 60 "newsletter window" find_window any
@@ -168,13 +221,17 @@ keep_trying 30 "closed newsletter" 'xdotool windowfocus --sync "$newsletter" key
   newsletter_closed
 wait_for 30 "main window" find_window main
 main=$found
+# The buyer gives the wall of four clocks the whole screen.
+xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 100% 100%
 xdotool windowfocus --sync "$main"
+timeout 40 "${atspi_find[@]}" app "$desk_pid" --wait 30 ||
+  fail "Quaydesk did not reach the accessibility bus (AT-SPI) within 30 s: is QT_LINUX_ACCESSIBILITY_ALWAYS_ON honoured and the bus launcher running? $(cat "$work/atspi.log" 2>/dev/null)"
 shot 1-started
 
 # ---- login with key presses: the login button, then identity, Enter, password, Enter
 step "login"
 # The login window is modal: a second click on the main window's button does nothing.
-keep_trying 30 "login window" 'xdotool mousemove --sync --window "$main" 59 15 click 1' find_window new
+keep_trying 30 "login window" 'at_click "push button" Ligar' find_window new
 login=$found
 xdotool windowfocus --sync "$login"
 xdotool type --delay 30 DEMO
@@ -185,30 +242,34 @@ xdotool key Return
 wait_for 30 "login at the server" sim_says 'DEMO login result 0'
 wait_for 30 "gateway login" sim_says '\[gateway\].*DEMO'
 
-# drag_tile X Y X2 Y2: presses on a clock tile of the selector at X Y (main window coordinates)
-# and lets it go at X2 Y2, in a few steps so that the drag starts and crosses into the frame.
+# drag_tile CLOCK FRAME: presses on the selector's tile of CLOCK and lets it go over the empty
+# clock frame number FRAME, in a few steps so that the drag starts and crosses into the frame;
+# the frame then says that it shows the clock.
 drag_tile() {
-  local from_x=$1 from_y=$2 to_x=$3 to_y=$4 percent
+  local clock=$1 frame=$2 from_x from_y to_x to_y percent
+  at_centre label "Relógio $clock"
+  from_x=$at_x from_y=$at_y
+  at_centre any "Quadro $frame: sem relógio"
+  to_x=$at_x to_y=$at_y
   xdotool windowfocus --sync "$main"
-  xdotool mousemove --sync --window "$main" "$from_x" "$from_y" mousedown 1
+  xdotool mousemove --sync "$from_x" "$from_y" mousedown 1
   for percent in 1 3 8 20 40 60 80 100; do
-    xdotool mousemove --sync --window "$main" \
-      $((from_x + (to_x - from_x) * percent / 100)) $((from_y + (to_y - from_y) * percent / 100))
+    xdotool mousemove --sync $((from_x + (to_x - from_x) * percent / 100)) $((from_y + (to_y - from_y) * percent / 100))
     sleep 0.05
   done
   xdotool mouseup 1
+  at_centre any "Quadro $frame: relógio $clock"
 }
 
-# ---- follow clock 1: drag its tile from the selector onto the left clock frame
-step "drag clock tile 1 onto the left clock frame"
-drag_tile 268 50 200 300
+# ---- follow clock 1: drag its tile from the selector onto the first clock frame
+step "drag clock tile 1 onto the first clock frame"
+drag_tile 1 1
 
 # Its number makes it the buyer's current clock, the one the function keys buy on.
-xdotool mousemove --sync --window "$main" 45 144 click 1
+at_click any "Número do relógio 1"
 wait_for 20 "clock 1 followed" sim_says 'DEMO follows clock 1'
-# The sub-buyer 4121 under the frame (below the going-price line and the credit warning), right of the buyer's own
-# number 412: the purchases on clock 1 go to it.
-xdotool mousemove --sync --window "$main" 174 365 click 1
+# The sub-buyer 4121 beside the buyer's own number 412: the purchases on clock 1 go to it.
+at_click "push button" "Comprador 4121"
 
 # ---- buy 3 boxes with F3 while the price runs: right after the next start of clock 1
 step "F3 while the price runs"
@@ -245,13 +306,13 @@ shot 4-bought
 
 # ---- the history: open it from the purchases frame and export the purchase as CSV
 step "history and export"
-xdotool mousemove --sync --window "$main" 869 549 click 1
+at_click "push button" "HISTÓRICO"
 wait_for 20 "history window" find_window new
 history=$found
 xdotool windowfocus --sync "$history"
 shot 5-history
 # EXPORTAR opens the save dialog; its file name field has the focus.
-xdotool mousemove --sync --window "$history" 756 644 click 1
+at_click "push button" EXPORTAR
 find_dialog() {
   find_window new || return 1
   found=$(xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null | grep -vx -e "$main" -e "$history" | head -n 1 || true)
@@ -288,20 +349,19 @@ echo "   exported: ${exported%$'\r'}"
 [ "$(wc -l <"$export_file")" -eq 1 ] || fail "the export holds $(wc -l <"$export_file") lines, expected 1"
 # FECHAR closes the history.
 xdotool windowfocus --sync "$history"
-xdotool mousemove --sync --window "$history" 874 644 click 1
+at_click "push button" FECHAR
 history_gone() { alive "$desk_pid" quaydesk; ! xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null | grep -qx "$history"; }
 wait_for 20 "history to close" history_gone
 
 # ---- the market: the purchase is in the market window's table as the buyer's own
 step "market window and export"
 xdotool windowfocus --sync "$main"
-xdotool mousemove --sync --window "$main" 775 548 click 1
+at_click "push button" MERCADO
 wait_for 20 "market window" find_window new
 market=$found
 xdotool windowfocus --sync "$market"
 shot 6-market
-# EXPORTAR at the bottom right, left of FECHAR.
-xdotool mousemove --sync --window "$market" 779 677 click 1
+at_click "push button" EXPORTAR
 find_market_dialog() {
   find_window new || return 1
   found=$(xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null | grep -vx -e "$main" -e "$market" | head -n 1 || true)
@@ -326,15 +386,46 @@ awk -v p="$price" -v low="${cell[6]}" -v high="${cell[8]}" 'BEGIN { exit !(low *
   fail "bought at $price, outside the market's ${cell[6]} .. ${cell[8]}"
 # FECHAR closes it.
 xdotool windowfocus --sync "$market"
-xdotool mousemove --sync --window "$market" 894 677 click 1
+at_click "push button" FECHAR
 market_gone() { alive "$desk_pid" quaydesk; ! xdotool search --onlyvisible --pid "$desk_pid" 2>/dev/null | grep -qx "$market"; }
 wait_for 20 "market window to close" market_gone
 
-# ---- clock 2 in the right frame. Tab makes it the current clock; the buyer number chosen on
+# buy_on CLOCK LOT BUYER SPECIES LINE: F3 a few steps after the next start of CLOCK, the current
+# clock with BUYER chosen; the auction sells 3 boxes of LOT to the desk for BUYER, and line LINE of
+# the purchase file holds that purchase.
+buy_on() {
+  local clock=$1 lot=$2 buyer=$3 species=$4 line_no=$5 sale price line
+  local -a cells
+  clock_starts() { grep -c "\[gateway\] -> .* ClockStart KlokID=$clock " "$sim_log" || true; }
+  local starts_before
+  starts_before=$(clock_starts)
+  next_clock_start() { alive "$sim_pid" quaysim; [ "$(clock_starts)" -gt "$starts_before" ]; }
+  wait_for 60 "start of a price run on clock $clock" next_clock_start
+  sleep 1 # a few steps down, as on clock 1
+  xdotool key --clearmodifiers F3
+  wait_for 20 "sale on clock $clock to DEMO" sim_says "clock $clock sold 3 box(es) of lot $lot to DEMO at "
+  sale=$(grep -o "clock $clock sold 3 box(es) of lot $lot to DEMO at [0-9]*" "$sim_log" | head -n 1)
+  price=${sale##* }
+  echo "   $sale"
+  sim_says "DEMO buys 3 on clock $clock at $price as $buyer: " || fail "the buy on clock $clock was not made for $buyer at $price"
+  purchase_lines() { [ "$(grep -c . "$purchases")" -ge "$line_no" ]; }
+  wait_for 20 "purchase line $line_no" purchase_lines
+  shot "9-bought-on-clock-$clock"
+  line=$(sed -n "${line_no}p" "$purchases" | tr -d '\r')
+  echo "   purchase line: $line"
+  IFS=';' read -r -a cells <<<"$line"
+  [ "${cells[0]}" = "$clock" ] || fail "purchase line $line_no clock ${cells[0]}, expected $clock"
+  [ "${cells[2]}" = "$buyer" ] || fail "purchase line $line_no buyer ${cells[2]}, expected $buyer"
+  [ "${cells[3]}" = "$price" ] || fail "purchase line $line_no price ${cells[3]}, sold at $price"
+  [ "${cells[5]}" = 3 ] || fail "purchase line $line_no boxes ${cells[5]}, expected 3"
+  [ "${cells[7]}" = "$species" ] || fail "purchase line $line_no species ${cells[7]}, expected $species"
+}
+
+# ---- clock 2 in the second frame. Tab makes it the current clock; the buyer number chosen on
 # clock 1 is no number of clock 2, so F3 sends nothing and the frame says why. Once a number is
 # chosen on clock 2's own frame, F3 buys there for it.
-step "follow clock 2 in the right frame, Tab to it, F3 with no number chosen there"
-drag_tile 313 50 655 300
+step "follow clock 2 in the second frame, Tab to it, F3 with no number chosen there"
+drag_tile 2 2
 # The display hands the drop to Quaydesk before the key. The current clock is the one the desk
 # tells the auction it follows.
 xdotool windowfocus --sync "$main" key --clearmodifiers Tab
@@ -347,29 +438,18 @@ shot 8-no-number-on-clock-2
 ! sim_says 'DEMO buys [0-9]* on clock 2 ' || fail "F3 sent a buy on clock 2 with no number chosen there"
 
 step "choose 4122 on clock 2, F3 buys there for it"
-xdotool mousemove --sync --window "$main" 629 365 click 1
-starts2() { grep -c '\[gateway\] -> .* ClockStart KlokID=2 ' "$sim_log" || true; }
-starts_before=$(starts2)
-next_start2() { alive "$sim_pid" quaysim; [ "$(starts2)" -gt "$starts_before" ]; }
-wait_for 60 "start of a price run on clock 2" next_start2
-sleep 1 # a few steps down, as on clock 1
-xdotool key --clearmodifiers F3
-wait_for 20 "sale on clock 2 to DEMO" sim_says 'clock 2 sold 3 box(es) of lot 201 to DEMO at '
-sale2=$(grep -o 'clock 2 sold 3 box(es) of lot 201 to DEMO at [0-9]*' "$sim_log" | head -n 1)
-price2=${sale2##* }
-echo "   $sale2"
-sim_says "DEMO buys 3 on clock 2 at $price2 as 4122: " || fail "the buy on clock 2 was not made for 4122 at $price2"
-two_lines() { [ "$(grep -c . "$purchases")" -ge 2 ]; }
-wait_for 20 "second purchase line" two_lines
-shot 9-bought-on-clock-2
-line2=$(sed -n 2p "$purchases" | tr -d '\r')
-echo "   purchase line: $line2"
-IFS=';' read -r -a field2 <<<"$line2"
-[ "${field2[0]}" = 2 ] || fail "second purchase line clock ${field2[0]}, expected 2"
-[ "${field2[2]}" = 4122 ] || fail "second purchase line buyer ${field2[2]}, expected 4122"
-[ "${field2[3]}" = "$price2" ] || fail "second purchase line price ${field2[3]}, sold at $price2"
-[ "${field2[5]}" = 3 ] || fail "second purchase line boxes ${field2[5]}, expected 3"
-[ "${field2[7]}" = Robalo ] || fail "second purchase line species ${field2[7]}, expected Robalo"
+at_click "push button" "Comprador 4122"
+buy_on 2 201 4122 Robalo 2
+
+# ---- clock 3 in the third of the four frames: its circle makes it current, its own sub-buyer
+# chosen, F3 buys there.
+step "follow clock 3 in the third frame, choose 4123 there, F3 buys on clock 3"
+at_centre any "Quadro 4: sem relógio" # the wall shows four frames
+drag_tile 3 3
+at_click any "Número do relógio 3"
+wait_for 20 "clock 3 current" sim_says 'DEMO follows clock 3'
+at_click "push button" "Comprador 4123"
+buy_on 3 301 4123 Carapau 3
 
 # ---- a paused auction keeps its sockets open but answers nothing: within the heartbeat interval
 # (5 s) and its answer time-out (0.6 s) the engine sees an unusable line (the toolbar shows it

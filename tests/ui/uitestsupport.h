@@ -20,8 +20,8 @@
 
 #include <memory>
 
-// The program's engine for a main window under test: no command line, no pauses, no webcam
-// viewer started.
+// The program's own engine for the main window, kept from the machine: no command line, no pauses,
+// no programs started. Its data folder is the one of XDG_DATA_HOME.
 inline std::unique_ptr<IMainEngine> QuietClockEngine()
 {
     TClockEngineEnvironment environment;

@@ -1,5 +1,6 @@
 #include "marketwindow.h"
 
+#include "accessiblenames.h"
 #include "atomicfile.h"
 #include "exportdialog.h"
 #include "marketlanguage.h"
@@ -87,6 +88,7 @@ TfrmMarket::TfrmMarket(QString aMarketFile, int aLanguage, QWidget* aParent)
     for (const auto& [caption, control] : captions) {
         auto* label = PlainText::NewLabel(this);
         label->setStyleSheet(QStringLiteral("color: white; font-size: 13px; font-weight: bold;"));
+        label->setBuddy(control); // a screen reader names a combo box after its label
         mCaptions.append({label, caption});
         filters->addWidget(label);
         filters->addWidget(control);
@@ -182,8 +184,30 @@ void TfrmMarket::SetLanguage(int aLanguage)
     pnlClose->setText(Text(QT_TRANSLATE_NOOP("TfrmMarket", "CLOSE")));
     if (CmbAuction->count() > 0)
         CmbAuction->setItemText(0, Text(AllItems));
+    NameControls();
     if (mShown)
         ShowChart(TblGroups->currentIndex().isValid() ? TblGroups->currentIndex().row() : -1);
+}
+
+void TfrmMarket::NameControls()
+{
+    AccessibleNames::Apply(
+        [this](const char* aSource) { return MarketLanguage::Text(mLanguage, "TfrmMarketAccessible", aSource); },
+        {
+            {DteFrom, "DteFrom", QT_TRANSLATE_NOOP("TfrmMarketAccessible", "From"),
+             QT_TRANSLATE_NOOP("TfrmMarketAccessible", "The first day of the sales counted")},
+            {DteTil, "DteTil", QT_TRANSLATE_NOOP("TfrmMarketAccessible", "Until"),
+             QT_TRANSLATE_NOOP("TfrmMarketAccessible", "The last day of the sales counted")},
+            {CmbAuction, "CmbAuction", nullptr,
+             QT_TRANSLATE_NOOP("TfrmMarketAccessible", "Counts the sales of one hall, or of all")},
+            {PnlSelect, "PnlSelect", nullptr, QT_TRANSLATE_NOOP("TfrmMarketAccessible", "Counts the sales of the days and hall chosen")},
+            {TblGroups, nullptr, QT_TRANSLATE_NOOP("TfrmMarketAccessible", "Sales by species"),
+             QT_TRANSLATE_NOOP("TfrmMarketAccessible", "Sales by species, size and quality; a row chosen shows its prices in the chart")},
+            {Chart, "Chart", QT_TRANSLATE_NOOP("TfrmMarketAccessible", "Price chart"),
+             QT_TRANSLATE_NOOP("TfrmMarketAccessible", "The prices per kilogram of the chosen row over time")},
+            {PnlExport, "PnlExport", nullptr, QT_TRANSLATE_NOOP("TfrmMarketAccessible", "Saves the table as a CSV file")},
+            {pnlClose, "pnlClose", nullptr, QT_TRANSLATE_NOOP("TfrmMarketAccessible", "Closes the market")},
+        });
 }
 
 void TfrmMarket::showEvent(QShowEvent* aEvent)

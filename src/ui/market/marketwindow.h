@@ -75,6 +75,8 @@ protected:
 
 private:
     QString Text(const char* aSource) const;
+    // What a screen reader says for the window's controls, in its language.
+    void NameControls();
     TMarketRange CurrentRange() const;
     bool OpenStore();
     void FillAuctions();

@@ -1,4 +1,5 @@
 #include "transactionframe.h"
+#include "accessiblenames.h"
 
 #include "creditamount.h"
 #include "plaintext.h"
@@ -168,4 +169,19 @@ void TTransactionFrame::SetLanguage(int aLanguage)
     ShowCreditLine();
     PnlMarket->setText(PurchasesLanguage::Text(mLanguage, "TTransactionFrameMarket",
                                                QT_TRANSLATE_NOOP("TTransactionFrameMarket", "MARKET")));
+    NameControls();
+}
+
+void TTransactionFrame::NameControls()
+{
+    AccessibleNames::Apply(
+        [this](const char* aSource) { return PurchasesLanguage::Text(mLanguage, "TTransactionFrameAccessible", aSource); },
+        {
+            {PnlTransactionOverview, "PnlTransactionOverview", nullptr,
+             QT_TRANSLATE_NOOP("TTransactionFrameAccessible", "Opens the purchase history, to print or export it")},
+            {PnlMarket, "PnlMarket", nullptr,
+             QT_TRANSLATE_NOOP("TTransactionFrameAccessible", "Opens the market: what each species fetched")},
+            {lvTransactions, "lvTransactions", QT_TRANSLATE_NOOP("TTransactionFrameAccessible", "Latest purchases"),
+             QT_TRANSLATE_NOOP("TTransactionFrameAccessible", "The buyer's latest purchases")},
+        });
 }

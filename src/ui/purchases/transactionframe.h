@@ -55,6 +55,8 @@ signals:
 
 private:
     void ResetList();
+    // What a screen reader says for the buttons and the list, in the frame's language.
+    void NameControls();
     void ShowPurchase(const QVariant& aLine);
     void ShowCredit(const QVariant& aValue);
     void SetLanguage(int aLanguage);

@@ -1,4 +1,5 @@
 #include "transactionsoverviewwindow.h"
+#include "accessiblenames.h"
 
 #include "atomicfile.h"
 #include "datafolder.h"
@@ -138,6 +139,7 @@ TfrmTransactionsOverview::TfrmTransactionsOverview(int aLanguage, QWidget* aPare
     for (const auto& [caption, control, row] : filters) {
         QLabel* label = FilterLabel(pnlFilter);
         label->setText(Text(caption));
+        label->setBuddy(control); // a screen reader names a combo box after its label
         row->addWidget(label);
         row->addWidget(control, control == DteFrom || control == DteTil ? 0 : 1);
         row->addSpacing(4);
@@ -214,6 +216,33 @@ void TfrmTransactionsOverview::ApplyLanguage()
     PnlPrint->setText(Text(QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "PRINT")));
     PnlExport->setText(Text(QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "EXPORT")));
     pnlClose->setText(Text(QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "CLOSE")));
+    NameControls();
+}
+
+void TfrmTransactionsOverview::NameControls()
+{
+    AccessibleNames::Apply(
+        [this](const char* aSource) { return PurchasesLanguage::Text(mLanguage, "TfrmTransactionsOverviewAccessible", aSource); },
+        {
+            {DteFrom, "DteFrom", QT_TRANSLATE_NOOP("TfrmTransactionsOverviewAccessible", "From"),
+             QT_TRANSLATE_NOOP("TfrmTransactionsOverviewAccessible", "The first day of the purchases shown")},
+            {DteTil, "DteTil", QT_TRANSLATE_NOOP("TfrmTransactionsOverviewAccessible", "Until"),
+             QT_TRANSLATE_NOOP("TfrmTransactionsOverviewAccessible", "The last day of the purchases shown")},
+            {CmbAuction, "CmbAuction", nullptr,
+             QT_TRANSLATE_NOOP("TfrmTransactionsOverviewAccessible", "Shows the purchases of one hall, or of all")},
+            {CmbSpecie, "CmbSpecie", nullptr,
+             QT_TRANSLATE_NOOP("TfrmTransactionsOverviewAccessible", "Shows the purchases of one species, or of all")},
+            {cmbBoat, "cmbBoat", nullptr,
+             QT_TRANSLATE_NOOP("TfrmTransactionsOverviewAccessible", "Shows the purchases from one vessel, or from all")},
+            {PnlSelect, "PnlSelect", nullptr,
+             QT_TRANSLATE_NOOP("TfrmTransactionsOverviewAccessible", "Shows the purchases that match the choices")},
+            {lvTransactions, "lvTransactions", QT_TRANSLATE_NOOP("TfrmTransactionsOverviewAccessible", "Purchases"),
+             QT_TRANSLATE_NOOP("TfrmTransactionsOverviewAccessible", "The purchases that match the choices")},
+            {PnlPrint, "PnlPrint", nullptr, QT_TRANSLATE_NOOP("TfrmTransactionsOverviewAccessible", "Prints the purchases shown")},
+            {PnlExport, "PnlExport", nullptr,
+             QT_TRANSLATE_NOOP("TfrmTransactionsOverviewAccessible", "Saves the purchases shown as a CSV file")},
+            {pnlClose, "pnlClose", nullptr, QT_TRANSLATE_NOOP("TfrmTransactionsOverviewAccessible", "Closes the history")},
+        });
 }
 
 void TfrmTransactionsOverview::showEvent(QShowEvent* aEvent)

@@ -102,6 +102,8 @@ private:
     // Makes the place Qt keeps for the window the screen place aScreenOrigin of its top left.
     void KeepPlace(QPoint aScreenOrigin);
     void ApplyLanguage();
+    // What a screen reader says for the window's controls, in its language.
+    void NameControls();
     void ReadAuctions();
     void LoadList(bool aFillLists);
     TPurchaseFilter CurrentFilter() const;

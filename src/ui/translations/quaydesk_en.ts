@@ -2,6 +2,183 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="en">
 <context>
+    <name>TMainToolbarFrameAccessible</name>
+    <message>
+        <source>Logs in to the auction; once logged in, logs out</source>
+        <translation>Logs in to the auction; once logged in, logs out</translation>
+    </message>
+    <message>
+        <source>Shows the hall of the current clock</source>
+        <translation>Shows the hall of the current clock</translation>
+    </message>
+    <message>
+        <source>Opens the settings: the amount keys and the daily auto-buy budget</source>
+        <translation>Opens the settings: the amount keys and the daily auto-buy budget</translation>
+    </message>
+</context>
+<context>
+    <name>TClockSelectorFrameAccessible</name>
+    <message>
+        <source>Clock %1</source>
+        <translation>Clock %1</translation>
+    </message>
+    <message>
+        <source>%1: drag onto a clock frame to follow this clock</source>
+        <translation>%1: drag onto a clock frame to follow this clock</translation>
+    </message>
+</context>
+<context>
+    <name>TClockFrameAccessible</name>
+    <message>
+        <source>Frame %1: clock %2</source>
+        <translation>Frame %1: clock %2</translation>
+    </message>
+    <message>
+        <source>Frame %1: no clock</source>
+        <translation>Frame %1: no clock</translation>
+    </message>
+    <message>
+        <source>A clock's lot, price and result; drop a clock tile here to follow that clock</source>
+        <translation>A clock's lot, price and result; drop a clock tile here to follow that clock</translation>
+    </message>
+    <message>
+        <source>Clock number %1</source>
+        <translation>Clock number %1</translation>
+    </message>
+    <message>
+        <source>Clock number</source>
+        <translation>Clock number</translation>
+    </message>
+    <message>
+        <source>Makes this clock the current one, the one the function keys buy on</source>
+        <translation>Makes this clock the current one, the one the function keys buy on</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>The clock's price per kilogram as it runs down</source>
+        <translation>The clock's price per kilogram as it runs down</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>Type the number of boxes to buy and press Enter</source>
+        <translation>Type the number of boxes to buy and press Enter</translation>
+    </message>
+    <message>
+        <source>Next lots</source>
+        <translation>Next lots</translation>
+    </message>
+    <message>
+        <source>The lots that come next on this clock</source>
+        <translation>The lots that come next on this clock</translation>
+    </message>
+</context>
+<context>
+    <name>TBuyerSelectionFrameAccessible</name>
+    <message>
+        <source>Buyer %1</source>
+        <translation>Buyer %1</translation>
+    </message>
+    <message>
+        <source>This buyer may not buy on this clock</source>
+        <translation>This buyer may not buy on this clock</translation>
+    </message>
+    <message>
+        <source>Purchases on this clock go to this buyer</source>
+        <translation>Purchases on this clock go to this buyer</translation>
+    </message>
+</context>
+<context>
+    <name>TNoticeLineAccessible</name>
+    <message>
+        <source>Says the notice was read and shows the next one</source>
+        <translation>Says the notice was read and shows the next one</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmLoginAccessible</name>
+    <message>
+        <source>The language of the program, from this window on</source>
+        <translation>The language of the program, from this window on</translation>
+    </message>
+    <message>
+        <source>Buying over the internet, from outside the hall</source>
+        <translation>Buying over the internet, from outside the hall</translation>
+    </message>
+    <message>
+        <source>Buying on the hall's own network</source>
+        <translation>Buying on the hall's own network</translation>
+    </message>
+    <message>
+        <source>Login ID</source>
+        <translation>Login ID</translation>
+    </message>
+    <message>
+        <source>The buyer's login identity</source>
+        <translation>The buyer's login identity</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>The buyer's password; Enter connects</source>
+        <translation>The buyer's password; Enter connects</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>Server address</translation>
+    </message>
+    <message>
+        <source>The address of the auction's server</source>
+        <translation>The address of the auction's server</translation>
+    </message>
+    <message>
+        <source>Connects to the auction and logs in</source>
+        <translation>Connects to the auction and logs in</translation>
+    </message>
+    <message>
+        <source>Closes this window without logging in</source>
+        <translation>Closes this window without logging in</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmSettingsAccessible</name>
+    <message>
+        <source>Key %1</source>
+        <translation>Key %1</translation>
+    </message>
+    <message>
+        <source>The number of boxes the key %1 buys</source>
+        <translation>The number of boxes the key %1 buys</translation>
+    </message>
+    <message>
+        <source>Daily auto-buy budget</source>
+        <translation>Daily auto-buy budget</translation>
+    </message>
+    <message>
+        <source>The most auto-buy may spend in one day; empty: no budget</source>
+        <translation>The most auto-buy may spend in one day; empty: no budget</translation>
+    </message>
+    <message>
+        <source>Keeps the settings and closes the window</source>
+        <translation>Keeps the settings and closes the window</translation>
+    </message>
+    <message>
+        <source>Closes the window without keeping the changes</source>
+        <translation>Closes the window without keeping the changes</translation>
+    </message>
+    <message>
+        <source>How many clock frames the main window shows</source>
+        <translation>How many clock frames the main window shows</translation>
+    </message>
+</context>
+<context>
     <name>TMarketRecorder</name>
     <message>
         <source>@MarketMissingFolder</source>

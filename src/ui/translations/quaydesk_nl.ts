@@ -2,6 +2,183 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl_NL" sourcelanguage="en">
 <context>
+    <name>TMainToolbarFrameAccessible</name>
+    <message>
+        <source>Logs in to the auction; once logged in, logs out</source>
+        <translation>Meldt aan bij de veiling; na het aanmelden meldt hij af</translation>
+    </message>
+    <message>
+        <source>Shows the hall of the current clock</source>
+        <translation>Toont de hal van de huidige klok</translation>
+    </message>
+    <message>
+        <source>Opens the settings: the amount keys and the daily auto-buy budget</source>
+        <translation>Opent de instellingen: de aantaltoetsen en het dagbudget voor automatisch kopen</translation>
+    </message>
+</context>
+<context>
+    <name>TClockSelectorFrameAccessible</name>
+    <message>
+        <source>Clock %1</source>
+        <translation>Klok %1</translation>
+    </message>
+    <message>
+        <source>%1: drag onto a clock frame to follow this clock</source>
+        <translation>%1: sleep naar een klokvak om deze klok te volgen</translation>
+    </message>
+</context>
+<context>
+    <name>TClockFrameAccessible</name>
+    <message>
+        <source>Frame %1: clock %2</source>
+        <translation>Vak %1: klok %2</translation>
+    </message>
+    <message>
+        <source>Frame %1: no clock</source>
+        <translation>Vak %1: geen klok</translation>
+    </message>
+    <message>
+        <source>A clock's lot, price and result; drop a clock tile here to follow that clock</source>
+        <translation>Kavel, prijs en uitslag van een klok; sleep hier een kloktegel heen om die klok te volgen</translation>
+    </message>
+    <message>
+        <source>Clock number %1</source>
+        <translation>Kloknummer %1</translation>
+    </message>
+    <message>
+        <source>Clock number</source>
+        <translation>Kloknummer</translation>
+    </message>
+    <message>
+        <source>Makes this clock the current one, the one the function keys buy on</source>
+        <translation>Maakt deze klok de huidige, waarop de functietoetsen kopen</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Prijs</translation>
+    </message>
+    <message>
+        <source>The clock's price per kilogram as it runs down</source>
+        <translation>De prijs per kilo terwijl de klok loopt</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Aantal</translation>
+    </message>
+    <message>
+        <source>Type the number of boxes to buy and press Enter</source>
+        <translation>Typ het aantal te kopen kisten en druk op Enter</translation>
+    </message>
+    <message>
+        <source>Next lots</source>
+        <translation>Volgende kavels</translation>
+    </message>
+    <message>
+        <source>The lots that come next on this clock</source>
+        <translation>De kavels die hierna op deze klok komen</translation>
+    </message>
+</context>
+<context>
+    <name>TBuyerSelectionFrameAccessible</name>
+    <message>
+        <source>Buyer %1</source>
+        <translation>Koper %1</translation>
+    </message>
+    <message>
+        <source>This buyer may not buy on this clock</source>
+        <translation>Deze koper mag op deze klok niet kopen</translation>
+    </message>
+    <message>
+        <source>Purchases on this clock go to this buyer</source>
+        <translation>Aankopen op deze klok gaan naar deze koper</translation>
+    </message>
+</context>
+<context>
+    <name>TNoticeLineAccessible</name>
+    <message>
+        <source>Says the notice was read and shows the next one</source>
+        <translation>Meldt dat de melding gelezen is en toont de volgende</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmLoginAccessible</name>
+    <message>
+        <source>The language of the program, from this window on</source>
+        <translation>De taal van het programma, vanaf dit venster</translation>
+    </message>
+    <message>
+        <source>Buying over the internet, from outside the hall</source>
+        <translation>Kopen via internet, van buiten de hal</translation>
+    </message>
+    <message>
+        <source>Buying on the hall's own network</source>
+        <translation>Kopen op het eigen netwerk van de hal</translation>
+    </message>
+    <message>
+        <source>Login ID</source>
+        <translation>Gebruikersnaam</translation>
+    </message>
+    <message>
+        <source>The buyer's login identity</source>
+        <translation>De aanmeldnaam van de koper</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Wachtwoord</translation>
+    </message>
+    <message>
+        <source>The buyer's password; Enter connects</source>
+        <translation>Het wachtwoord van de koper; Enter maakt verbinding</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>Serveradres</translation>
+    </message>
+    <message>
+        <source>The address of the auction's server</source>
+        <translation>Het adres van de server van de veiling</translation>
+    </message>
+    <message>
+        <source>Connects to the auction and logs in</source>
+        <translation>Maakt verbinding met de veiling en meldt aan</translation>
+    </message>
+    <message>
+        <source>Closes this window without logging in</source>
+        <translation>Sluit dit venster zonder aan te melden</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmSettingsAccessible</name>
+    <message>
+        <source>Key %1</source>
+        <translation>Toets %1</translation>
+    </message>
+    <message>
+        <source>The number of boxes the key %1 buys</source>
+        <translation>Het aantal kisten dat de toets %1 koopt</translation>
+    </message>
+    <message>
+        <source>Daily auto-buy budget</source>
+        <translation>Dagbudget automatisch kopen</translation>
+    </message>
+    <message>
+        <source>The most auto-buy may spend in one day; empty: no budget</source>
+        <translation>Het meeste dat automatisch kopen op één dag mag uitgeven; leeg: geen budget</translation>
+    </message>
+    <message>
+        <source>Keeps the settings and closes the window</source>
+        <translation>Bewaart de instellingen en sluit het venster</translation>
+    </message>
+    <message>
+        <source>Closes the window without keeping the changes</source>
+        <translation>Sluit het venster zonder de wijzigingen te bewaren</translation>
+    </message>
+    <message>
+        <source>How many clock frames the main window shows</source>
+        <translation>Hoeveel klokvakken het hoofdvenster toont</translation>
+    </message>
+</context>
+<context>
     <name>TMarketRecorder</name>
     <message>
         <source>@MarketMissingFolder</source>

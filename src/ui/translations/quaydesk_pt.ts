@@ -2,6 +2,183 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_PT" sourcelanguage="en">
 <context>
+    <name>TMainToolbarFrameAccessible</name>
+    <message>
+        <source>Logs in to the auction; once logged in, logs out</source>
+        <translation>Entra no leilão; depois de entrar, sai</translation>
+    </message>
+    <message>
+        <source>Shows the hall of the current clock</source>
+        <translation>Mostra a lota do relógio atual</translation>
+    </message>
+    <message>
+        <source>Opens the settings: the amount keys and the daily auto-buy budget</source>
+        <translation>Abre a configuração: as teclas de quantidade e o orçamento diário da compra automática</translation>
+    </message>
+</context>
+<context>
+    <name>TClockSelectorFrameAccessible</name>
+    <message>
+        <source>Clock %1</source>
+        <translation>Relógio %1</translation>
+    </message>
+    <message>
+        <source>%1: drag onto a clock frame to follow this clock</source>
+        <translation>%1: arraste para um quadro de relógio para seguir este relógio</translation>
+    </message>
+</context>
+<context>
+    <name>TClockFrameAccessible</name>
+    <message>
+        <source>Frame %1: clock %2</source>
+        <translation>Quadro %1: relógio %2</translation>
+    </message>
+    <message>
+        <source>Frame %1: no clock</source>
+        <translation>Quadro %1: sem relógio</translation>
+    </message>
+    <message>
+        <source>A clock's lot, price and result; drop a clock tile here to follow that clock</source>
+        <translation>O lote, o preço e o resultado de um relógio; largue aqui um relógio da lista para o seguir</translation>
+    </message>
+    <message>
+        <source>Clock number %1</source>
+        <translation>Número do relógio %1</translation>
+    </message>
+    <message>
+        <source>Clock number</source>
+        <translation>Número do relógio</translation>
+    </message>
+    <message>
+        <source>Makes this clock the current one, the one the function keys buy on</source>
+        <translation>Torna este relógio o atual, aquele em que as teclas de função compram</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Preço</translation>
+    </message>
+    <message>
+        <source>The clock's price per kilogram as it runs down</source>
+        <translation>O preço por quilo à medida que o relógio desce</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Quantidade</translation>
+    </message>
+    <message>
+        <source>Type the number of boxes to buy and press Enter</source>
+        <translation>Escreva o número de caixas a comprar e carregue em Enter</translation>
+    </message>
+    <message>
+        <source>Next lots</source>
+        <translation>Próximos lotes</translation>
+    </message>
+    <message>
+        <source>The lots that come next on this clock</source>
+        <translation>Os lotes que vêm a seguir neste relógio</translation>
+    </message>
+</context>
+<context>
+    <name>TBuyerSelectionFrameAccessible</name>
+    <message>
+        <source>Buyer %1</source>
+        <translation>Comprador %1</translation>
+    </message>
+    <message>
+        <source>This buyer may not buy on this clock</source>
+        <translation>Este comprador não pode comprar neste relógio</translation>
+    </message>
+    <message>
+        <source>Purchases on this clock go to this buyer</source>
+        <translation>As compras neste relógio vão para este comprador</translation>
+    </message>
+</context>
+<context>
+    <name>TNoticeLineAccessible</name>
+    <message>
+        <source>Says the notice was read and shows the next one</source>
+        <translation>Indica que o aviso foi lido e mostra o seguinte</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmLoginAccessible</name>
+    <message>
+        <source>The language of the program, from this window on</source>
+        <translation>A língua do programa, a partir desta janela</translation>
+    </message>
+    <message>
+        <source>Buying over the internet, from outside the hall</source>
+        <translation>Comprar pela internet, fora da lota</translation>
+    </message>
+    <message>
+        <source>Buying on the hall's own network</source>
+        <translation>Comprar na rede da própria lota</translation>
+    </message>
+    <message>
+        <source>Login ID</source>
+        <translation>Identificação</translation>
+    </message>
+    <message>
+        <source>The buyer's login identity</source>
+        <translation>A identificação do comprador</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Senha</translation>
+    </message>
+    <message>
+        <source>The buyer's password; Enter connects</source>
+        <translation>A senha do comprador; Enter liga</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>Endereço do servidor</translation>
+    </message>
+    <message>
+        <source>The address of the auction's server</source>
+        <translation>O endereço do servidor do leilão</translation>
+    </message>
+    <message>
+        <source>Connects to the auction and logs in</source>
+        <translation>Liga ao leilão e entra</translation>
+    </message>
+    <message>
+        <source>Closes this window without logging in</source>
+        <translation>Fecha esta janela sem entrar</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmSettingsAccessible</name>
+    <message>
+        <source>Key %1</source>
+        <translation>Tecla %1</translation>
+    </message>
+    <message>
+        <source>The number of boxes the key %1 buys</source>
+        <translation>O número de caixas que a tecla %1 compra</translation>
+    </message>
+    <message>
+        <source>Daily auto-buy budget</source>
+        <translation>Orçamento diário da compra automática</translation>
+    </message>
+    <message>
+        <source>The most auto-buy may spend in one day; empty: no budget</source>
+        <translation>O máximo que a compra automática pode gastar num dia; vazio: sem orçamento</translation>
+    </message>
+    <message>
+        <source>Keeps the settings and closes the window</source>
+        <translation>Guarda a configuração e fecha a janela</translation>
+    </message>
+    <message>
+        <source>Closes the window without keeping the changes</source>
+        <translation>Fecha a janela sem guardar as alterações</translation>
+    </message>
+    <message>
+        <source>How many clock frames the main window shows</source>
+        <translation>Quantos quadros de relógio a janela principal mostra</translation>
+    </message>
+</context>
+<context>
     <name>TMarketRecorder</name>
     <message>
         <source>@MarketMissingFolder</source>

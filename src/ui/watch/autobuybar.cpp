@@ -1,5 +1,6 @@
 #include "autobuybar.h"
 
+#include "accessiblenames.h"
 #include "autobuyarming.h"
 #include "autobuyconsent.h"
 #include "plaintext.h"
@@ -77,6 +78,10 @@ void TAutoBuyBar::Refresh()
         lblState->setText(t(QT_TRANSLATE_NOOP("AutoBuy", "No auto-buy rules")));
     btnArm->setText(armed ? t(QT_TRANSLATE_NOOP("AutoBuy", "Disarm (Esc)")) : t(QT_TRANSLATE_NOOP("AutoBuy", "Arm")));
     btnArm->setEnabled(armed || rules > 0);
+    AccessibleNames::Apply(
+        [this](const char* aSource) { return WatchLanguage::Text(mLanguage, "AutoBuyAccessible", aSource); },
+        {{btnArm, nullptr, nullptr,
+          QT_TRANSLATE_NOOP("AutoBuyAccessible", "Arms or disarms every auto-buy rule at once; Esc disarms them anywhere")}});
     setProperty("look", armed ? "armed" : "plain");
     // The sheet reads properties when a widget is polished: polish again for the new look.
     for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(lblState)}) {

@@ -1,5 +1,6 @@
 #include "autobuyconsent.h"
 
+#include "accessiblenames.h"
 #include "plaintext.h"
 #include "watchlanguage.h"
 
@@ -22,23 +23,35 @@ TAsker& Asker()
 
 bool AskWithMessageBox(QWidget* aParent, const QString& aQuestion, int aLanguage)
 {
-    const auto asked = PlainText::NewMessageBox(
-        QMessageBox::Warning, aParent, WatchLanguage::Text(aLanguage, ConsentContext, QT_TRANSLATE_NOOP("AutoBuy", "Auto-buy")),
-        aQuestion);
-    QMessageBox& box = *asked;
-    box.setStandardButtons(QMessageBox::NoButton);
-    QPushButton* yes = box.addButton(WatchLanguage::Text(aLanguage, ConsentContext, QT_TRANSLATE_NOOP("AutoBuy", "Yes, buy for me")),
-                                     QMessageBox::YesRole);
-    QPushButton* no = box.addButton(WatchLanguage::Text(aLanguage, ConsentContext, QT_TRANSLATE_NOOP("AutoBuy", "No")),
-                                    QMessageBox::NoRole);
-    // Enter must not spend money: the safe answer is the default.
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    const std::unique_ptr<QMessageBox> box = NewQuestionBox(aParent, aQuestion, aLanguage);
+    box->exec();
+    return box->clickedButton() == box->findChild<QPushButton*>(QStringLiteral("btnConsentYes"));
 }
 
 } // namespace
+
+std::unique_ptr<QMessageBox> NewQuestionBox(QWidget* aParent, const QString& aQuestion, int aLanguage)
+{
+    auto box = PlainText::NewMessageBox(
+        QMessageBox::Warning, aParent, WatchLanguage::Text(aLanguage, ConsentContext, QT_TRANSLATE_NOOP("AutoBuy", "Auto-buy")),
+        aQuestion);
+    box->setStandardButtons(QMessageBox::NoButton);
+    QPushButton* yes = box->addButton(WatchLanguage::Text(aLanguage, ConsentContext, QT_TRANSLATE_NOOP("AutoBuy", "Yes, buy for me")),
+                                      QMessageBox::YesRole);
+    QPushButton* no = box->addButton(WatchLanguage::Text(aLanguage, ConsentContext, QT_TRANSLATE_NOOP("AutoBuy", "No")),
+                                     QMessageBox::NoRole);
+    AccessibleNames::Apply(
+        [aLanguage](const char* aSource) { return WatchLanguage::Text(aLanguage, "AutoBuyAccessible", aSource); },
+        {
+            {yes, "btnConsentYes", nullptr,
+             QT_TRANSLATE_NOOP("AutoBuyAccessible", "Switches auto-buy on: the program may buy by itself at the limits")},
+            {no, "btnConsentNo", nullptr, QT_TRANSLATE_NOOP("AutoBuyAccessible", "Leaves auto-buy off")},
+        });
+    // Enter must not spend money: the safe answer is the default.
+    box->setDefaultButton(no);
+    box->setEscapeButton(no);
+    return box;
+}
 
 QString Question(int aLanguage)
 {

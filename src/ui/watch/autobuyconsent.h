@@ -6,6 +6,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QMessageBox;
 
 class QWidget;
 
@@ -18,6 +21,8 @@ bool Given();
 
 // The question as the buyer reads it, in aLanguage.
 QString Question(int aLanguage);
+// The question's box, not yet shown: "No" is its default and its escape answer.
+std::unique_ptr<QMessageBox> NewQuestionBox(QWidget* aParent, const QString& aQuestion, int aLanguage);
 
 // Tests and the screenshot tool answer in place of the buyer; an empty function restores the
 // real question. ForgetForTests makes the next Obtain ask again.

@@ -1,5 +1,6 @@
 #include "watchruleswindow.h"
 
+#include "accessiblenames.h"
 #include "autobuyconsent.h"
 #include "columnfitter.h"
 #include "creditamount.h"
@@ -137,12 +138,19 @@ void TWatchRulesWindow::BuildControls()
 
     auto* editor = new QGridLayout;
     editor->setVerticalSpacing(2);
-    auto field = [&](int aRow, int aColumn, const char* aCaption, QWidget* aWidget) {
+    // aRowOfTwo: a field of two controls in a row, named after aWidget, the first of them.
+    auto field = [&](int aRow, int aColumn, const char* aCaption, QWidget* aWidget, QLayout* aRowOfTwo = nullptr) {
         auto* caption = PlainText::NewLabel(this);
         caption->setProperty("caption", QByteArray(aCaption));
+        // The caption names its field for a screen reader too (a label names its buddy among
+        // the widgets beside it, hence one parent for all the fields).
+        caption->setBuddy(aWidget);
         mCaptions.append(caption);
         editor->addWidget(caption, aRow * 2, aColumn);
-        editor->addWidget(aWidget, aRow * 2 + 1, aColumn);
+        if (aRowOfTwo != nullptr)
+            editor->addLayout(aRowOfTwo, aRow * 2 + 1, aColumn);
+        else
+            editor->addWidget(aWidget, aRow * 2 + 1, aColumn);
     };
     auto line = [this](const char* aName) {
         auto* edit = new QLineEdit(this);
@@ -181,27 +189,23 @@ void TWatchRulesWindow::BuildControls()
     edBudget = line("edBudget");
     edBudget->setMaxLength(12);
 
-    auto* amount = new QWidget(this);
-    auto* amountRow = new QHBoxLayout(amount);
-    amountRow->setContentsMargins(0, 0, 0, 0);
-    cbAmountKind = new QComboBox(amount);
+    auto* amountRow = new QHBoxLayout;
+    cbAmountKind = new QComboBox(this);
     cbAmountKind->setObjectName(QStringLiteral("cbAmountKind"));
     cbAmountKind->addItems({QString(), QString(), QString()});
-    spBoxes = new QSpinBox(amount);
+    spBoxes = new QSpinBox(this);
     spBoxes->setObjectName(QStringLiteral("spBoxes"));
     spBoxes->setRange(1, 9999);
     amountRow->addWidget(cbAmountKind, 1);
     amountRow->addWidget(spBoxes);
     connect(cbAmountKind, &QComboBox::currentIndexChanged, this, &TWatchRulesWindow::AmountKindChanged);
 
-    auto* period = new QWidget(this);
-    auto* periodRow = new QHBoxLayout(period);
-    periodRow->setContentsMargins(0, 0, 0, 0);
-    cbPeriod = new QComboBox(period);
+    auto* periodRow = new QHBoxLayout;
+    cbPeriod = new QComboBox(this);
     cbPeriod->setObjectName(QStringLiteral("cbPeriod"));
     cbPeriod->addItems({QString(), QString()});
     connect(cbPeriod, &QComboBox::currentIndexChanged, this, &TWatchRulesWindow::OrderChanged);
-    dtUntil = new QDateEdit(period);
+    dtUntil = new QDateEdit(this);
     dtUntil->setObjectName(QStringLiteral("dtUntil"));
     dtUntil->setCalendarPopup(true);
     dtUntil->setDisplayFormat(QString::fromLatin1(RuleListRows::DateFormat));
@@ -210,8 +214,8 @@ void TWatchRulesWindow::BuildControls()
 
     field(2, 0, QT_TRANSLATE_NOOP("WatchRules", "Order in"), cbUnit);
     field(2, 1, QT_TRANSLATE_NOOP("WatchRules", "Total"), edTotal);
-    field(2, 2, ColumnCaptions[ColPerLot], amount);
-    field(2, 3, ColumnCaptions[ColPeriod], period);
+    field(2, 2, ColumnCaptions[ColPerLot], cbAmountKind, amountRow);
+    field(2, 3, ColumnCaptions[ColPeriod], cbPeriod, periodRow);
     field(2, 4, QT_TRANSLATE_NOOP("WatchRules", "Budget (empty: none)"), edBudget);
     for (int c = 0; c < 5; ++c)
         editor->setColumnStretch(c, 1);
@@ -352,7 +356,55 @@ void TWatchRulesWindow::ApplyTexts()
     btnToggle->setText(T(QT_TRANSLATE_NOOP("WatchRules", "On / off")));
     btnDelete->setText(T(QT_TRANSLATE_NOOP("WatchRules", "Delete")));
     btnClose->setText(T(QT_TRANSLATE_NOOP("WatchRules", "Close")));
+    NameControls();
     ShowAutoBuys();
+}
+
+void TWatchRulesWindow::NameControls()
+{
+    // The fields' names come from their captions (their buddies); the second part of a two-part
+    // field and the lists are named here.
+    constexpr char any[] = QT_TRANSLATE_NOOP("WatchRulesAccessible", "Empty: any");
+    AccessibleNames::Apply(
+        [this](const char* aSource) { return WatchLanguage::Text(mLanguage, "WatchRulesAccessible", aSource); },
+        {
+            {tblRules, nullptr, QT_TRANSLATE_NOOP("WatchRulesAccessible", "Rules"),
+             QT_TRANSLATE_NOOP("WatchRulesAccessible", "The buyer's watch rules; a rule chosen can be changed below")},
+            {edName, nullptr, nullptr, QT_TRANSLATE_NOOP("WatchRulesAccessible", "The rule's own name")},
+            {edSpecies, nullptr, nullptr, any},
+            {edSize, nullptr, nullptr, any},
+            {edQuality, nullptr, nullptr, any},
+            {edPresentation, nullptr, nullptr, any},
+            {edVessel, nullptr, nullptr, any},
+            {edAuction, nullptr, nullptr, any},
+            {edLimit, nullptr, nullptr,
+             QT_TRANSLATE_NOOP("WatchRulesAccessible", "The price per kilogram at or below which a lot is announced or bought")},
+            {edSubBuyer, nullptr, nullptr, QT_TRANSLATE_NOOP("WatchRulesAccessible", "The sub-buyer an automatic buy is made for")},
+            {cbUnit, nullptr, nullptr,
+             QT_TRANSLATE_NOOP("WatchRulesAccessible", "What the order counts: boxes, kilograms or whole lots; none only watches")},
+            {edTotal, nullptr, nullptr, QT_TRANSLATE_NOOP("WatchRulesAccessible", "How much the order buys in all")},
+            {cbAmountKind, nullptr, nullptr,
+             QT_TRANSLATE_NOOP("WatchRulesAccessible", "How much of one lot an automatic buy takes")},
+            {spBoxes, nullptr, QT_TRANSLATE_NOOP("WatchRulesAccessible", "Boxes per lot"),
+             QT_TRANSLATE_NOOP("WatchRulesAccessible", "At most this many boxes of one lot")},
+            {cbPeriod, nullptr, nullptr,
+             QT_TRANSLATE_NOOP("WatchRulesAccessible", "How long the order lasts")},
+            {dtUntil, nullptr, QT_TRANSLATE_NOOP("WatchRulesAccessible", "Last day"),
+             QT_TRANSLATE_NOOP("WatchRulesAccessible", "The last day of the order")},
+            {edBudget, nullptr, nullptr, QT_TRANSLATE_NOOP("WatchRulesAccessible", "The most the order may spend")},
+            {chkActive, nullptr, nullptr, QT_TRANSLATE_NOOP("WatchRulesAccessible", "The rule watches the lots that come")},
+            {chkAutoBuy, nullptr, nullptr,
+             QT_TRANSLATE_NOOP("WatchRulesAccessible", "The program buys by itself at the limit, once the buyer agreed")},
+            {chkLastBoxMayPass, nullptr, nullptr,
+             QT_TRANSLATE_NOOP("WatchRulesAccessible", "An order in kilograms may end a little above its total")},
+            {tblAutoBuys, nullptr, QT_TRANSLATE_NOOP("WatchRulesAccessible", "Automatic buys today"),
+             QT_TRANSLATE_NOOP("WatchRulesAccessible", "What the chosen rule's order bought by itself today")},
+            {btnNew, nullptr, nullptr, QT_TRANSLATE_NOOP("WatchRulesAccessible", "Starts a new rule")},
+            {btnSave, nullptr, nullptr, QT_TRANSLATE_NOOP("WatchRulesAccessible", "Keeps the rule as it stands")},
+            {btnToggle, nullptr, nullptr, QT_TRANSLATE_NOOP("WatchRulesAccessible", "Switches the chosen rule on or off")},
+            {btnDelete, nullptr, nullptr, QT_TRANSLATE_NOOP("WatchRulesAccessible", "Deletes the chosen rule")},
+            {btnClose, nullptr, nullptr, QT_TRANSLATE_NOOP("WatchRulesAccessible", "Closes the window")},
+        });
 }
 
 void TWatchRulesWindow::FillList()

@@ -107,6 +107,8 @@ public:
 private:
     void BuildControls();
     void ApplyTexts();
+    // What a screen reader says for the window's controls, in its language.
+    void NameControls();
     void FillList();
     void ShowAutoBuys();
     void OrderChanged();

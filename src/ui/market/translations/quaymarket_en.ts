@@ -2,6 +2,57 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="en">
 <context>
+    <name>TfrmMarketAccessible</name>
+    <message>
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>The first day of the sales counted</source>
+        <translation>The first day of the sales counted</translation>
+    </message>
+    <message>
+        <source>Until</source>
+        <translation>Until</translation>
+    </message>
+    <message>
+        <source>The last day of the sales counted</source>
+        <translation>The last day of the sales counted</translation>
+    </message>
+    <message>
+        <source>Counts the sales of one hall, or of all</source>
+        <translation>Counts the sales of one hall, or of all</translation>
+    </message>
+    <message>
+        <source>Counts the sales of the days and hall chosen</source>
+        <translation>Counts the sales of the days and hall chosen</translation>
+    </message>
+    <message>
+        <source>Sales by species</source>
+        <translation>Sales by species</translation>
+    </message>
+    <message>
+        <source>Sales by species, size and quality; a row chosen shows its prices in the chart</source>
+        <translation>Sales by species, size and quality; a row chosen shows its prices in the chart</translation>
+    </message>
+    <message>
+        <source>Price chart</source>
+        <translation>Price chart</translation>
+    </message>
+    <message>
+        <source>The prices per kilogram of the chosen row over time</source>
+        <translation>The prices per kilogram of the chosen row over time</translation>
+    </message>
+    <message>
+        <source>Saves the table as a CSV file</source>
+        <translation>Saves the table as a CSV file</translation>
+    </message>
+    <message>
+        <source>Closes the market</source>
+        <translation>Closes the market</translation>
+    </message>
+</context>
+<context>
     <name>TfrmMarket</name>
     <message>
         <source>SPECIES</source>

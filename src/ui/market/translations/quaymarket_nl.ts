@@ -2,6 +2,57 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl_NL" sourcelanguage="en">
 <context>
+    <name>TfrmMarketAccessible</name>
+    <message>
+        <source>From</source>
+        <translation>Van</translation>
+    </message>
+    <message>
+        <source>The first day of the sales counted</source>
+        <translation>De eerste dag van de getelde verkopen</translation>
+    </message>
+    <message>
+        <source>Until</source>
+        <translation>Tot</translation>
+    </message>
+    <message>
+        <source>The last day of the sales counted</source>
+        <translation>De laatste dag van de getelde verkopen</translation>
+    </message>
+    <message>
+        <source>Counts the sales of one hall, or of all</source>
+        <translation>Telt de verkopen van één hal, of van alle</translation>
+    </message>
+    <message>
+        <source>Counts the sales of the days and hall chosen</source>
+        <translation>Telt de verkopen van de gekozen dagen en hal</translation>
+    </message>
+    <message>
+        <source>Sales by species</source>
+        <translation>Verkopen per soort</translation>
+    </message>
+    <message>
+        <source>Sales by species, size and quality; a row chosen shows its prices in the chart</source>
+        <translation>Verkopen per soort, maat en kwaliteit; een gekozen rij toont zijn prijzen in de grafiek</translation>
+    </message>
+    <message>
+        <source>Price chart</source>
+        <translation>Prijsgrafiek</translation>
+    </message>
+    <message>
+        <source>The prices per kilogram of the chosen row over time</source>
+        <translation>De prijzen per kilo van de gekozen rij in de tijd</translation>
+    </message>
+    <message>
+        <source>Saves the table as a CSV file</source>
+        <translation>Bewaart de tabel als CSV-bestand</translation>
+    </message>
+    <message>
+        <source>Closes the market</source>
+        <translation>Sluit de markt</translation>
+    </message>
+</context>
+<context>
     <name>TfrmMarket</name>
     <message>
         <source>SPECIES</source>

@@ -2,6 +2,57 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_PT" sourcelanguage="en">
 <context>
+    <name>TfrmMarketAccessible</name>
+    <message>
+        <source>From</source>
+        <translation>De</translation>
+    </message>
+    <message>
+        <source>The first day of the sales counted</source>
+        <translation>O primeiro dia das vendas contadas</translation>
+    </message>
+    <message>
+        <source>Until</source>
+        <translation>Até</translation>
+    </message>
+    <message>
+        <source>The last day of the sales counted</source>
+        <translation>O último dia das vendas contadas</translation>
+    </message>
+    <message>
+        <source>Counts the sales of one hall, or of all</source>
+        <translation>Conta as vendas de uma lota, ou de todas</translation>
+    </message>
+    <message>
+        <source>Counts the sales of the days and hall chosen</source>
+        <translation>Conta as vendas dos dias e da lota escolhidos</translation>
+    </message>
+    <message>
+        <source>Sales by species</source>
+        <translation>Vendas por espécie</translation>
+    </message>
+    <message>
+        <source>Sales by species, size and quality; a row chosen shows its prices in the chart</source>
+        <translation>Vendas por espécie, tamanho e qualidade; a linha escolhida mostra os seus preços no gráfico</translation>
+    </message>
+    <message>
+        <source>Price chart</source>
+        <translation>Gráfico de preços</translation>
+    </message>
+    <message>
+        <source>The prices per kilogram of the chosen row over time</source>
+        <translation>Os preços por quilo da linha escolhida ao longo do tempo</translation>
+    </message>
+    <message>
+        <source>Saves the table as a CSV file</source>
+        <translation>Grava a tabela num ficheiro CSV</translation>
+    </message>
+    <message>
+        <source>Closes the market</source>
+        <translation>Fecha o mercado</translation>
+    </message>
+</context>
+<context>
     <name>TfrmMarket</name>
     <message>
         <source>SPECIES</source>

@@ -2,6 +2,80 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="en">
 <context>
+    <name>TTransactionFrameAccessible</name>
+    <message>
+        <source>Opens the purchase history, to print or export it</source>
+        <translation>Opens the purchase history, to print or export it</translation>
+    </message>
+    <message>
+        <source>Opens the market: what each species fetched</source>
+        <translation>Opens the market: what each species fetched</translation>
+    </message>
+    <message>
+        <source>Latest purchases</source>
+        <translation>Latest purchases</translation>
+    </message>
+    <message>
+        <source>The buyer's latest purchases</source>
+        <translation>The buyer's latest purchases</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmTransactionsOverviewAccessible</name>
+    <message>
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>The first day of the purchases shown</source>
+        <translation>The first day of the purchases shown</translation>
+    </message>
+    <message>
+        <source>Until</source>
+        <translation>Until</translation>
+    </message>
+    <message>
+        <source>The last day of the purchases shown</source>
+        <translation>The last day of the purchases shown</translation>
+    </message>
+    <message>
+        <source>Shows the purchases of one hall, or of all</source>
+        <translation>Shows the purchases of one hall, or of all</translation>
+    </message>
+    <message>
+        <source>Shows the purchases of one species, or of all</source>
+        <translation>Shows the purchases of one species, or of all</translation>
+    </message>
+    <message>
+        <source>Shows the purchases from one vessel, or from all</source>
+        <translation>Shows the purchases from one vessel, or from all</translation>
+    </message>
+    <message>
+        <source>Shows the purchases that match the choices</source>
+        <translation>Shows the purchases that match the choices</translation>
+    </message>
+    <message>
+        <source>Purchases</source>
+        <translation>Purchases</translation>
+    </message>
+    <message>
+        <source>The purchases that match the choices</source>
+        <translation>The purchases that match the choices</translation>
+    </message>
+    <message>
+        <source>Prints the purchases shown</source>
+        <translation>Prints the purchases shown</translation>
+    </message>
+    <message>
+        <source>Saves the purchases shown as a CSV file</source>
+        <translation>Saves the purchases shown as a CSV file</translation>
+    </message>
+    <message>
+        <source>Closes the history</source>
+        <translation>Closes the history</translation>
+    </message>
+</context>
+<context>
     <name>TTransactionFrame</name>
     <message>
         <source>CLOCK</source>

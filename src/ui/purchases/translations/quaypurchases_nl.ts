@@ -2,6 +2,80 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl_NL" sourcelanguage="en">
 <context>
+    <name>TTransactionFrameAccessible</name>
+    <message>
+        <source>Opens the purchase history, to print or export it</source>
+        <translation>Opent het aankoopoverzicht, om het af te drukken of te exporteren</translation>
+    </message>
+    <message>
+        <source>Opens the market: what each species fetched</source>
+        <translation>Opent de markt: wat elke soort opbracht</translation>
+    </message>
+    <message>
+        <source>Latest purchases</source>
+        <translation>Laatste aankopen</translation>
+    </message>
+    <message>
+        <source>The buyer's latest purchases</source>
+        <translation>De laatste aankopen van de koper</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmTransactionsOverviewAccessible</name>
+    <message>
+        <source>From</source>
+        <translation>Van</translation>
+    </message>
+    <message>
+        <source>The first day of the purchases shown</source>
+        <translation>De eerste dag van de getoonde aankopen</translation>
+    </message>
+    <message>
+        <source>Until</source>
+        <translation>Tot</translation>
+    </message>
+    <message>
+        <source>The last day of the purchases shown</source>
+        <translation>De laatste dag van de getoonde aankopen</translation>
+    </message>
+    <message>
+        <source>Shows the purchases of one hall, or of all</source>
+        <translation>Toont de aankopen van één hal, of van alle</translation>
+    </message>
+    <message>
+        <source>Shows the purchases of one species, or of all</source>
+        <translation>Toont de aankopen van één soort, of van alle</translation>
+    </message>
+    <message>
+        <source>Shows the purchases from one vessel, or from all</source>
+        <translation>Toont de aankopen van één schip, of van alle</translation>
+    </message>
+    <message>
+        <source>Shows the purchases that match the choices</source>
+        <translation>Toont de aankopen die bij de keuzes passen</translation>
+    </message>
+    <message>
+        <source>Purchases</source>
+        <translation>Aankopen</translation>
+    </message>
+    <message>
+        <source>The purchases that match the choices</source>
+        <translation>De aankopen die bij de keuzes passen</translation>
+    </message>
+    <message>
+        <source>Prints the purchases shown</source>
+        <translation>Drukt de getoonde aankopen af</translation>
+    </message>
+    <message>
+        <source>Saves the purchases shown as a CSV file</source>
+        <translation>Bewaart de getoonde aankopen als CSV-bestand</translation>
+    </message>
+    <message>
+        <source>Closes the history</source>
+        <translation>Sluit het overzicht</translation>
+    </message>
+</context>
+<context>
     <name>TTransactionFrame</name>
     <message>
         <source>CLOCK</source>

@@ -2,6 +2,80 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_PT" sourcelanguage="en">
 <context>
+    <name>TTransactionFrameAccessible</name>
+    <message>
+        <source>Opens the purchase history, to print or export it</source>
+        <translation>Abre o histórico das compras, para o imprimir ou exportar</translation>
+    </message>
+    <message>
+        <source>Opens the market: what each species fetched</source>
+        <translation>Abre o mercado: quanto rendeu cada espécie</translation>
+    </message>
+    <message>
+        <source>Latest purchases</source>
+        <translation>Últimas compras</translation>
+    </message>
+    <message>
+        <source>The buyer's latest purchases</source>
+        <translation>As últimas compras do comprador</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmTransactionsOverviewAccessible</name>
+    <message>
+        <source>From</source>
+        <translation>De</translation>
+    </message>
+    <message>
+        <source>The first day of the purchases shown</source>
+        <translation>O primeiro dia das compras mostradas</translation>
+    </message>
+    <message>
+        <source>Until</source>
+        <translation>Até</translation>
+    </message>
+    <message>
+        <source>The last day of the purchases shown</source>
+        <translation>O último dia das compras mostradas</translation>
+    </message>
+    <message>
+        <source>Shows the purchases of one hall, or of all</source>
+        <translation>Mostra as compras de uma lota, ou de todas</translation>
+    </message>
+    <message>
+        <source>Shows the purchases of one species, or of all</source>
+        <translation>Mostra as compras de uma espécie, ou de todas</translation>
+    </message>
+    <message>
+        <source>Shows the purchases from one vessel, or from all</source>
+        <translation>Mostra as compras de uma embarcação, ou de todas</translation>
+    </message>
+    <message>
+        <source>Shows the purchases that match the choices</source>
+        <translation>Mostra as compras que correspondem às escolhas</translation>
+    </message>
+    <message>
+        <source>Purchases</source>
+        <translation>Compras</translation>
+    </message>
+    <message>
+        <source>The purchases that match the choices</source>
+        <translation>As compras que correspondem às escolhas</translation>
+    </message>
+    <message>
+        <source>Prints the purchases shown</source>
+        <translation>Imprime as compras mostradas</translation>
+    </message>
+    <message>
+        <source>Saves the purchases shown as a CSV file</source>
+        <translation>Grava as compras mostradas num ficheiro CSV</translation>
+    </message>
+    <message>
+        <source>Closes the history</source>
+        <translation>Fecha o histórico</translation>
+    </message>
+</context>
+<context>
     <name>TTransactionFrame</name>
     <message>
         <source>CLOCK</source>

@@ -2,6 +2,128 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="en">
 <context>
+    <name>WatchRulesAccessible</name>
+    <message>
+        <source>Empty: any</source>
+        <translation>Empty: any</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>Rules</translation>
+    </message>
+    <message>
+        <source>The buyer's watch rules; a rule chosen can be changed below</source>
+        <translation>The buyer's watch rules; a rule chosen can be changed below</translation>
+    </message>
+    <message>
+        <source>The rule's own name</source>
+        <translation>The rule's own name</translation>
+    </message>
+    <message>
+        <source>The price per kilogram at or below which a lot is announced or bought</source>
+        <translation>The price per kilogram at or below which a lot is announced or bought</translation>
+    </message>
+    <message>
+        <source>The sub-buyer an automatic buy is made for</source>
+        <translation>The sub-buyer an automatic buy is made for</translation>
+    </message>
+    <message>
+        <source>What the order counts: boxes, kilograms or whole lots; none only watches</source>
+        <translation>What the order counts: boxes, kilograms or whole lots; none only watches</translation>
+    </message>
+    <message>
+        <source>How much the order buys in all</source>
+        <translation>How much the order buys in all</translation>
+    </message>
+    <message>
+        <source>How much of one lot an automatic buy takes</source>
+        <translation>How much of one lot an automatic buy takes</translation>
+    </message>
+    <message>
+        <source>Boxes per lot</source>
+        <translation>Boxes per lot</translation>
+    </message>
+    <message>
+        <source>At most this many boxes of one lot</source>
+        <translation>At most this many boxes of one lot</translation>
+    </message>
+    <message>
+        <source>How long the order lasts</source>
+        <translation>How long the order lasts</translation>
+    </message>
+    <message>
+        <source>Last day</source>
+        <translation>Last day</translation>
+    </message>
+    <message>
+        <source>The last day of the order</source>
+        <translation>The last day of the order</translation>
+    </message>
+    <message>
+        <source>The most the order may spend</source>
+        <translation>The most the order may spend</translation>
+    </message>
+    <message>
+        <source>The rule watches the lots that come</source>
+        <translation>The rule watches the lots that come</translation>
+    </message>
+    <message>
+        <source>The program buys by itself at the limit, once the buyer agreed</source>
+        <translation>The program buys by itself at the limit, once the buyer agreed</translation>
+    </message>
+    <message>
+        <source>An order in kilograms may end a little above its total</source>
+        <translation>An order in kilograms may end a little above its total</translation>
+    </message>
+    <message>
+        <source>Automatic buys today</source>
+        <translation>Automatic buys today</translation>
+    </message>
+    <message>
+        <source>What the chosen rule's order bought by itself today</source>
+        <translation>What the chosen rule's order bought by itself today</translation>
+    </message>
+    <message>
+        <source>Starts a new rule</source>
+        <translation>Starts a new rule</translation>
+    </message>
+    <message>
+        <source>Keeps the rule as it stands</source>
+        <translation>Keeps the rule as it stands</translation>
+    </message>
+    <message>
+        <source>Switches the chosen rule on or off</source>
+        <translation>Switches the chosen rule on or off</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen rule</source>
+        <translation>Deletes the chosen rule</translation>
+    </message>
+    <message>
+        <source>Closes the window</source>
+        <translation>Closes the window</translation>
+    </message>
+    <message>
+        <source>Opens the watch rules: the lots to watch and what to buy by itself</source>
+        <translation>Opens the watch rules: the lots to watch and what to buy by itself</translation>
+    </message>
+</context>
+<context>
+    <name>AutoBuyAccessible</name>
+    <message>
+        <source>Arms or disarms every auto-buy rule at once; Esc disarms them anywhere</source>
+        <translation>Arms or disarms every auto-buy rule at once; Esc disarms them anywhere</translation>
+    </message>
+    <message>
+        <source>Switches auto-buy on: the program may buy by itself at the limits</source>
+        <translation>Switches auto-buy on: the program may buy by itself at the limits</translation>
+    </message>
+    <message>
+        <source>Leaves auto-buy off</source>
+        <translation>Leaves auto-buy off</translation>
+    </message>
+</context>
+<context>
     <name>AutoBuy</name>
     <message>
         <source>Auto-buy</source>

@@ -2,6 +2,128 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl_NL" sourcelanguage="en">
 <context>
+    <name>WatchRulesAccessible</name>
+    <message>
+        <source>Empty: any</source>
+        <translation>Leeg: elke</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>Regels</translation>
+    </message>
+    <message>
+        <source>The buyer's watch rules; a rule chosen can be changed below</source>
+        <translation>De volgregels van de koper; een gekozen regel is hieronder te wijzigen</translation>
+    </message>
+    <message>
+        <source>The rule's own name</source>
+        <translation>De eigen naam van de regel</translation>
+    </message>
+    <message>
+        <source>The price per kilogram at or below which a lot is announced or bought</source>
+        <translation>De prijs per kilo waarop of waaronder een kavel gemeld of gekocht wordt</translation>
+    </message>
+    <message>
+        <source>The sub-buyer an automatic buy is made for</source>
+        <translation>De subkoper voor wie automatisch gekocht wordt</translation>
+    </message>
+    <message>
+        <source>What the order counts: boxes, kilograms or whole lots; none only watches</source>
+        <translation>Wat de order telt: kisten, kilo's of hele kavels; geen volgt alleen</translation>
+    </message>
+    <message>
+        <source>How much the order buys in all</source>
+        <translation>Hoeveel de order in totaal koopt</translation>
+    </message>
+    <message>
+        <source>How much of one lot an automatic buy takes</source>
+        <translation>Hoeveel van één kavel automatisch gekocht wordt</translation>
+    </message>
+    <message>
+        <source>Boxes per lot</source>
+        <translation>Kisten per kavel</translation>
+    </message>
+    <message>
+        <source>At most this many boxes of one lot</source>
+        <translation>Hoogstens zoveel kisten van één kavel</translation>
+    </message>
+    <message>
+        <source>How long the order lasts</source>
+        <translation>Hoe lang de order geldt</translation>
+    </message>
+    <message>
+        <source>Last day</source>
+        <translation>Laatste dag</translation>
+    </message>
+    <message>
+        <source>The last day of the order</source>
+        <translation>De laatste dag van de order</translation>
+    </message>
+    <message>
+        <source>The most the order may spend</source>
+        <translation>Het meeste dat de order mag uitgeven</translation>
+    </message>
+    <message>
+        <source>The rule watches the lots that come</source>
+        <translation>De regel volgt de kavels die komen</translation>
+    </message>
+    <message>
+        <source>The program buys by itself at the limit, once the buyer agreed</source>
+        <translation>Het programma koopt zelf bij de limiet, als de koper ermee instemde</translation>
+    </message>
+    <message>
+        <source>An order in kilograms may end a little above its total</source>
+        <translation>Een order in kilo's mag iets boven zijn totaal eindigen</translation>
+    </message>
+    <message>
+        <source>Automatic buys today</source>
+        <translation>Automatische aankopen vandaag</translation>
+    </message>
+    <message>
+        <source>What the chosen rule's order bought by itself today</source>
+        <translation>Wat de order van de gekozen regel vandaag zelf kocht</translation>
+    </message>
+    <message>
+        <source>Starts a new rule</source>
+        <translation>Begint een nieuwe regel</translation>
+    </message>
+    <message>
+        <source>Keeps the rule as it stands</source>
+        <translation>Bewaart de regel zoals hij staat</translation>
+    </message>
+    <message>
+        <source>Switches the chosen rule on or off</source>
+        <translation>Zet de gekozen regel aan of uit</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen rule</source>
+        <translation>Verwijdert de gekozen regel</translation>
+    </message>
+    <message>
+        <source>Closes the window</source>
+        <translation>Sluit het venster</translation>
+    </message>
+    <message>
+        <source>Opens the watch rules: the lots to watch and what to buy by itself</source>
+        <translation>Opent de volgregels: de te volgen kavels en wat zelf te kopen</translation>
+    </message>
+</context>
+<context>
+    <name>AutoBuyAccessible</name>
+    <message>
+        <source>Arms or disarms every auto-buy rule at once; Esc disarms them anywhere</source>
+        <translation>Zet alle regels voor automatisch kopen tegelijk aan of uit; Esc zet ze overal uit</translation>
+    </message>
+    <message>
+        <source>Switches auto-buy on: the program may buy by itself at the limits</source>
+        <translation>Zet automatisch kopen aan: het programma mag zelf kopen bij de limieten</translation>
+    </message>
+    <message>
+        <source>Leaves auto-buy off</source>
+        <translation>Laat automatisch kopen uit</translation>
+    </message>
+</context>
+<context>
     <name>AutoBuy</name>
     <message>
         <source>Auto-buy</source>

@@ -2,6 +2,128 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_PT" sourcelanguage="en">
 <context>
+    <name>WatchRulesAccessible</name>
+    <message>
+        <source>Empty: any</source>
+        <translation>Vazio: qualquer</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>Regras</translation>
+    </message>
+    <message>
+        <source>The buyer's watch rules; a rule chosen can be changed below</source>
+        <translation>As regras de vigia do comprador; a regra escolhida pode ser alterada em baixo</translation>
+    </message>
+    <message>
+        <source>The rule's own name</source>
+        <translation>O nome próprio da regra</translation>
+    </message>
+    <message>
+        <source>The price per kilogram at or below which a lot is announced or bought</source>
+        <translation>O preço por quilo a que, ou abaixo do qual, um lote é anunciado ou comprado</translation>
+    </message>
+    <message>
+        <source>The sub-buyer an automatic buy is made for</source>
+        <translation>O subcomprador para quem se faz a compra automática</translation>
+    </message>
+    <message>
+        <source>What the order counts: boxes, kilograms or whole lots; none only watches</source>
+        <translation>O que a ordem conta: caixas, quilos ou lotes inteiros; nenhum só vigia</translation>
+    </message>
+    <message>
+        <source>How much the order buys in all</source>
+        <translation>Quanto a ordem compra ao todo</translation>
+    </message>
+    <message>
+        <source>How much of one lot an automatic buy takes</source>
+        <translation>Quanto de um lote leva uma compra automática</translation>
+    </message>
+    <message>
+        <source>Boxes per lot</source>
+        <translation>Caixas por lote</translation>
+    </message>
+    <message>
+        <source>At most this many boxes of one lot</source>
+        <translation>No máximo este número de caixas de um lote</translation>
+    </message>
+    <message>
+        <source>How long the order lasts</source>
+        <translation>Quanto tempo dura a ordem</translation>
+    </message>
+    <message>
+        <source>Last day</source>
+        <translation>Último dia</translation>
+    </message>
+    <message>
+        <source>The last day of the order</source>
+        <translation>O último dia da ordem</translation>
+    </message>
+    <message>
+        <source>The most the order may spend</source>
+        <translation>O máximo que a ordem pode gastar</translation>
+    </message>
+    <message>
+        <source>The rule watches the lots that come</source>
+        <translation>A regra vigia os lotes que vêm</translation>
+    </message>
+    <message>
+        <source>The program buys by itself at the limit, once the buyer agreed</source>
+        <translation>O programa compra sozinho no limite, depois de o comprador concordar</translation>
+    </message>
+    <message>
+        <source>An order in kilograms may end a little above its total</source>
+        <translation>Uma ordem em quilos pode acabar um pouco acima do total</translation>
+    </message>
+    <message>
+        <source>Automatic buys today</source>
+        <translation>Compras automáticas de hoje</translation>
+    </message>
+    <message>
+        <source>What the chosen rule's order bought by itself today</source>
+        <translation>O que a ordem da regra escolhida comprou sozinha hoje</translation>
+    </message>
+    <message>
+        <source>Starts a new rule</source>
+        <translation>Começa uma regra nova</translation>
+    </message>
+    <message>
+        <source>Keeps the rule as it stands</source>
+        <translation>Guarda a regra como está</translation>
+    </message>
+    <message>
+        <source>Switches the chosen rule on or off</source>
+        <translation>Liga ou desliga a regra escolhida</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen rule</source>
+        <translation>Apaga a regra escolhida</translation>
+    </message>
+    <message>
+        <source>Closes the window</source>
+        <translation>Fecha a janela</translation>
+    </message>
+    <message>
+        <source>Opens the watch rules: the lots to watch and what to buy by itself</source>
+        <translation>Abre as regras de vigia: os lotes a vigiar e o que comprar sozinho</translation>
+    </message>
+</context>
+<context>
+    <name>AutoBuyAccessible</name>
+    <message>
+        <source>Arms or disarms every auto-buy rule at once; Esc disarms them anywhere</source>
+        <translation>Arma ou desarma todas as regras de compra automática; Esc desarma-as em qualquer lado</translation>
+    </message>
+    <message>
+        <source>Switches auto-buy on: the program may buy by itself at the limits</source>
+        <translation>Liga a compra automática: o programa pode comprar sozinho nos limites</translation>
+    </message>
+    <message>
+        <source>Leaves auto-buy off</source>
+        <translation>Deixa a compra automática desligada</translation>
+    </message>
+</context>
+<context>
     <name>AutoBuy</name>
     <message>
         <source>Auto-buy</source>
