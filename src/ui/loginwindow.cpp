@@ -315,6 +315,7 @@ void TfrmLogin::NameControls(int aLanguage)
              QT_TRANSLATE_NOOP("TfrmLoginAccessible", "The buyer's password; Enter connects")},
             {rbPortuguese, nullptr, nullptr, language},
             {rbEnglish, nullptr, nullptr, language},
+            {rbDutch, nullptr, nullptr, language},
             {reServerIP, nullptr, QT_TRANSLATE_NOOP("TfrmLoginAccessible", "Server address"),
              QT_TRANSLATE_NOOP("TfrmLoginAccessible", "The address of the auction's server")},
             {pnlConnect, nullptr, nullptr, QT_TRANSLATE_NOOP("TfrmLoginAccessible", "Connects to the auction and logs in")},

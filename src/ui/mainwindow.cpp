@@ -48,6 +48,7 @@ namespace {
 // the purchases.
 constexpr QMargins ScreenMargins{8, 0, 4, 2};
 constexpr int WatchRowHeight = 20;
+constexpr int TitleBarAllowance = 30;
 // Over the oldest purchase rows while a notice waits for its OK; the clocks stay in sight.
 constexpr int NoticeHeight = 60;
 constexpr int NoticeInset = 4;
@@ -61,8 +62,6 @@ TfrmMain::TfrmMain(TMainWindowOptions aOptions, QWidget* aParent)
     setAttribute(Qt::WA_StyledBackground);
     // The buyer sizes the screen; the layout's minimum keeps the clock frames whole.
     resize(ClientSize);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
     MainToolbarFrame1 = new TMainToolbarFrame(this);
     if (!mOptions.AnimationFile.isEmpty())
@@ -120,6 +119,7 @@ TfrmMain::TfrmMain(TMainWindowOptions aOptions, QWidget* aParent)
     }
 
     FormCreate();
+    PlaceOnScreen();
 }
 
 TfrmMain::~TfrmMain()
@@ -252,6 +252,35 @@ int TfrmMain::MostFramesOnScreen() const
 void TfrmMain::SetClockFrameCount(int aCount)
 {
     mClockWall->SetFrameCount(aCount);
+    // More frames may have made the window taller: its buttons stay on the screen.
+    layout()->activate();
+    KeepOnScreen();
+}
+
+void TfrmMain::PlaceOnScreen()
+{
+    layout()->activate();
+    resize(ClientSize.expandedTo(minimumSizeHint()));
+    const QScreen* shownOn = QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return;
+    QRect placed(QPoint(), size());
+    placed.moveCenter(shownOn->availableGeometry().center());
+    move(placed.topLeft());
+    KeepOnScreen();
+}
+
+void TfrmMain::KeepOnScreen()
+{
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return;
+    const QRect room = shownOn->availableGeometry();
+    // The title bar is not there before the window is shown: room for one is left all the same.
+    const int title = isVisible() ? frameGeometry().height() - height() : TitleBarAllowance;
+    const int bottomOver = pos().y() + height() + title - room.bottom() - 1;
+    const int rightOver = pos().x() + width() - room.right() - 1;
+    move(std::max(room.left(), pos().x() - std::max(0, rightOver)), std::max(room.top(), pos().y() - std::max(0, bottomOver)));
 }
 
 int TfrmMain::Exec(QDialog& aDialog)

@@ -113,6 +113,10 @@ private:
     void FormCreate();
     void FormDestroy();
     void PlaceNoticeLine();
+    // Opens at least at its minimum, centred on the screen; a window as tall as the screen starts
+    // at its top, so that nothing of it lies below the screen's edge.
+    void PlaceOnScreen();
+    void KeepOnScreen();
     QString DataFolder() const;
     // The number of clock frames kept in the settings file.
     void ApplyClockFrameCount();

@@ -308,6 +308,12 @@ void TfrmSettings::NameControls()
                    QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "The most auto-buy may spend in one day; empty: no budget")},
                   {cbClockFrames, nullptr, nullptr,
                    QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "How many clock frames the main window shows")},
+                  {LanguageButton(LanguageIndex::Portuguese), nullptr, nullptr,
+                   QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Shows the program in Portuguese")},
+                  {LanguageButton(LanguageIndex::English), nullptr, nullptr,
+                   QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Shows the program in English")},
+                  {LanguageButton(LanguageIndex::Dutch), nullptr, nullptr,
+                   QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Shows the program in Dutch")},
                   {pnlSave, nullptr, nullptr, QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Keeps the settings and closes the window")},
                   {pnlCancel, nullptr, nullptr, QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Closes the window without keeping the changes")},
               });

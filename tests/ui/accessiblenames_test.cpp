@@ -28,7 +28,7 @@ namespace {
 
 using TFakeMainEngine = TMainEngineOf<FakeClockEngine>;
 
-constexpr int Languages[] = {LanguageIndex::Portuguese, LanguageIndex::English, LanguageIndex::Dutch};
+constexpr int NamedLanguages[] = {LanguageIndex::Portuguese, LanguageIndex::English, LanguageIndex::Dutch};
 
 bool IsInteractive(const QAccessibleInterface& aNode)
 {
@@ -127,7 +127,7 @@ struct TExpected
 void ExpectNamed(const char* aWindowName, const std::function<QWidget&(int aLanguage)>& aWindowIn,
                  std::initializer_list<TExpected> aExpected = {})
 {
-    for (int language : Languages) {
+    for (int language : NamedLanguages) {
         const TWalk walk = WalkWindow(aWindowIn(language));
         EXPECT_GT(walk.Interactive, 0) << aWindowName;
         EXPECT_TRUE(walk.Unnamed.isEmpty())

@@ -177,6 +177,18 @@
         <source>How many clock frames the main window shows</source>
         <translation>How many clock frames the main window shows</translation>
     </message>
+    <message>
+        <source>Shows the program in Portuguese</source>
+        <translation>Shows the program in Portuguese</translation>
+    </message>
+    <message>
+        <source>Shows the program in English</source>
+        <translation>Shows the program in English</translation>
+    </message>
+    <message>
+        <source>Shows the program in Dutch</source>
+        <translation>Shows the program in Dutch</translation>
+    </message>
 </context>
 <context>
     <name>TMarketRecorder</name>

@@ -177,6 +177,18 @@
         <source>How many clock frames the main window shows</source>
         <translation>Hoeveel klokvakken het hoofdvenster toont</translation>
     </message>
+    <message>
+        <source>Shows the program in Portuguese</source>
+        <translation>Toont het programma in het Portugees</translation>
+    </message>
+    <message>
+        <source>Shows the program in English</source>
+        <translation>Toont het programma in het Engels</translation>
+    </message>
+    <message>
+        <source>Shows the program in Dutch</source>
+        <translation>Toont het programma in het Nederlands</translation>
+    </message>
 </context>
 <context>
     <name>TMarketRecorder</name>

@@ -177,6 +177,18 @@
         <source>How many clock frames the main window shows</source>
         <translation>Quantos quadros de relógio a janela principal mostra</translation>
     </message>
+    <message>
+        <source>Shows the program in Portuguese</source>
+        <translation>Mostra o programa em português</translation>
+    </message>
+    <message>
+        <source>Shows the program in English</source>
+        <translation>Mostra o programa em inglês</translation>
+    </message>
+    <message>
+        <source>Shows the program in Dutch</source>
+        <translation>Mostra o programa em neerlandês</translation>
+    </message>
 </context>
 <context>
     <name>TMarketRecorder</name>
