@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Takes one screenshot of the clock wall on a virtual screen: quaysim's demo with its four clocks,
+# Quaydesk logged in as DEMO, clocks 1..FRAMES dragged onto the frames, the first one current.
+#   docs/screenshots/make-clock-wall.sh OUT.png WIDTHxHEIGHT FRAMES LANGUAGE [SCALE]
+# LANGUAGE: 1 Nederlands, 2 English, 3 Portuguese. Needs a build in build/ and the packages of
+# scripts/install-deps (Xvfb, openbox, xdotool, ImageMagick, D-Bus and the AT-SPI bindings).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+out=$(realpath -m "$1") screen=$2 frames=$3 language=$4 scale=${5:-1}
+build=${QUAY_BUILD_DIR:-build}
+server=127.0.85.1 gateway=127.0.85.2 http_port=8081
+
+case $language in
+  1) login=Inloggen tile=Klok empty="Vak %s: geen klok" circle=Kloknummer buyer=Koper ;;
+  2) login=Login tile=Clock empty="Frame %s: no clock" circle="Clock number" buyer=Buyer ;;
+  *) login=Ligar tile="Relógio" empty="Quadro %s: sem relógio" circle="Número do relógio" buyer=Comprador ;;
+esac
+
+work=$(mktemp -d /tmp/quay-shot.XXXXXX)
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill -TERM "${pids[i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+wait_for() { local n=$1; shift; for ((t = 0; t < n * 10; t++)); do "$@" && return 0; sleep 0.1; done; echo "timed out: $*" >&2; exit 1; }
+
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 20 number <"$work/displayfd"
+export DISPLAY=:$number XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
+export XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
+mkdir -p -m 700 "$XDG_RUNTIME_DIR" && mkdir -p "$HOME"
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+mkfifo "$work/busfd"
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/busfd" >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 20 DBUS_SESSION_BUS_ADDRESS <"$work/busfd"
+export DBUS_SESSION_BUS_ADDRESS
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+pids+=($!)
+
+"$build/bin/quaysim" --server-address "$server" --gateway-address "$gateway" --http-address "$server" \
+  --http-port "$http_port" >"$work/sim.log" 2>&1 &
+pids+=($!)
+wait_for 20 grep -q '^  login DEMO' "$work/sim.log"
+
+data=$XDG_DATA_HOME/OrvoFarbidBrel
+mkdir -p "$data"
+printf '1=MAT=Lota de Matosinhos\r\n2=PEN=Lota de Peniche\r\n3=MAT=Lota de Matosinhos\r\n4=PEN=Lota de Peniche\r\n' >"$data/auctions.dat"
+printf '[LOGIN]\r\nMARRIP=%s\r\n[SETTINGS]\r\nLANGUAGE=%s\r\nNEWSLETTER=http://%s:%s/newsletter\r\n[DISPLAY]\r\nCLOCKFRAMES=%s\r\n' \
+  "$server" "$language" "$server" "$http_port" "$frames" >"$data/farbid.ini"
+
+QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_SCALE_FACTOR=$scale \
+  "$build/bin/quaydesk" >"$work/desk.log" 2>&1 &
+desk=$!
+pids+=("$desk")
+# Debian's own python: the AT-SPI bindings are its package.
+find=(/usr/bin/python3 tests/gui-e2e/atspi_find.py)
+windows() { xdotool search --onlyvisible --pid "$desk" 2>/dev/null || true; }
+wait_for 60 eval '[ -n "$(windows)" ]'
+newsletter=$(windows | head -n 1)
+xdotool windowfocus --sync "$newsletter" key --clearmodifiers alt+F4
+wait_for 30 eval '[ -n "$(windows | grep -vx "$newsletter")" ]'
+main=$(windows | grep -vx "$newsletter" | head -n 1)
+# The whole screen under the window's title bar.
+xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 100% $(( ${screen#*x} - 24 ))
+sleep 1
+# Qt gives the accessibility bus its own (unscaled) pixels; the display counts scaled ones.
+centre() { read -r x y < <("${find[@]}" centre "$desk" "$1" "$2" --wait 10); echo $((x * scale)) $((y * scale)); }
+click() { read -r x y < <(centre "$1" "$2"); xdotool mousemove --sync "$x" "$y" click 1; }
+click "push button" "$login"
+wait_for 20 eval '[ -n "$(windows | grep -vx -e "$newsletter" -e "$main")" ]'
+xdotool windowfocus --sync "$(windows | grep -vx -e "$newsletter" -e "$main" | head -n 1)"
+xdotool type --delay 30 DEMO && xdotool key Return && sleep 0.5
+xdotool type --delay 30 demo1234 && xdotool key Return
+wait_for 30 grep -q '\[gateway\].*DEMO' "$work/sim.log"
+sleep 2
+for ((n = 1; n <= frames; n++)); do
+  read -r fx fy < <(centre label "$tile $n")
+  read -r tx ty < <(centre any "$(printf "$empty" "$n")")
+  xdotool mousemove --sync "$fx" "$fy" mousedown 1
+  for p in 1 3 8 20 40 60 80 100; do
+    xdotool mousemove --sync $((fx + (tx - fx) * p / 100)) $((fy + (ty - fy) * p / 100)); sleep 0.05
+  done
+  xdotool mouseup 1
+  sleep 0.5
+done
+click any "$circle 1"
+click "push button" "$buyer 4121" || true
+# Let the prices run down a while.
+sleep 6
+import -window root "$out"
+echo "$out"
