@@ -89,7 +89,7 @@ void TClockFrame::BuildControls()
     pnlBuyPrice = new TPriceBox(this, CircleSide - 18);
     // Widgets are made in the order of the focus chain and of their stacking: the lot's labels
     // come between the price and the marks.
-    mLot = std::make_unique<TLotPanel>(this);
+    mLot = new TLotPanel(this);
 
     auto* result = new QGridLayout;
     result->setHorizontalSpacing(4);
@@ -128,7 +128,7 @@ void TClockFrame::BuildControls()
     column->setContentsMargins(4, 3, 4, 3);
     column->setSpacing(4);
     column->addLayout(result);
-    column->addLayout(mLot->NewLayout());
+    column->addWidget(mLot);
     column->addWidget(BuyerSelection);
     column->addWidget(lvNextLots);
     column->addStretch(1);

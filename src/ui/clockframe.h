@@ -178,7 +178,7 @@ private:
     QLabel* pnlBuyBuyerType = nullptr;
     QLabel* pnlBuyBoxes = nullptr;
     TPriceBox* pnlBuyPrice = nullptr;
-    std::unique_ptr<TLotPanel> mLot;
+    TLotPanel* mLot = nullptr;
     TNextLotsTable* lvNextLots = nullptr;
     TBuyerSelectionFrame* BuyerSelection = nullptr;
     TAmountEntry* EdEnterAmount = nullptr;

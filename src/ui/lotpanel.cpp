@@ -17,30 +17,29 @@ constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 } // namespace
 
 TLotPanel::TLotPanel(QWidget* aFrame)
-    : lblLotNumber(NewCaption(aFrame, "lblLotNumber")),
-      lblBoxesToSell(NewCaption(aFrame, "lblBoxesToSell")),
-      lblWeight(NewCaption(aFrame, "lblWeight")),
-      lblWeightTotal(NewCaption(aFrame, "lblWeightTotal")),
-      lblVessel(NewCaption(aFrame, "lblVessel")),
-      lblSpecie(NewCaption(aFrame, "lblSpecie")),
-      lblSize(NewCaption(aFrame, "lblSize")),
-      lblQuality(NewCaption(aFrame, "lblQuality")),
-      lblPresentation(NewCaption(aFrame, "lblPresentation")),
-      pnlLotNumber(NewValue(aFrame, "pnlLotNumber", Right)),
-      pnlBoxesToSell(NewValue(aFrame, "pnlBoxesToSell", Right)),
-      pnlWeight(NewValue(aFrame, "pnlWeight", Right)),
-      pnlWeightTotal(NewValue(aFrame, "pnlWeightTotal", Right)),
-      pnlVessel(NewValue(aFrame, "pnlVessel")),
-      pnlSpecie(NewValue(aFrame, "pnlSpecie")),
-      pnlSize(NewValue(aFrame, "pnlSize", Centred)),
-      pnlQuality(NewValue(aFrame, "pnlQuality", Centred)),
-      pnlPresentation(NewValue(aFrame, "pnlPresentation"))
+    : QWidget(aFrame),
+      lblLotNumber(NewCaption(this, "lblLotNumber")),
+      lblBoxesToSell(NewCaption(this, "lblBoxesToSell")),
+      lblWeight(NewCaption(this, "lblWeight")),
+      lblWeightTotal(NewCaption(this, "lblWeightTotal")),
+      lblVessel(NewCaption(this, "lblVessel")),
+      lblSpecie(NewCaption(this, "lblSpecie")),
+      lblSize(NewCaption(this, "lblSize")),
+      lblQuality(NewCaption(this, "lblQuality")),
+      lblPresentation(NewCaption(this, "lblPresentation")),
+      pnlLotNumber(NewValue(this, "pnlLotNumber", Right)),
+      pnlBoxesToSell(NewValue(this, "pnlBoxesToSell", Right)),
+      pnlWeight(NewValue(this, "pnlWeight", Right)),
+      pnlWeightTotal(NewValue(this, "pnlWeightTotal", Right)),
+      pnlVessel(NewValue(this, "pnlVessel")),
+      pnlSpecie(NewValue(this, "pnlSpecie")),
+      pnlSize(NewValue(this, "pnlSize", Centred)),
+      pnlQuality(NewValue(this, "pnlQuality", Centred)),
+      pnlPresentation(NewValue(this, "pnlPresentation"))
 {
-}
-
-QGridLayout* TLotPanel::NewLayout() const
-{
-    auto* lot = new QGridLayout;
+    setObjectName(QStringLiteral("LotPanel"));
+    auto* lot = new QGridLayout(this);
+    lot->setContentsMargins(0, 0, 0, 0);
     lot->setHorizontalSpacing(4);
     lot->setVerticalSpacing(1);
     lot->addWidget(lblLotNumber, 0, 0);
@@ -63,7 +62,6 @@ QGridLayout* TLotPanel::NewLayout() const
     lot->addWidget(pnlPresentation, 5, 2, 1, 2);
     for (int column = 0; column < 4; ++column)
         lot->setColumnStretch(column, 1);
-    return lot;
 }
 
 void TLotPanel::Show(int aCode, const QVariant& aValue)

@@ -1,31 +1,28 @@
 // TLotPanel: the lot on offer: its number, boxes, weights, vessel, species, size, quality and
-// presentation, each a caption over a boxed value. Its labels live on the frame itself, so the
-// frame's column and the program's style sheet ("TClockFrame QLabel[role=...]") reach them as
-// before; the panel makes them, lays them out in its grid and fills them.
+// presentation, each a caption over a boxed value, in a grid of its own. The program's style
+// sheet reaches its labels through the frame ("TClockFrame QLabel[role=...]").
 #pragma once
 
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
-class QGridLayout;
 class QLabel;
 class QVariant;
-class QWidget;
 
-class TLotPanel
+class TLotPanel : public QWidget
 {
+    Q_OBJECT
+
 public:
     // The first notification code of the lot's fields; the rest follow in panel order.
     static constexpr int FirstCode = 7;
     static constexpr int LastCode = 15;
     static constexpr int WeightTotalCode = 10;
 
-    // Makes the labels on aFrame.
     explicit TLotPanel(QWidget* aFrame);
 
-    // The grid of captions and values, for the frame's column to take.
-    QGridLayout* NewLayout() const;
     // Shows a lot field's notification (FirstCode..LastCode).
     void Show(int aCode, const QVariant& aValue);
     void Clear();
