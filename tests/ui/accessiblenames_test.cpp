@@ -26,8 +26,6 @@
 
 namespace {
 
-using TFakeMainEngine = TMainEngineOf<FakeClockEngine>;
-
 constexpr int NamedLanguages[] = {LanguageIndex::Portuguese, LanguageIndex::English, LanguageIndex::Dutch};
 
 bool IsInteractive(const QAccessibleInterface& aNode)
@@ -174,14 +172,7 @@ protected:
 TEST_F(AccessibleNames, MainWindowFollowingAClock)
 {
     FakeClockEngine* fake = nullptr;
-    TMainWindowOptions options;
-    options.ShowNewsletter = false;
-    options.CreateEngine = [&fake] {
-        auto engine = std::make_unique<TFakeMainEngine>(std::make_unique<FakeClockEngine>());
-        fake = &engine->Engine();
-        return engine;
-    };
-    TfrmMain window(std::move(options));
+    TfrmMain window(FakeEngineWindowOptions(fake));
     ASSERT_NE(fake, nullptr);
     TClockInfo& clock = fake->Clock(3);
     clock.BuyerID = "412";

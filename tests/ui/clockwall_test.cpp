@@ -14,8 +14,6 @@
 
 namespace {
 
-using TFakeMainEngine = TMainEngineOf<FakeClockEngine>;
-
 // Where a screen of that size leaves room for the window under its title bar.
 struct TScreenCase
 {
@@ -33,15 +31,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        TMainWindowOptions options;
-        options.ShowNewsletter = false;
-        options.CreateEngine = [this] {
-            auto engine = std::make_unique<TFakeMainEngine>(std::make_unique<FakeClockEngine>());
-            fake = &engine->Engine();
-            return engine;
-        };
-        options.ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
-        window = std::make_unique<TfrmMain>(std::move(options));
+        window = std::make_unique<TfrmMain>(FakeEngineWindowOptions(fake));
         fake->LoggedIn = true;
     }
 

@@ -31,23 +31,13 @@ bool ShowsLiterally(const QString& aShown, const QString& aSent)
     return !aShown.isEmpty() && aSent.startsWith(aShown);
 }
 
-using TFakeMainEngine = TMainEngineOf<FakeClockEngine>;
-
 class HostileText : public UiTest
 {
 protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        TMainWindowOptions options;
-        options.ShowNewsletter = false;
-        options.CreateEngine = [this] {
-            auto engine = std::make_unique<TFakeMainEngine>(std::make_unique<FakeClockEngine>());
-            fake = &engine->Engine();
-            return engine;
-        };
-        options.ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
-        window = std::make_unique<TfrmMain>(std::move(options));
+        window = std::make_unique<TfrmMain>(FakeEngineWindowOptions(fake));
     }
 
     // Fills clock 4 and the frame showing it with aText wherever the wire puts a text.

@@ -24,27 +24,16 @@
 
 namespace {
 
-using TFakeMainEngine = TMainEngineOf<FakeClockEngine>;
-
 class MainWindow : public UiTest
 {
 protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        TMainWindowOptions options;
-        options.ShowNewsletter = false;
-        options.CreateEngine = [this] {
-            auto engine = std::make_unique<TFakeMainEngine>(std::make_unique<FakeClockEngine>());
-            fake = &engine->Engine();
-            fake->Clock(3).LotNumber = 11;
-            fake->Clock(9).LotNumber = 12;
-            return engine;
-        };
-        options.ExecDialog = [this](QDialog& aDialog) {
-            return dialogHandler ? dialogHandler(aDialog) : int(QDialog::Rejected);
-        };
-        window = std::make_unique<TfrmMain>(std::move(options));
+        window = std::make_unique<TfrmMain>(FakeEngineWindowOptions(
+            fake, [this](QDialog& aDialog) { return dialogHandler ? dialogHandler(aDialog) : int(QDialog::Rejected); }));
+        fake->Clock(3).LotNumber = 11;
+        fake->Clock(9).LotNumber = 12;
     }
 
     void Show(TClockFrame* aFrame, int aClockNr) { ASSERT_TRUE(DropClockTile(*aFrame, aClockNr)); }

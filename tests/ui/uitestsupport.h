@@ -6,11 +6,13 @@
 #include "fakeclockengine.h"
 #include "hostiletext.h"
 #include "mainengine.h"
+#include "mainwindow.h"
 #include "clocktile.h"
 #include "quaystyle.h"
 
 #include <QApplication>
 #include <QColor>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QImage>
 #include <QMimeData>
@@ -18,7 +20,23 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+// A main window's options over a fake engine, without the newsletter: aFake is the engine once
+// the window has made it; dialogs go to aExec, or are refused.
+inline TMainWindowOptions FakeEngineWindowOptions(FakeClockEngine*& aFake, std::function<int(QDialog&)> aExec = {})
+{
+    TMainWindowOptions options;
+    options.ShowNewsletter = false;
+    options.CreateEngine = [&aFake] {
+        auto engine = std::make_unique<TMainEngineOf<FakeClockEngine>>(std::make_unique<FakeClockEngine>());
+        aFake = &engine->Engine();
+        return engine;
+    };
+    options.ExecDialog = [aExec](QDialog& aDialog) { return aExec ? aExec(aDialog) : int(QDialog::Rejected); };
+    return options;
+}
 
 // The program's own engine for the main window, kept from the machine: no command line, no pauses,
 // no programs started. Its data folder is the one of XDG_DATA_HOME.
