@@ -5,15 +5,28 @@
 #include "loopbackrelay.h"
 #include "teamboardwindow.h"
 #include "teamcluster.h"
+#include "teamfixture.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
 
 namespace {
 
 const QDate BoardDay(2026, 12, 13);
+
+// Gives PGPASSFILE back as it was, however the case ends.
+struct TPassFileGuard
+{
+    QByteArray Old = qgetenv("PGPASSFILE");
+    ~TPassFileGuard()
+    {
+        if (Old.isNull())
+            qunsetenv("PGPASSFILE");
+        else
+            qputenv("PGPASSFILE", Old);
+    }
+};
 
 class TeamBoardWindow : public TeamFirm
 {
@@ -67,7 +80,7 @@ TEST_F(TeamBoardWindow, TwoDesksPurchasesAppearLiveWithTheirOrderAndDeskFigures)
 {
     // No poll while the case runs: what appears came by notification.
     auto board = OpenBoard(OfficeDatabase(), {600'000, 600'000});
-    QTRY_VERIFY_WITH_TIMEOUT(board->IsReading(), 10'000);
+    ASSERT_TRUE(WaitFor([&] { return board->IsReading(); }));
     EXPECT_EQ(board->TblOrders->rowCount(), 1);
     EXPECT_EQ(Cell(board->TblOrders, 0, TfrmTeamBoard::OrdRemaining), "6 boxes");
 
@@ -76,7 +89,7 @@ TEST_F(TeamBoardWindow, TwoDesksPurchasesAppearLiveWithTheirOrderAndDeskFigures)
     Buy(mDeskA, "T1-1", 4, 420);
     Buy(mDeskB, "T1-2", 2, 450);
     Buy(mDeskB, "T1-3", 3, 300, "Carapau"); // matches no order
-    QTRY_COMPARE_WITH_TIMEOUT(board->TblPurchases->rowCount(), 3, 10'000);
+    ASSERT_TRUE(WaitFor([&] { return board->TblPurchases->rowCount() == 3; })) << board->TblPurchases->rowCount();
 
     EXPECT_EQ(Cell(board->TblPurchases, 0, TfrmTeamBoard::PurDesk), mDeskA);
     EXPECT_EQ(Cell(board->TblPurchases, 1, TfrmTeamBoard::PurDesk), mDeskB);
@@ -98,7 +111,7 @@ TEST_F(TeamBoardWindow, TwoDesksPurchasesAppearLiveWithTheirOrderAndDeskFigures)
 
     // One more box for the order from desk A: overfilled, and shown so.
     Buy(mDeskA, "T1-4", 1, 420);
-    QTRY_COMPARE_WITH_TIMEOUT(board->TblPurchases->rowCount(), 4, 10'000);
+    ASSERT_TRUE(WaitFor([&] { return board->TblPurchases->rowCount() == 4; })) << board->TblPurchases->rowCount();
     EXPECT_EQ(Cell(board->TblOrders, 0, TfrmTeamBoard::OrdRemaining), "1 boxes over");
 
     // The export: what the list shows, one line per purchase in its order.
@@ -119,7 +132,7 @@ TEST_F(TeamBoardWindow, ALostServerIsSaidAtOnceAndTheViewReadsAgainWhenItIsBack)
     // The view reaches the server over loopback TCP through a relay the case can cut, with the
     // office's password in a pgpass file of the case's own.
     QTemporaryDir folder;
-    const QByteArray oldPassFile = qgetenv("PGPASSFILE");
+    const TPassFileGuard guard;
     const QString passFile = folder.filePath("pgpass");
     Admin().Exec(QStringLiteral("ALTER ROLE %1 PASSWORD 'office-secret'").arg(mOffice));
     TLoopbackRelay relay(static_cast<quint16>(ClusterPort()));
@@ -135,27 +148,22 @@ TEST_F(TeamBoardWindow, ALostServerIsSaidAtOnceAndTheViewReadsAgainWhenItIsBack)
                                  .arg(relay.Port())
                                  .arg(mDatabaseName, mOffice);
     auto board = OpenBoard(database, {200, 100});
-    QTRY_VERIFY_WITH_TIMEOUT(board->IsReading(), 10'000);
+    ASSERT_TRUE(WaitFor([&] { return board->IsReading(); }));
     Buy(mDeskA, "T1-1", 4, 420);
-    QTRY_COMPARE_WITH_TIMEOUT(board->TblPurchases->rowCount(), 1, 10'000);
+    ASSERT_TRUE(WaitFor([&] { return board->TblPurchases->rowCount() == 1; })) << board->TblPurchases->rowCount();
 
     relay.Cut();
-    QTRY_VERIFY_WITH_TIMEOUT(!board->IsReading(), 10'000);
+    ASSERT_TRUE(WaitFor([&] { return !board->IsReading(); }));
     EXPECT_TRUE(board->lblStatus->text().startsWith("Team disconnected - figures of ")) << board->lblStatus->text().toStdString();
     EXPECT_EQ(board->TblPurchases->rowCount(), 1) << "the last figures stay";
     // Buying goes on at the desks meanwhile.
     Buy(mDeskB, "T1-2", 2, 450);
 
     ASSERT_TRUE(relay.Listen());
-    QTRY_VERIFY_WITH_TIMEOUT(board->IsReading(), 10'000);
-    QTRY_COMPARE_WITH_TIMEOUT(board->TblPurchases->rowCount(), 2, 10'000);
+    ASSERT_TRUE(WaitFor([&] { return board->IsReading(); }));
+    ASSERT_TRUE(WaitFor([&] { return board->TblPurchases->rowCount() == 2; })) << board->TblPurchases->rowCount();
     EXPECT_TRUE(board->lblStatus->text().startsWith("Team connected: ")) << board->lblStatus->text().toStdString();
     EXPECT_EQ(Cell(board->TblOrders, 0, TfrmTeamBoard::OrdBought), "6 boxes");
-    board.reset();
-    if (oldPassFile.isNull())
-        qunsetenv("PGPASSFILE");
-    else
-        qputenv("PGPASSFILE", oldPassFile);
 }
 
 TEST(TeamBoardWindowSetting, ASettingThatCannotBeUsedIsSaidAndNothingIsRead)

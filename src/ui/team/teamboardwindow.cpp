@@ -5,7 +5,7 @@
 #include "exportdialog.h"
 #include "plaintext.h"
 #include "purchaserows.h"
-#include "teamboardlanguage.h"
+#include "languagetable.h"
 #include "watchrulefile.h"
 
 #include <QHBoxLayout>
@@ -20,6 +20,14 @@
 namespace {
 
 constexpr char BoardContext[] = "TfrmTeamBoard";
+
+// The view's own tables (":/i18n/quayteamboard_<nl|en|pt>"): it speaks the desk's language in the
+// desk and its own in quayboard, whatever translator the application has installed.
+const TLanguageTable& Tables()
+{
+    static const TLanguageTable tables(":/i18n/quayteamboard_");
+    return tables;
+}
 
 constexpr std::array<const char*, TfrmTeamBoard::OrderColumnCount> OrderHeadings = {
     QT_TRANSLATE_NOOP("TfrmTeamBoard", "ORDER"),     QT_TRANSLATE_NOOP("TfrmTeamBoard", "ORDERED"),
@@ -83,15 +91,6 @@ void SetCell(QTableWidget* aTable, int aRow, int aColumn, const QString& aText, 
     aTable->setItem(aRow, aColumn, item);
 }
 
-void SetHeadings(QTableWidget* aTable, const QStringList& aHeadings)
-{
-    aTable->setHorizontalHeaderLabels(aHeadings);
-    QHeaderView* header = aTable->horizontalHeader();
-    header->ensurePolished();
-    for (int column = 0; column < aHeadings.size(); ++column)
-        aTable->setColumnWidth(column, std::max(70, header->sectionSizeHint(column)));
-}
-
 QString Decoded(const QByteArray& aText)
 {
     return DecodeWindows1252(aText).trimmed();
@@ -102,7 +101,7 @@ QString Decoded(const QByteArray& aText)
 TfrmTeamBoard::TfrmTeamBoard(const QString& aDatabase, int aLanguage, QWidget* aParent, TTeamBoardTiming aTiming,
                              std::function<QDate()> aToday)
     : QDialog(aParent)
-    , mLanguage(TeamBoardLanguage::Normalised(aLanguage))
+    , mLanguage(TLanguageTable::Normalised(aLanguage))
     , mToday(aToday ? std::move(aToday) : [] { return QDate::currentDate(); })
 {
     setObjectName(QStringLiteral("frmTeamBoard"));
@@ -192,12 +191,12 @@ TfrmTeamBoard::~TfrmTeamBoard() = default;
 
 QString TfrmTeamBoard::Text(const char* aSource) const
 {
-    return TeamBoardLanguage::Text(mLanguage, BoardContext, aSource);
+    return Tables().Text(mLanguage, BoardContext, aSource);
 }
 
 void TfrmTeamBoard::SetLanguage(int aLanguage)
 {
-    mLanguage = TeamBoardLanguage::Normalised(aLanguage);
+    mLanguage = TLanguageTable::Normalised(aLanguage);
     setWindowTitle(Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "Team")));
     lblTitle->setText(Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "TEAM - TODAY'S PURCHASES")));
     lblOrders->setText(Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "ORDERS")));
@@ -211,9 +210,9 @@ void TfrmTeamBoard::SetLanguage(int aLanguage)
             texts.append(Text(source));
         return texts;
     };
-    SetHeadings(TblOrders, headings(OrderHeadings));
-    SetHeadings(TblDesks, headings(DeskHeadings));
-    SetHeadings(TblPurchases, headings(PurchaseHeadings));
+    TblOrders->setHorizontalHeaderLabels(headings(OrderHeadings));
+    TblDesks->setHorizontalHeaderLabels(headings(DeskHeadings));
+    TblPurchases->setHorizontalHeaderLabels(headings(PurchaseHeadings));
     NameControls();
     ShowStatus();
     ShowFigures();
@@ -221,19 +220,19 @@ void TfrmTeamBoard::SetLanguage(int aLanguage)
 
 QString TfrmTeamBoard::OpenButtonText(int aLanguage)
 {
-    return TeamBoardLanguage::Text(aLanguage, BoardContext, QT_TRANSLATE_NOOP("TfrmTeamBoard", "TEAM"));
+    return Tables().Text(aLanguage, BoardContext, QT_TRANSLATE_NOOP("TfrmTeamBoard", "TEAM"));
 }
 
 QString TfrmTeamBoard::OpenButtonDescription(int aLanguage)
 {
-    return TeamBoardLanguage::Text(aLanguage, "TfrmTeamBoardAccessible",
+    return Tables().Text(aLanguage, "TfrmTeamBoardAccessible",
                                    QT_TRANSLATE_NOOP("TfrmTeamBoardAccessible", "Opens the team view: every desk's purchases today"));
 }
 
 void TfrmTeamBoard::NameControls()
 {
     AccessibleNames::Apply(
-        [this](const char* aSource) { return TeamBoardLanguage::Text(mLanguage, "TfrmTeamBoardAccessible", aSource); },
+        [this](const char* aSource) { return Tables().Text(mLanguage, "TfrmTeamBoardAccessible", aSource); },
         {
             {lblStatus, nullptr, QT_TRANSLATE_NOOP("TfrmTeamBoardAccessible", "Team server"),
              QT_TRANSLATE_NOOP("TfrmTeamBoardAccessible", "Whether the firm's server is being read, and when it last was")},
@@ -274,6 +273,9 @@ void TfrmTeamBoard::ShowFigures()
     ShowOrders();
     ShowDesks();
     ShowPurchases();
+    // Nothing is cut: names and halls come in every length, the headings in three languages.
+    for (QTableWidget* table : {TblOrders, TblDesks, TblPurchases})
+        table->resizeColumnsToContents();
 }
 
 QString TfrmTeamBoard::UnitAmount(TWatchOrder::TUnit aUnit, std::int64_t aAmount) const
