@@ -58,6 +58,11 @@ QTableWidget {
     border: 1px solid rgb(162, 162, 0); font-size: 13px;
     selection-background-color: yellow; selection-color: black;
 }
+QHeaderView { background-color: black; }
+QHeaderView::section {
+    background-color: black; color: yellow; font-weight: bold; padding: 2px 4px;
+    border: 1px solid rgb(162, 162, 0);
+}
 QPushButton { font-size: 14px; padding: 2px 8px; }
 )";
 
