@@ -112,7 +112,7 @@ TEST_F(TeamBoardWindow, TwoDesksPurchasesAppearLiveWithTheirOrderAndDeskFigures)
     // One more box for the order from desk A: overfilled, and shown so.
     Buy(mDeskA, "T1-4", 1, 420);
     ASSERT_TRUE(WaitFor([&] { return board->TblPurchases->rowCount() == 4; })) << board->TblPurchases->rowCount();
-    EXPECT_EQ(Cell(board->TblOrders, 0, TfrmTeamBoard::OrdRemaining), "1 boxes over");
+    EXPECT_EQ(Cell(board->TblOrders, 0, TfrmTeamBoard::OrdRemaining), "1 box over");
 
     // The export: what the list shows, one line per purchase in its order.
     QTemporaryDir folder;

@@ -292,10 +292,14 @@ QString TfrmTeamBoard::UnitAmount(TWatchOrder::TUnit aUnit, std::int64_t aAmount
         return Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "%1 kg")).arg(number);
     }
     case TWatchOrder::TUnit::Lots:
-        return Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "%1 lots")).arg(aAmount);
+        return (aAmount == 1 ? Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "%1 lot"))
+                             : Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "%1 lots")))
+            .arg(aAmount);
     case TWatchOrder::TUnit::Boxes: break;
     }
-    return Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "%1 boxes")).arg(aAmount);
+    return (aAmount == 1 ? Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "%1 box"))
+                         : Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "%1 boxes")))
+        .arg(aAmount);
 }
 
 void TfrmTeamBoard::ShowOrders()

@@ -175,6 +175,14 @@
         <source>The team server cannot be read: %1</source>
         <translation>De teamserver kan niet worden gelezen: %1</translation>
     </message>
+    <message>
+        <source>%1 lot</source>
+        <translation>%1 kavel</translation>
+    </message>
+    <message>
+        <source>%1 box</source>
+        <translation>%1 kist</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTeamBoardAccessible</name>

@@ -175,6 +175,14 @@
         <source>The team server cannot be read: %1</source>
         <translation>O servidor da equipa não pode ser lido: %1</translation>
     </message>
+    <message>
+        <source>%1 lot</source>
+        <translation>%1 lote</translation>
+    </message>
+    <message>
+        <source>%1 box</source>
+        <translation>%1 cx</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTeamBoardAccessible</name>
