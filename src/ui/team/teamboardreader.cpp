@@ -55,6 +55,7 @@ void TTeamBoardReader::Connect()
         return;
     }
     qCInfo(lcTeamBoard) << "Reading the firm's purchases from" << mSetting.Display();
+    mLastFault.clear();
     emit Connected(login);
     // Everything again: purchases may have arrived while the line was down.
     mFrom = QDate();
@@ -87,7 +88,10 @@ void TTeamBoardReader::Fetch()
 
 void TTeamBoardReader::Fail(const QString& aLine)
 {
-    qCWarning(lcTeamBoard).noquote() << "The team server cannot be read:" << aLine;
+    // Said once per fault, not at every attempt while the server stays away.
+    if (aLine != mLastFault)
+        qCWarning(lcTeamBoard).noquote() << "The team server cannot be read:" << aLine;
+    mLastFault = aLine;
     mPoll->stop();
     mFetchSoon->stop();
     mDatabase.reset();

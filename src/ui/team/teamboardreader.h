@@ -53,6 +53,7 @@ private:
     QTimer* mFetchSoon = nullptr;
     QDate mFrom;       // the first day read; a new one reads everything again
     qint64 mLastId = 0;
+    QString mLastFault;
 };
 
 // The GUI thread's side: starts the reader's thread and passes its reports on, queued.
