@@ -415,13 +415,7 @@ void TfrmTeamBoard::PnlExportClick()
     const QString path = AskCsvExportPath(this, Text(ExportDialogTitle), Text(ExportFileType), name);
     if (path.isEmpty())
         return;
-    try {
-        ExportTo(path);
-    } catch (const EFileError& error) {
-        PlainText::ShowMessage(QMessageBox::Critical, this, windowTitle(),
-                               Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "The export could not be written."))
-                                   + QLatin1Char('\n') + QString::fromLocal8Bit(error.what()));
-        return;
-    }
-    ShowCsvExported(this, mLanguage, windowTitle(), path, static_cast<int>(mFigures.TodayPurchases().size()));
+    const QList<TTeamPurchase> purchases = mFigures.TodayPurchases();
+    WriteCsvExport(this, mLanguage, windowTitle(), path, TeamBoardExportText(purchases), static_cast<int>(purchases.size()),
+                   Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "The export could not be written.")));
 }
