@@ -82,6 +82,11 @@ TfrmMain::TfrmMain(TMainWindowOptions aOptions, QWidget* aParent)
     lblTeamStatus->setTextFormat(Qt::PlainText);
     lblTeamStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTeamStatus->hide();
+    pnlTeamBoard = new QPushButton(this);
+    pnlTeamBoard->setObjectName(QStringLiteral("pnlTeamBoard"));
+    pnlTeamBoard->setFocusPolicy(Qt::NoFocus); // the function keys stay with the clocks
+    pnlTeamBoard->hide();
+    connect(pnlTeamBoard, &QPushButton::clicked, this, &TfrmMain::pnlTeamBoardClick);
 
     auto* screen = new QVBoxLayout(this);
     screen->setContentsMargins(ScreenMargins);
@@ -100,6 +105,7 @@ TfrmMain::TfrmMain(TMainWindowOptions aOptions, QWidget* aParent)
     statusRow->setContentsMargins(4, 0, 4, 0);
     statusRow->addWidget(lblMarketStatus, 1);
     statusRow->addWidget(lblTeamStatus, 1);
+    statusRow->addWidget(pnlTeamBoard);
     screen->addLayout(statusRow);
     // Over the layout, not in it: placed on the purchases frame in resizeEvent.
     NoticeLine1 = new TNoticeLine(this);
@@ -458,7 +464,14 @@ void TfrmMain::StartTeam()
     mTeam = std::move(team);
     mEngine->AddEventListener(&mTeam->Recorder());
     mEngine->Operations().AddListener(mTeam.get());
+    mTeamDatabase = database;
     const auto show = [this] {
+        const int language = mEngine->Language();
+        pnlTeamBoard->setText(TfrmTeamBoard::OpenButtonText(language));
+        AccessibleNames::Set(pnlTeamBoard, QString(), TfrmTeamBoard::OpenButtonDescription(language));
+        pnlTeamBoard->show();
+        if (mTeamBoardWindow)
+            mTeamBoardWindow->SetLanguage(language);
         lblTeamStatus->setText(mTeam->StatusText());
         lblTeamStatus->setStyleSheet(mTeam->StatusIsProblem()
                                          ? QStringLiteral("color: red; font-size: 12px; font-weight: bold;")
@@ -480,6 +493,21 @@ void TfrmMain::StopTeam()
     mEngine->Operations().RemoveListener(mTeam.get());
     mEngine->RemoveEventListener(&mTeam->Recorder());
     mTeam.reset();
+    pnlTeamBoard->hide();
+    delete mTeamBoardWindow;
+}
+
+void TfrmMain::pnlTeamBoardClick()
+{
+    if (mTeamDatabase.isEmpty() || !mEngine)
+        return;
+    if (!mTeamBoardWindow) {
+        mTeamBoardWindow = new TfrmTeamBoard(mTeamDatabase, mEngine->Language(), this);
+        mTeamBoardWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    mTeamBoardWindow->show();
+    mTeamBoardWindow->raise();
+    mTeamBoardWindow->activateWindow();
 }
 
 void TfrmMain::StartWatch()

@@ -6,6 +6,7 @@
 #include "mainengine.h"
 #include "marketwindow.h"
 #include "maintoolbarframe.h"
+#include "teamboardwindow.h"
 #include "teamsender.h"
 #include "transactionframe.h"
 
@@ -100,6 +101,10 @@ public:
     // The team desk; null without the team setting.
     TTeamLink* Team() const { return mTeam.get(); }
     QLabel* TeamStatus() const { return lblTeamStatus; }
+    // Opens the team view (the office's view of every desk), or brings it forward.
+    void pnlTeamBoardClick();
+    QPushButton* TeamBoardButton() const { return pnlTeamBoard; }
+    TfrmTeamBoard* TeamBoardWindow() const { return mTeamBoardWindow; }
     TNoticeLine* NoticeLine() const { return NoticeLine1; }
     // The watch list; null for an engine the auto-buyer cannot buy on.
     TWatchLink* Watch() const { return mWatch.get(); }
@@ -150,6 +155,9 @@ private:
     QLabel* lblMarketStatus = nullptr;
     std::unique_ptr<TTeamLink> mTeam;
     QLabel* lblTeamStatus = nullptr;
+    QPushButton* pnlTeamBoard = nullptr;
+    QPointer<TfrmTeamBoard> mTeamBoardWindow;
+    QString mTeamDatabase;
     TNoticeLine* NoticeLine1 = nullptr;
     std::unique_ptr<TWatchLink> mWatch;
     QPushButton* btnWatch = nullptr;

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -67,7 +68,35 @@ TEST_F(TeamInMainWindow, WithoutTheSettingNothingRuns)
     EXPECT_EQ(Fake->Journal, nullptr);
     EXPECT_TRUE(Fake->EventListeners.isEmpty());
     EXPECT_FALSE(Window->TeamStatus()->isVisible());
+    EXPECT_FALSE(Window->TeamBoardButton()->isVisible());
     EXPECT_FALSE(QFile::exists(OutboxPath()));
+}
+
+TEST_F(TeamInMainWindow, TheTeamButtonOpensTheTeamViewInTheBuyersLanguage)
+{
+    // A service that ~/.pg_service.conf does not name: the view says so without any network.
+    Open("[TEAM]\r\nDATABASE=service=no_such_firm_service\r\n");
+    Window->show();
+    QPushButton* button = Window->TeamBoardButton();
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), "EQUIPA");
+    EXPECT_FALSE(button->accessibleDescription().isEmpty());
+    Fake->SetLanguage(LanguageIndex::English);
+    EXPECT_EQ(button->text(), "TEAM");
+
+    button->click();
+    TfrmTeamBoard* board = Window->TeamBoardWindow();
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->isVisible());
+    EXPECT_EQ(board->windowTitle(), "Team");
+    ASSERT_TRUE(WaitFor([&] { return board->lblStatus->text().startsWith("Team disconnected - trying again: "); }));
+    // A second click brings the same window forward.
+    button->click();
+    EXPECT_EQ(Window->TeamBoardWindow(), board);
+    Fake->SetLanguage(LanguageIndex::Dutch);
+    EXPECT_EQ(board->windowTitle(), "Team");
+    EXPECT_EQ(board->Language(), LanguageIndex::Dutch);
+    Window.reset();
 }
 
 TEST_F(TeamInMainWindow, TheStatusLineCountsWhatWaitsInTheBuyersLanguage)

@@ -358,14 +358,7 @@ void TfrmMarket::PnlExportClick()
     const QString path = AskCsvExportPath(this, Text(ExportDialogTitle), Text(ExportFileType), name);
     if (path.isEmpty())
         return;
-    try {
-        ExportTo(path);
-    } catch (const EFileError& error) {
-        PlainText::ShowMessage(QMessageBox::Critical, this, windowTitle(),
-                               Text(QT_TRANSLATE_NOOP("TfrmMarket", "The export could not be written."))
-                                   + QLatin1Char('\n') + QString::fromLocal8Bit(error.what()));
-        return;
-    }
     // The heading line and one line per row.
-    ShowCsvExported(this, mLanguage, windowTitle(), path, static_cast<int>(Groups->Groups().size()) + 1);
+    WriteCsvExport(this, mLanguage, windowTitle(), path, ExportText(), static_cast<int>(Groups->Groups().size()) + 1,
+                   Text(QT_TRANSLATE_NOOP("TfrmMarket", "The export could not be written.")));
 }

@@ -1,5 +1,6 @@
 #include "exportdialog.h"
 
+#include "atomicfile.h"
 #include "plaintext.h"
 #include "purchaseslanguage.h"
 
@@ -65,4 +66,17 @@ void ShowCsvExported(QWidget* aParent, int aLanguage, const QString& aTitle, con
     PlainText::ShowMessage(QMessageBox::Information, aParent, aTitle,
                            PurchasesLanguage::Text(aLanguage, ExportContext, text)
                                .arg(QString::number(aLines), QDir::toNativeSeparators(aPath)));
+}
+
+void WriteCsvExport(QWidget* aParent, int aLanguage, const QString& aTitle, const QString& aPath,
+                    const QByteArray& aText, int aLines, const QString& aFailure)
+{
+    try {
+        WriteFileAtomically(aPath, aText);
+    } catch (const EFileError& error) {
+        PlainText::ShowMessage(QMessageBox::Critical, aParent, aTitle,
+                               aFailure + QLatin1Char('\n') + QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    ShowCsvExported(aParent, aLanguage, aTitle, aPath, aLines);
 }

@@ -25,3 +25,9 @@ QString AskCsvExportPath(QWidget* aParent, const QString& aDialogTitle, const QS
 
 // Tells the buyer, in aLanguage (1..3), that aLines lines were written to aPath.
 void ShowCsvExported(QWidget* aParent, int aLanguage, const QString& aTitle, const QString& aPath, int aLines);
+
+// Writes aText to aPath through a temporary file and tells the buyer that aLines lines went there;
+// when the file cannot be written it says so instead: aFailure (in the window's language) above
+// the system's reason. aTitle titles either message.
+void WriteCsvExport(QWidget* aParent, int aLanguage, const QString& aTitle, const QString& aPath,
+                    const QByteArray& aText, int aLines, const QString& aFailure);

@@ -381,15 +381,9 @@ void TfrmTransactionsOverview::PnlExportClick()
     const QString path = AskCsvExportPath(this, Text(ExportDialogTitle), Text(ExportFileType), ExportFileName());
     if (path.isEmpty())
         return;
-    try {
-        ExportTo(path);
-    } catch (const EFileError& error) {
-        PlainText::ShowMessage(QMessageBox::Critical, this, lblTitle->text(),
-                               Text(QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "The export could not be written."))
-                                   + QLatin1Char('\n') + QString::fromLocal8Bit(error.what()));
-        return;
-    }
-    ShowCsvExported(this, mLanguage, lblTitle->text(), path, static_cast<int>(lvTransactions->Model().Rows().size()));
+    WriteCsvExport(this, mLanguage, lblTitle->text(), path, ExportText(),
+                   static_cast<int>(lvTransactions->Model().Rows().size()),
+                   Text(QT_TRANSLATE_NOOP("TfrmTransactionsOverview", "The export could not be written.")));
 }
 
 QString TfrmTransactionsOverview::ExportFileName() const
