@@ -18,6 +18,7 @@
 #include "loginwindow.h"
 #include "settingswindow.h"
 #include "teamlink.h"
+#include "teamorderfeed.h"
 #include "teamsinkfactory.h"
 #include "autobuybar.h"
 #include "watchlanguage.h"
@@ -189,6 +190,7 @@ void TfrmMain::FormDestroy()
     for (IClockListener* listener : Listeners())
         mEngine->Operations().RemoveListener(listener);
     StopMarket();
+    mTeamOrders.reset();
     StopTeam();
     StopWatch();
     if (mOptions.CommLink)
@@ -482,6 +484,30 @@ void TfrmMain::StopTeam()
     mTeam.reset();
 }
 
+void TfrmMain::StartTeamOrders()
+{
+    // The firm's orders and their purchases, read on the feed's own thread and handed over queued.
+    if (!mTeam || !mWatch)
+        return;
+    QString folder;
+    mEngine->Operations().GetDataFolder(folder);
+    const TTeamSetting setting = TTeamSetting::Parse(ReadTeamDatabase(folder + QLatin1String(DataFile::Settings)).toUtf8());
+    if (!setting.IsValid())
+        return; // the team's status line says why already
+    mTeamOrders = std::make_unique<TTeamOrderFeed>(setting);
+    TWatchList& list = mWatch->List();
+    const TTeamOrderReader* reader = mTeamOrders->Reader();
+    connect(reader, &TTeamOrderReader::OrdersRead, &list, &TWatchList::SetSharedOrders);
+    connect(reader, &TTeamOrderReader::PurchasesRead, &list,
+            [&list](const QList<TOrderPurchase>& aPurchases, bool aAll) {
+                if (aAll)
+                    list.SetFirmPurchases(aPurchases);
+                else
+                    list.AddFirmPurchases(aPurchases);
+            });
+    mTeamOrders->Start();
+}
+
 void TfrmMain::StartWatch()
 {
     IAutoBuyHost* host = mEngine->AutoBuyHost();
@@ -503,6 +529,7 @@ void TfrmMain::StartWatch()
     }
     mWatch = std::move(watch);
     mEngine->Operations().AddListener(mWatch.get());
+    StartTeamOrders();
     // In the notice line, never a dialog (the buyer may be in the middle of a buy), and not in
     // the selector's message line, where the next auction message would take its place unread.
     connect(mWatch.get(), &TWatchLink::LoadProblem, this,

@@ -27,6 +27,7 @@ class TFunctionKeyFilter;
 class TMarketLink;
 class TTeamLink;
 class TWatchLink;
+class TTeamOrderFeed;
 class TAutoBuyBar;
 class TNoticeLine;
 class QPushButton;
@@ -131,6 +132,7 @@ private:
     bool LoggedInOrSaySo();
     void StartTeam();
     void StopTeam();
+    void StartTeamOrders();
 
     TMainWindowOptions mOptions;
     std::unique_ptr<IMainEngine> mEngine;
@@ -149,6 +151,7 @@ private:
     QPointer<TfrmMarket> mMarketWindow;
     QLabel* lblMarketStatus = nullptr;
     std::unique_ptr<TTeamLink> mTeam;
+    std::unique_ptr<TTeamOrderFeed> mTeamOrders;
     QLabel* lblTeamStatus = nullptr;
     TNoticeLine* NoticeLine1 = nullptr;
     std::unique_ptr<TWatchLink> mWatch;
