@@ -331,6 +331,8 @@ void TfrmMain::OpenSettingsWindow()
     settings.LoadAmountKeys(mEngine->AmountKeys());
     settings.LoadDailyAutoBuyBudget(mEngine->DailyAutoBuyBudget());
     settings.LoadClockFrames(mClockWall->FrameCount(), MostFramesOnScreen());
+    const QString team = ReadTeamDatabase(DataFolder() + QLatin1String(DataFile::Settings));
+    settings.LoadTeamDatabase(team);
     if (Exec(settings) != QDialog::Accepted)
         return;
     auto store = [this](const char* aWhat, const std::function<void()>& aWrite) {
@@ -351,6 +353,9 @@ void TfrmMain::OpenSettingsWindow()
         SetClockFrameCount(settings.ClockFrames());
         store("the number of clocks", [&] { TSettingsFile(DataFolder()).WriteClockFrames(settings.ClockFrames()); });
     }
+    // The team desk starts with the program: a changed server is in force from the next start.
+    if (settings.TeamDatabase() != team)
+        store("the team database", [&] { TSettingsFile(DataFolder()).WriteTeamDatabase(ToWindows1252(settings.TeamDatabase())); });
     // Every window follows at once; the file keeps it for the next start.
     if (settings.Language() != mEngine->Language())
         store("the language", [&] { mEngine->KeepLanguage(settings.Language()); });
