@@ -48,7 +48,31 @@ QByteArray TOrderPurchase::LotKey() const
 QByteArray TOrderPurchase::Key() const
 {
     return NormalisedText(Lot.AuctionName).toUtf8() + '|' + Time.date().toString(Qt::ISODate).toLatin1() + '|'
-           + Reference;
+           + Reference.trimmed();
+}
+
+namespace {
+
+// An own purchase whose hall the order journal lost is known by its day, clock and reference.
+QByteArray HalllessKey(const TOrderPurchase& aPurchase)
+{
+    return aPurchase.Time.date().toString(Qt::ISODate).toLatin1() + '|' + QByteArray::number(aPurchase.ClockNr) + '|'
+           + aPurchase.Reference.trimmed();
+}
+
+} // namespace
+
+void TOrderBook::TOwnKeys::Insert(const TOrderPurchase& aPurchase)
+{
+    if (HallKnown(aPurchase.Lot))
+        Full.insert(aPurchase.Key());
+    else
+        Hallless.insert(HalllessKey(aPurchase));
+}
+
+bool TOrderBook::TOwnKeys::Holds(const TOrderPurchase& aPurchase) const
+{
+    return Full.contains(aPurchase.Key()) || (!Hallless.isEmpty() && Hallless.contains(HalllessKey(aPurchase)));
 }
 
 int SharedRuleId(qint64 aOrderId)
@@ -93,9 +117,9 @@ void TOrderBook::SetRules(const QList<TWatchRule>& aRules)
 void TOrderBook::SetPurchases(QList<TOrderPurchase> aPurchases)
 {
     mPurchases = std::move(aPurchases);
-    mOwnKeys.clear();
+    mOwnKeys = {};
     for (const TOrderPurchase& purchase : std::as_const(mPurchases))
-        mOwnKeys.insert(purchase.Key());
+        mOwnKeys.Insert(purchase);
     mUnreadable = false;
     Recount();
 }
@@ -121,7 +145,7 @@ void TOrderBook::AddFirmPurchases(const QList<TOrderPurchase>& aPurchases)
             continue;
         mFirmKeys.insert(key);
         mFirmPurchases.append(purchase);
-        if (!mOwnKeys.contains(key))
+        if (!mOwnKeys.Holds(purchase))
             Count(purchase, false);
     }
 }
@@ -129,7 +153,7 @@ void TOrderBook::AddFirmPurchases(const QList<TOrderPurchase>& aPurchases)
 void TOrderBook::SetPurchasesUnreadable()
 {
     mPurchases.clear();
-    mOwnKeys.clear();
+    mOwnKeys = {};
     mUnreadable = true;
     Recount();
 }
@@ -138,7 +162,7 @@ void TOrderBook::Clear()
 {
     mUnreadable = false;
     mPurchases.clear();
-    mOwnKeys.clear();
+    mOwnKeys = {};
     mCommitments.fill(std::nullopt);
     Recount();
 }
@@ -154,9 +178,8 @@ void TOrderBook::SetToday(const QDate& aToday)
 void TOrderBook::Add(const TOrderPurchase& aPurchase)
 {
     mPurchases.append(aPurchase);
-    const QByteArray key = aPurchase.Key();
-    mOwnKeys.insert(key);
-    if (mFirmKeys.contains(key))
+    mOwnKeys.Insert(aPurchase);
+    if (!mFirmPurchases.isEmpty() && (mFirmKeys.contains(aPurchase.Key()) || !HallKnown(aPurchase.Lot)))
         Recount(); // the server's copy came first and counts already: this one takes its place
     else
         Count(aPurchase, true);
@@ -231,7 +254,7 @@ void TOrderBook::Recount()
     for (const TOrderPurchase& purchase : std::as_const(mPurchases))
         Count(purchase, true);
     for (const TOrderPurchase& purchase : std::as_const(mFirmPurchases)) {
-        if (!mOwnKeys.contains(purchase.Key()))
+        if (!mOwnKeys.Holds(purchase))
             Count(purchase, false);
     }
 }

@@ -44,7 +44,8 @@ struct TOrderPurchase
     TThousandths Cost() const { return std::int64_t(Price) * WeightTenths; }
     // Re-offers of one lot share it: vessel, lot number and day.
     QByteArray LotKey() const;
-    // The purchase itself, as the team server keys it: hall, day and reference.
+    // The purchase itself, as the team server keys it: hall, day and reference. (An own purchase
+    // whose hall is unknown is matched by day, clock and reference instead.)
     QByteArray Key() const;
 };
 
@@ -143,7 +144,14 @@ private:
     std::vector<std::optional<TWatchOrder>> mOrders; // EffectiveOrder of each rule
     std::vector<TRuleMatcher> mMatchers;
     QList<TOrderPurchase> mPurchases;
-    QSet<QByteArray> mOwnKeys;
+    // The own purchases' keys, for the server's copies of them.
+    struct TOwnKeys
+    {
+        QSet<QByteArray> Full;
+        QSet<QByteArray> Hallless;
+        void Insert(const TOrderPurchase& aPurchase);
+        bool Holds(const TOrderPurchase& aPurchase) const;
+    } mOwnKeys;
     QList<TOrderPurchase> mFirmPurchases;
     QSet<QByteArray> mFirmKeys;
     QHash<int, TOrderProgress> mProgress; // by rule identity

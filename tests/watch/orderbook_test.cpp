@@ -99,6 +99,7 @@ TEST(OrderBook, ASharedOrderCountsEveryPurchaseOfTheFirmOnce)
         int Boxes;
         const char* Reference;
         std::int64_t Remaining; // of the order of 6 boxes, after the step
+        bool HallKnown = true;  // false: an own line whose hall the order journal lost
     };
     struct TCase
     {
@@ -111,6 +112,8 @@ TEST(OrderBook, ASharedOrderCountsEveryPurchaseOfTheFirmOnce)
          true, {{true, 2, "R1", 4}, {false, 2, "R1", 4}}},
         {"the server's copy first, then the desk's own line",
          true, {{false, 2, "R1", 4}, {true, 2, "R1", 4}}},
+        {"an own line without its hall, and the server's copy with it",
+         true, {{true, 2, " R6 ", 4, false}, {false, 2, "R6", 4}}},
         {"another desk's purchase lowers the remainder",
          true, {{false, 3, "R2", 3}, {true, 1, "R3", 2}}},
         {"two desks buying the last boxes at once overfill it",
@@ -131,6 +134,8 @@ TEST(OrderBook, ASharedOrderCountsEveryPurchaseOfTheFirmOnce)
         for (const TStep& step : c.Steps) {
             TOrderPurchase purchase = Bought(step.Boxes, 150);
             purchase.Reference = step.Reference;
+            if (!step.HallKnown)
+                purchase.Lot.AuctionName = purchase.Lot.AuctionShortName = QString();
             if (step.Own) {
                 book.Add(purchase);
             } else {
