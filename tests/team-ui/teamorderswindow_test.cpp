@@ -18,12 +18,7 @@ class TeamOrdersInMainWindow : public TeamFirm
 
 TEST_F(TeamOrdersInMainWindow, TheFirmsOrderReachesTheWatchListAndFollowsAnotherDesksPurchase)
 {
-    const QDate today = QDate::currentDate();
-    TTeamOrder order;
-    order.Rule.Name = "Pescada for Silva";
-    order.Rule.Species = "Pescada";
-    order.Rule.LimitPrice = 420;
-    order.Rule.Order = TWatchOrder{TWatchOrder::TUnit::Boxes, 6, false, std::nullopt, today, std::nullopt};
+    TTeamOrder order = PescadaOrderForToday(6);
     order.Id = OpenAs(mOffice)->WriteOrder(order);
 
     QTemporaryDir folder;

@@ -24,12 +24,7 @@ template <typename TDone> bool Within(int aMilliseconds, TDone aDone)
 TEST_F(TeamFirm, ASecondDesksRemainderFollowsTheFirstDesksPurchaseThroughNotify)
 {
     const QDate today = QDate::currentDate();
-    TTeamOrder order;
-    order.Rule.Name = "Pescada for Silva";
-    order.Rule.Species = "Pescada";
-    order.Rule.LimitPrice = 420;
-    order.Rule.Order =
-        TWatchOrder{TWatchOrder::TUnit::Boxes, 6, false, std::nullopt, today, std::nullopt};
+    TTeamOrder order = PescadaOrderForToday(6);
     order.Id = OpenAs(mOffice)->WriteOrder(order);
 
     // Desk B's order book, fed as the main window feeds the watch list.
