@@ -81,6 +81,11 @@ void TSettingsFile::WriteDailyAutoBuyBudget(const std::optional<std::int64_t>& a
     mFile.WriteEntries({{WatchSection, DailyBudgetKey, aBudget ? FormatCreditCents(*aBudget) : QByteArray()}});
 }
 
+void TSettingsFile::WriteTeamDatabase(const QByteArray& aDatabase)
+{
+    mFile.WriteEntries({{TeamSection, TeamDatabaseKey, aDatabase.trimmed()}});
+}
+
 void TSettingsFile::WriteClockFrames(int aCount)
 {
     mFile.WriteEntries({{DisplaySection, ClockFramesKey, QByteArray::number(std::clamp(aCount, 1, MaxClockFrames))}});

@@ -80,6 +80,8 @@ public:
     void WriteLanguage(int aLanguage);
     // [WATCH] DAILYBUDGET, at once; empty for none.
     void WriteDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget);
+    // [TEAM] DATABASE, at once (Windows-1252 bytes, like the rest of the file); empty: no team.
+    void WriteTeamDatabase(const QByteArray& aDatabase);
 
 private:
     TProfileFile mFile;

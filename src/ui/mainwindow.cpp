@@ -18,6 +18,7 @@
 #include "loginwindow.h"
 #include "settingswindow.h"
 #include "teamlink.h"
+#include "teamorderfeed.h"
 #include "teamsinkfactory.h"
 #include "autobuybar.h"
 #include "watchlanguage.h"
@@ -195,6 +196,7 @@ void TfrmMain::FormDestroy()
     for (IClockListener* listener : Listeners())
         mEngine->Operations().RemoveListener(listener);
     StopMarket();
+    mTeamOrders.reset();
     StopTeam();
     StopWatch();
     if (mOptions.CommLink)
@@ -335,6 +337,8 @@ void TfrmMain::OpenSettingsWindow()
     settings.LoadAmountKeys(mEngine->AmountKeys());
     settings.LoadDailyAutoBuyBudget(mEngine->DailyAutoBuyBudget());
     settings.LoadClockFrames(mClockWall->FrameCount(), MostFramesOnScreen());
+    const QString team = ReadTeamDatabase(DataFolder() + QLatin1String(DataFile::Settings));
+    settings.LoadTeamDatabase(team);
     if (Exec(settings) != QDialog::Accepted)
         return;
     auto store = [this](const char* aWhat, const std::function<void()>& aWrite) {
@@ -355,6 +359,9 @@ void TfrmMain::OpenSettingsWindow()
         SetClockFrameCount(settings.ClockFrames());
         store("the number of clocks", [&] { TSettingsFile(DataFolder()).WriteClockFrames(settings.ClockFrames()); });
     }
+    // The team desk starts with the program: a changed server is in force from the next start.
+    if (settings.TeamDatabase() != team)
+        store("the team database", [&] { TSettingsFile(DataFolder()).WriteTeamDatabase(ToWindows1252(settings.TeamDatabase())); });
     // Every window follows at once; the file keeps it for the next start.
     if (settings.Language() != mEngine->Language())
         store("the language", [&] { mEngine->KeepLanguage(settings.Language()); });
@@ -510,6 +517,30 @@ void TfrmMain::pnlTeamBoardClick()
     mTeamBoardWindow->activateWindow();
 }
 
+void TfrmMain::StartTeamOrders()
+{
+    // The firm's orders and their purchases, read on the feed's own thread and handed over queued.
+    if (!mTeam || !mWatch)
+        return;
+    QString folder;
+    mEngine->Operations().GetDataFolder(folder);
+    const TTeamSetting setting = TTeamSetting::Parse(ReadTeamDatabase(folder + QLatin1String(DataFile::Settings)).toUtf8());
+    if (!setting.IsValid())
+        return; // the team's status line says why already
+    mTeamOrders = std::make_unique<TTeamOrderFeed>(setting);
+    TWatchList& list = mWatch->List();
+    const TTeamOrderReader* reader = mTeamOrders->Reader();
+    connect(reader, &TTeamOrderReader::OrdersRead, &list, &TWatchList::SetSharedOrders);
+    connect(reader, &TTeamOrderReader::PurchasesRead, &list,
+            [&list](const QList<TOrderPurchase>& aPurchases, bool aAll) {
+                if (aAll)
+                    list.SetFirmPurchases(aPurchases);
+                else
+                    list.AddFirmPurchases(aPurchases);
+            });
+    mTeamOrders->Start();
+}
+
 void TfrmMain::StartWatch()
 {
     IAutoBuyHost* host = mEngine->AutoBuyHost();
@@ -531,6 +562,7 @@ void TfrmMain::StartWatch()
     }
     mWatch = std::move(watch);
     mEngine->Operations().AddListener(mWatch.get());
+    StartTeamOrders();
     // In the notice line, never a dialog (the buyer may be in the middle of a buy), and not in
     // the selector's message line, where the next auction message would take its place unread.
     connect(mWatch.get(), &TWatchLink::LoadProblem, this,

@@ -28,6 +28,7 @@ class TFunctionKeyFilter;
 class TMarketLink;
 class TTeamLink;
 class TWatchLink;
+class TTeamOrderFeed;
 class TAutoBuyBar;
 class TNoticeLine;
 class QPushButton;
@@ -136,6 +137,7 @@ private:
     bool LoggedInOrSaySo();
     void StartTeam();
     void StopTeam();
+    void StartTeamOrders();
 
     TMainWindowOptions mOptions;
     std::unique_ptr<IMainEngine> mEngine;
@@ -154,6 +156,7 @@ private:
     QPointer<TfrmMarket> mMarketWindow;
     QLabel* lblMarketStatus = nullptr;
     std::unique_ptr<TTeamLink> mTeam;
+    std::unique_ptr<TTeamOrderFeed> mTeamOrders;
     QLabel* lblTeamStatus = nullptr;
     QPushButton* pnlTeamBoard = nullptr;
     QPointer<TfrmTeamBoard> mTeamBoardWindow;

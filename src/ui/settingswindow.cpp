@@ -4,6 +4,7 @@
 #include "amountspinbox.h"
 #include "creditamount.h"
 #include "plaintext.h"
+#include "teamsetting.h"
 #include "uilanguage.h"
 
 #include <QButtonGroup>
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr char SettingsContext[] = "TfrmSettings";
-constexpr QSize SettingsSize{757, 530};
+constexpr QSize SettingsSize{757, 600};
 constexpr int SettingsRowHeight = 34;
 
 // The choices in the order of the login window, each in its own language in every table.
@@ -177,6 +178,24 @@ void TfrmSettings::BuildControls()
         ApplyLanguage();
     });
 
+    // The team server a firm's desks share; the text only, the password stays in ~/.pgpass.
+    lblTeamDatabase = PlainText::NewLabel(inner);
+    lblTeamDatabase->setObjectName(QStringLiteral("lblTeamDatabase"));
+    edTeamDatabase = new QLineEdit(inner);
+    edTeamDatabase->setObjectName(QStringLiteral("edTeamDatabase"));
+    edTeamDatabase->setMaxLength(400);
+    edTeamDatabase->setFixedHeight(SettingsRowHeight);
+    lblTeamDatabase->setBuddy(edTeamDatabase);
+    auto* team = new QHBoxLayout;
+    team->addWidget(lblTeamDatabase);
+    team->addSpacing(10);
+    team->addWidget(edTeamDatabase, 1);
+    lblTeamMessage = PlainText::NewLabel(inner);
+    lblTeamMessage->setObjectName(QStringLiteral("lblTeamMessage"));
+    lblTeamMessage->setStyleSheet(QStringLiteral("color: red; font-size: 12px;"));
+    lblTeamMessage->setWordWrap(true);
+    connect(edTeamDatabase, &QLineEdit::textEdited, lblTeamMessage, &QLabel::clear);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(pnlSave);
@@ -193,6 +212,9 @@ void TfrmSettings::BuildControls()
     column->addLayout(frames);
     column->addSpacing(6);
     column->addLayout(languages);
+    column->addSpacing(6);
+    column->addLayout(team);
+    column->addWidget(lblTeamMessage);
     column->addStretch(1);
     column->addLayout(buttons);
 }
@@ -229,6 +251,18 @@ void TfrmSettings::LoadClockFrames(int aCount, int aMost)
     cbClockFrames->setCurrentIndex(mClockFrames - 1);
 }
 
+void TfrmSettings::LoadTeamDatabase(const QString& aDatabase)
+{
+    mTeamDatabase = aDatabase.trimmed();
+    edTeamDatabase->setText(mTeamDatabase);
+    lblTeamMessage->clear();
+}
+
+QString TfrmSettings::TeamDatabaseMessage() const
+{
+    return lblTeamMessage->text();
+}
+
 QString TfrmSettings::BudgetMessage() const
 {
     return lblBudgetMessage->text();
@@ -249,7 +283,17 @@ void TfrmSettings::pnlSaveClick()
             return;
         }
     }
+    // The team text next, read as libpq reads it: one with a password is refused, and the
+    // setting's own reason (which never repeats the text's values) says why.
+    const QString team = edTeamDatabase->text().trimmed();
+    if (const TTeamSetting setting = TTeamSetting::Parse(team.toUtf8()); !setting.Error().isEmpty()) {
+        lblTeamMessage->setText(
+            UiLanguage::Text(mLanguage, SettingsContext, "THE TEAM DATABASE IS REFUSED: %1").arg(setting.Error()));
+        edTeamDatabase->setFocus();
+        return;
+    }
     mDailyAutoBuyBudget = budget;
+    mTeamDatabase = team;
     mClockFrames = cbClockFrames->currentData().toInt();
     for (TAmountSpinBox* edit : mEdits) {
         edit->interpretText();
@@ -289,6 +333,9 @@ void TfrmSettings::ApplyLanguage()
     lblBudgetMessage->clear();
     lblClockFrames->setText(text("CLOCKS ON SCREEN"));
     lblLanguage->setText(text("LANGUAGE"));
+    lblTeamDatabase->setText(text("TEAM DATABASE"));
+    edTeamDatabase->setPlaceholderText(text("NONE: THIS DESK WORKS ALONE"));
+    lblTeamMessage->clear();
     for (const TLanguageChoice& choice : LanguageChoices)
         LanguageButton(choice.Language)->setText(text(choice.Name));
     NameControls();
@@ -306,6 +353,11 @@ void TfrmSettings::NameControls()
         text, {
                   {edDailyBudget, nullptr, QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Daily auto-buy budget"),
                    QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "The most auto-buy may spend in one day; empty: no budget")},
+                  {edTeamDatabase, nullptr, QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "Team database"),
+                   QT_TRANSLATE_NOOP("TfrmSettingsAccessible",
+                                     "The firm's team server shared by its desks, as a service name or host, port, "
+                                     "database and user; the password only in the .pgpass file; empty: no team; "
+                                     "in force from the next start")},
                   {cbClockFrames, nullptr, nullptr,
                    QT_TRANSLATE_NOOP("TfrmSettingsAccessible", "How many clock frames the main window shows")},
                   {LanguageButton(LanguageIndex::Portuguese), nullptr, nullptr,

@@ -2,7 +2,8 @@
 // and F12 (the entire lot) have fixed meanings and are only shown. Below the keys, what automatic
 // buys may spend in one day: empty for no such budget. Then how many clocks the main window shows
 // and, last, the language of the program, each choice named in its own language so that a buyer
-// finds his own whatever the screen shows.
+// finds his own whatever the screen shows. Last, the team database a firm's desks share (a libpq
+// connection text; never a password, which belongs in ~/.pgpass), in force from the next start.
 #pragma once
 
 #include "enginesettings.h"
@@ -43,6 +44,14 @@ public:
     void LoadDailyAutoBuyBudget(const std::optional<std::int64_t>& aBudget);
     const std::optional<std::int64_t>& DailyAutoBuyBudget() const { return mDailyAutoBuyBudget; }
 
+    // "[TEAM] DATABASE": the team server's connection text; empty for no team. After Save it holds
+    // the edited one, trimmed. A text holding a password (or one libpq cannot read) is refused.
+    void LoadTeamDatabase(const QString& aDatabase);
+    const QString& TeamDatabase() const { return mTeamDatabase; }
+    QLineEdit* TeamDatabaseEdit() const { return edTeamDatabase; }
+    // Why the team database was refused; empty while it is not.
+    QString TeamDatabaseMessage() const;
+
     // How many clock frames the main window shows (1..4), and the most the screen has room for:
     // more are offered but cannot be chosen, unless in force already. After Save it holds the
     // chosen one.
@@ -73,6 +82,7 @@ private:
     TAmountKeys mAmountKeys = DefaultAmountKeys;
     std::optional<std::int64_t> mDailyAutoBuyBudget;
     int mClockFrames = DefaultClockFrames;
+    QString mTeamDatabase;
     int mLanguage = LanguageIndex::Portuguese;
     std::array<TAmountSpinBox*, EditableKeys> mEdits{};
     QLabel* pnlHeader = nullptr;
@@ -88,5 +98,8 @@ private:
     QLabel* lblClockFrames = nullptr;
     QComboBox* cbClockFrames = nullptr;
     QLabel* lblLanguage = nullptr;
+    QLabel* lblTeamDatabase = nullptr;
+    QLineEdit* edTeamDatabase = nullptr;
+    QLabel* lblTeamMessage = nullptr;
     std::array<QRadioButton*, 3> rbLanguages{}; // by LanguageIndex - 1
 };

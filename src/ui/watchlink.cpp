@@ -186,12 +186,15 @@ void TWatchLink::RefreshFrame(TClockFrame* aFrame)
     TAutoBuyer& autoBuyer = mList->AutoBuyer();
     if (const int armed = autoBuyer.ArmedRuleOn(lot); armed >= 0) {
         const TAutoBuyVerdict ready = autoBuyer.Readiness(lot);
-        const std::int32_t limit = mList->Store().Rules().value(armed).LimitPrice.value_or(0);
+        const std::int32_t limit = mList->AutoBuyer().Book().Rules().value(armed).LimitPrice.value_or(0);
         if (ready.Buys()) {
             ShowMark(aFrame, ArmedLimitText(limit, mList->RemainingText(armed)), limit, true);
             return;
         }
-        if (const QString why = AutoBuyNotReadyText(ready.Reason, mList->Language()); !why.isEmpty()) {
+        if (QString why = AutoBuyNotReadyText(ready.Reason, mList->Language()); !why.isEmpty()) {
+            // Two desks buying the last boxes of a shared order at once overfill it: said, never hidden.
+            if (ready.Reason == TAutoBuyReason::OrderFilled && mList->AutoBuyer().Book().Rules().value(armed).Shared)
+                why += QStringLiteral(" - ") + mList->RemainingText(armed);
             ShowMark(aFrame, why, 0, false);
             return;
         }

@@ -61,6 +61,20 @@ void TAutoBuyer::SetPurchases(QList<TOrderPurchase> aPurchases)
     emit OrdersChanged();
 }
 
+void TAutoBuyer::SetFirmPurchases(const QList<TOrderPurchase>& aPurchases)
+{
+    mBook.SetToday(mHost.Now().date());
+    mBook.SetFirmPurchases(aPurchases);
+    emit OrdersChanged();
+}
+
+void TAutoBuyer::AddFirmPurchases(const QList<TOrderPurchase>& aPurchases)
+{
+    mBook.SetToday(mHost.Now().date());
+    mBook.AddFirmPurchases(aPurchases);
+    emit OrdersChanged();
+}
+
 void TAutoBuyer::SetPurchasesUnreadable()
 {
     mBook.SetPurchasesUnreadable();

@@ -73,6 +73,9 @@ public:
     void SetRules(const QList<TWatchRule>& aRules);
     // The login's purchases as read at login (file and order journal).
     void SetPurchases(QList<TOrderPurchase> aPurchases);
+    // The firm's purchases from the team server, for the shared orders (see TOrderBook).
+    void SetFirmPurchases(const QList<TOrderPurchase>& aPurchases);
+    void AddFirmPurchases(const QList<TOrderPurchase>& aPurchases);
     // They could not be read: no order buys (what it holds is unknown).
     void SetPurchasesUnreadable();
     // Forgets every match, purchase and commitment (at logout).

@@ -45,6 +45,41 @@ QByteArray TOrderPurchase::LotKey() const
     return "?|" + Reference + '|' + QByteArray::number(ClockNr) + '|' + Time.toString(Qt::ISODate).toLatin1();
 }
 
+QByteArray TOrderPurchase::Key() const
+{
+    return NormalisedText(Lot.AuctionName).toUtf8() + '|' + Time.date().toString(Qt::ISODate).toLatin1() + '|'
+           + Reference.trimmed();
+}
+
+namespace {
+
+// An own purchase whose hall the order journal lost is known by its day, clock and reference.
+QByteArray HalllessKey(const TOrderPurchase& aPurchase)
+{
+    return aPurchase.Time.date().toString(Qt::ISODate).toLatin1() + '|' + QByteArray::number(aPurchase.ClockNr) + '|'
+           + aPurchase.Reference.trimmed();
+}
+
+} // namespace
+
+void TOrderBook::TOwnKeys::Insert(const TOrderPurchase& aPurchase)
+{
+    if (HallKnown(aPurchase.Lot))
+        Full.insert(aPurchase.Key());
+    else
+        Hallless.insert(HalllessKey(aPurchase));
+}
+
+bool TOrderBook::TOwnKeys::Holds(const TOrderPurchase& aPurchase) const
+{
+    return Full.contains(aPurchase.Key()) || (!Hallless.isEmpty() && Hallless.contains(HalllessKey(aPurchase)));
+}
+
+int SharedRuleId(qint64 aOrderId)
+{
+    return SharedRuleIdBase + static_cast<int>(aOrderId % SharedRuleIdBase);
+}
+
 std::int64_t TOrderProgress::InUnit(TWatchOrder::TUnit aUnit) const
 {
     switch (aUnit) {
@@ -82,13 +117,43 @@ void TOrderBook::SetRules(const QList<TWatchRule>& aRules)
 void TOrderBook::SetPurchases(QList<TOrderPurchase> aPurchases)
 {
     mPurchases = std::move(aPurchases);
+    mOwnKeys = {};
+    for (const TOrderPurchase& purchase : std::as_const(mPurchases))
+        mOwnKeys.Insert(purchase);
     mUnreadable = false;
     Recount();
+}
+
+void TOrderBook::SetFirmPurchases(QList<TOrderPurchase> aPurchases)
+{
+    mFirmPurchases.clear();
+    mFirmKeys.clear();
+    for (TOrderPurchase& purchase : aPurchases) {
+        if (!mFirmKeys.contains(purchase.Key())) {
+            mFirmKeys.insert(purchase.Key());
+            mFirmPurchases.append(std::move(purchase));
+        }
+    }
+    Recount();
+}
+
+void TOrderBook::AddFirmPurchases(const QList<TOrderPurchase>& aPurchases)
+{
+    for (const TOrderPurchase& purchase : aPurchases) {
+        const QByteArray key = purchase.Key();
+        if (mFirmKeys.contains(key))
+            continue;
+        mFirmKeys.insert(key);
+        mFirmPurchases.append(purchase);
+        if (!mOwnKeys.Holds(purchase))
+            Count(purchase, false);
+    }
 }
 
 void TOrderBook::SetPurchasesUnreadable()
 {
     mPurchases.clear();
+    mOwnKeys = {};
     mUnreadable = true;
     Recount();
 }
@@ -97,6 +162,7 @@ void TOrderBook::Clear()
 {
     mUnreadable = false;
     mPurchases.clear();
+    mOwnKeys = {};
     mCommitments.fill(std::nullopt);
     Recount();
 }
@@ -112,25 +178,41 @@ void TOrderBook::SetToday(const QDate& aToday)
 void TOrderBook::Add(const TOrderPurchase& aPurchase)
 {
     mPurchases.append(aPurchase);
-    Count(aPurchase);
+    mOwnKeys.Insert(aPurchase);
+    if (!mFirmPurchases.isEmpty() && (mFirmKeys.contains(aPurchase.Key()) || !HallKnown(aPurchase.Lot)))
+        Recount(); // the server's copy came first and counts already: this one takes its place
+    else
+        Count(aPurchase, true);
 }
 
 int TOrderBook::RuleFor(const TOrderPurchase& aPurchase) const
+{
+    const int own = RuleIn(aPurchase, false);
+    return own >= 0 ? own : RuleIn(aPurchase, true);
+}
+
+int TOrderBook::RuleIn(const TOrderPurchase& aPurchase, bool aShared) const
 {
     const QDate day = aPurchase.Time.date();
     auto counts = [&](qsizetype aIndex) {
         const std::optional<TWatchOrder>& order = mOrders[static_cast<std::size_t>(aIndex)];
         return order && OrderCovers(*order, day, mToday);
     };
-    if (aPurchase.RuleId > 0) {
+    // An automatic buy counts for its rule. One for a shared order counts for none of the desk's
+    // own rules; the shared orders match any other purchase alike on every desk, whatever the
+    // buying desk's own rules made of it.
+    const bool forShared = IsSharedRuleId(aPurchase.RuleId);
+    if (aPurchase.RuleId > 0 && forShared == aShared) {
         for (qsizetype i = 0; i < mRules.size(); ++i) {
             if (mRules[i].Id == aPurchase.RuleId)
                 return counts(i) ? static_cast<int>(i) : -1;
         }
+    } else if (forShared) {
+        return -1;
     }
     const bool hallKnown = HallKnown(aPurchase.Lot);
     for (qsizetype i = 0; i < mRules.size(); ++i) {
-        if (!mRules[i].Active || !counts(i))
+        if (mRules[i].Shared != aShared || !mRules[i].Active || !counts(i))
             continue;
         const TRuleMatcher& matcher = mMatchers[static_cast<std::size_t>(i)];
         if (hallKnown ? matcher.Matches(aPurchase.Lot) : matcher.MatchesAnyHall(aPurchase.Lot))
@@ -139,15 +221,21 @@ int TOrderBook::RuleFor(const TOrderPurchase& aPurchase) const
     return -1;
 }
 
-void TOrderBook::Count(const TOrderPurchase& aPurchase)
+void TOrderBook::Count(const TOrderPurchase& aPurchase, bool aOwn)
 {
     const bool today = aPurchase.Time.date() == mToday;
-    if (aPurchase.RuleId > 0 && today)
+    if (aOwn && aPurchase.RuleId > 0 && today)
         mAutoSpentToday += aPurchase.Cost();
-    const int index = RuleFor(aPurchase);
-    if (index < 0)
+    if (aOwn)
+        CountFor(aPurchase, RuleIn(aPurchase, false), today);
+    CountFor(aPurchase, RuleIn(aPurchase, true), aOwn && today);
+}
+
+void TOrderBook::CountFor(const TOrderPurchase& aPurchase, int aIndex, bool aOwnToday)
+{
+    if (aIndex < 0)
         return;
-    TOrderProgress& progress = mProgress[mRules[index].Id];
+    TOrderProgress& progress = mProgress[mRules[aIndex].Id];
     const QByteArray lot = aPurchase.LotKey();
     if (!progress.BoxesPerLot.contains(lot))
         ++progress.Lots;
@@ -155,7 +243,7 @@ void TOrderBook::Count(const TOrderPurchase& aPurchase)
     progress.Boxes += std::max(0, aPurchase.Boxes);
     progress.WeightTenths += std::max<std::int64_t>(0, aPurchase.WeightTenths);
     progress.Spent += std::max<TThousandths>(0, aPurchase.Cost());
-    if (aPurchase.RuleId == mRules[index].Id && today)
+    if (aPurchase.RuleId == mRules[aIndex].Id && aOwnToday)
         progress.AutoBuysToday.append(aPurchase);
 }
 
@@ -164,7 +252,11 @@ void TOrderBook::Recount()
     mProgress.clear();
     mAutoSpentToday = 0;
     for (const TOrderPurchase& purchase : std::as_const(mPurchases))
-        Count(purchase);
+        Count(purchase, true);
+    for (const TOrderPurchase& purchase : std::as_const(mFirmPurchases)) {
+        if (!mOwnKeys.Holds(purchase))
+            Count(purchase, false);
+    }
 }
 
 TOrderProgress TOrderBook::Progress(int aRuleId) const

@@ -4,6 +4,12 @@
 // covers its day and matches its lot. Automatic buys sent but not yet answered are held as
 // commitments, so two clocks can never both fill the last boxes of one order or spend the same
 // credit. Pure bookkeeping: no files, no clock of its own.
+//
+// A team desk also holds the firm's orders (rules marked Shared) and the firm's purchases from the
+// team server. The desk's own rules count its own purchases as above; the shared orders count every
+// purchase of the firm once, each for one shared order, on every desk alike: the server's copy of a
+// purchase this desk holds already (same hall, day and reference, the server's unique key) is the
+// same purchase, so one still on its way to the server counts now and once after it arrives.
 #pragma once
 
 #include "autobuydecision.h"
@@ -15,6 +21,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <array>
 #include <cstdint>
@@ -37,7 +44,16 @@ struct TOrderPurchase
     TThousandths Cost() const { return std::int64_t(Price) * WeightTenths; }
     // Re-offers of one lot share it: vessel, lot number and day.
     QByteArray LotKey() const;
+    // The purchase itself, as the team server keys it: hall, day and reference. (An own purchase
+    // whose hall is unknown is matched by day, clock and reference instead.)
+    QByteArray Key() const;
 };
+
+// The rule identity of the firm's order aOrderId: above every rule file's, so the two never meet,
+// and stable, so an automatic buy's journal line finds its order again after a restart.
+inline constexpr int SharedRuleIdBase = 1 << 30;
+int SharedRuleId(qint64 aOrderId);
+inline bool IsSharedRuleId(int aRuleId) { return aRuleId >= SharedRuleIdBase; }
 
 // An own sale seen on the wire as the orders count it; aRuleId for an automatic buy, else 0.
 TOrderPurchase OrderPurchaseOf(const TSaleRecord& aSale, int aRuleId);
@@ -80,7 +96,7 @@ public:
     void SetRules(const QList<TWatchRule>& aRules);
     // Replaces the purchases (those read at login) and counts them again.
     void SetPurchases(QList<TOrderPurchase> aPurchases);
-    // Forgets everything (at logout).
+    // Forgets the login's purchases and commitments (at logout); the firm's purchases stay.
     void Clear();
     // The purchases could not be read: every order's room is unknown until SetPurchases.
     void SetPurchasesUnreadable();
@@ -92,7 +108,14 @@ public:
     // A purchase just confirmed; its commitment, if any, is settled by the caller.
     void Add(const TOrderPurchase& aPurchase);
 
-    // Index of the rule aPurchase counts for, or -1.
+    // The firm's purchases as the team server has them (every desk's, this one's included; RuleId
+    // names the shared order that bought it, if known): replaced, or some more arrived. They count
+    // for shared orders only.
+    void SetFirmPurchases(QList<TOrderPurchase> aPurchases);
+    void AddFirmPurchases(const QList<TOrderPurchase>& aPurchases);
+
+    // Index of the rule aPurchase counts for among the desk's own rules, else among the shared
+    // orders, or -1.
     int RuleFor(const TOrderPurchase& aPurchase) const;
     // The progress of the rule with aRuleId (empty progress for a rule with none yet).
     TOrderProgress Progress(int aRuleId) const;
@@ -113,12 +136,24 @@ public:
 
 private:
     void Recount();
-    void Count(const TOrderPurchase& aPurchase);
+    void Count(const TOrderPurchase& aPurchase, bool aOwn);
+    int RuleIn(const TOrderPurchase& aPurchase, bool aShared) const;
+    void CountFor(const TOrderPurchase& aPurchase, int aIndex, bool aOwnToday);
 
     QList<TWatchRule> mRules;
     std::vector<std::optional<TWatchOrder>> mOrders; // EffectiveOrder of each rule
     std::vector<TRuleMatcher> mMatchers;
     QList<TOrderPurchase> mPurchases;
+    // The own purchases' keys, for the server's copies of them.
+    struct TOwnKeys
+    {
+        QSet<QByteArray> Full;
+        QSet<QByteArray> Hallless;
+        void Insert(const TOrderPurchase& aPurchase);
+        bool Holds(const TOrderPurchase& aPurchase) const;
+    } mOwnKeys;
+    QList<TOrderPurchase> mFirmPurchases;
+    QSet<QByteArray> mFirmKeys;
     QHash<int, TOrderProgress> mProgress; // by rule identity
     TThousandths mAutoSpentToday = 0;
     std::array<std::optional<TOrderCommitment>, MaxClockNr + 1> mCommitments{};

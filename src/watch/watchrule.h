@@ -61,6 +61,9 @@ struct TWatchRule
     std::optional<int> SubBuyer;
     bool AutoBuy = false; // spends money: off unless the buyer switches it on
     bool Active = true;
+    // One of the firm's orders from the team server (never in the rule file): every desk's
+    // purchases count for it, not only this desk's.
+    bool Shared = false;
 
     friend bool operator==(const TWatchRule&, const TWatchRule&) = default;
 };

@@ -209,3 +209,15 @@ inline TSaleRecord MakeLine(const char* aReference, int aBoxes = 2, const char* 
     line.Reference = aReference;
     return line;
 }
+
+// The office's order of aBoxes boxes of Pescada for today, at most 4.20.
+inline TTeamOrder PescadaOrderForToday(int aBoxes)
+{
+    TTeamOrder order;
+    order.Rule.Name = "Pescada for Silva";
+    order.Rule.Species = "Pescada";
+    order.Rule.LimitPrice = 420;
+    order.Rule.Order =
+        TWatchOrder{TWatchOrder::TUnit::Boxes, aBoxes, false, std::nullopt, QDate::currentDate(), std::nullopt};
+    return order;
+}

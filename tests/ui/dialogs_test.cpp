@@ -273,6 +273,48 @@ TEST(SettingsWindow, TheDailyAutoBuyBudgetIsAnAmountOrEmptyForNone)
     EXPECT_EQ(portuguese.BudgetMessage(), QString::fromUtf8("O ORÇAMENTO É UM VALOR, P. EX. 800.00, OU VAZIO PARA NENHUM"));
 }
 
+// The team server's connection text: taken as typed (trimmed), emptied for no team; one with a
+// password is refused with the setting's own reason, which never repeats the secret.
+TEST(SettingsWindow, TheTeamDatabaseIsAConnectionTextWithoutAPassword)
+{
+    struct TTyped { const char* Text; const char* Saved; };
+    const TTyped taken[] = {{"service=firm", "service=firm"},
+                            {"  host=10.0.0.5 port=5433 dbname=firm user=desk1 sslmode=require ",
+                             "host=10.0.0.5 port=5433 dbname=firm user=desk1 sslmode=require"},
+                            {"postgresql://desk1@db.firm/firm", "postgresql://desk1@db.firm/firm"},
+                            {"", ""}};
+    for (const TTyped& t : taken) {
+        TfrmSettings window;
+        window.LoadTeamDatabase(QStringLiteral("service=old"));
+        window.TeamDatabaseEdit()->setText(QString::fromLatin1(t.Text));
+        window.SaveButton()->click();
+        EXPECT_EQ(window.result(), QDialog::Accepted) << t.Text;
+        EXPECT_EQ(window.TeamDatabase(), QString::fromLatin1(t.Saved)) << t.Text;
+    }
+    for (const char* typed : {"host=db dbname=firm password=s3cret", "postgresql://desk1:s3cret@db/firm",
+                              "host=db dbname='unclosed"}) {
+        TfrmSettings window;
+        window.SetLanguage(LanguageIndex::English);
+        window.LoadTeamDatabase(QStringLiteral("service=old"));
+        window.LoadDailyAutoBuyBudget(50000);
+        window.DailyBudgetEdit()->setText(QStringLiteral("600"));
+        window.TeamDatabaseEdit()->setText(QString::fromLatin1(typed));
+        window.SaveButton()->click();
+        EXPECT_NE(window.result(), QDialog::Accepted) << typed;
+        EXPECT_TRUE(window.TeamDatabaseMessage().startsWith(QStringLiteral("THE TEAM DATABASE IS REFUSED: The team database setting")))
+            << window.TeamDatabaseMessage().toStdString();
+        EXPECT_FALSE(window.TeamDatabaseMessage().contains(QStringLiteral("s3cret"))) << typed;
+        EXPECT_EQ(window.TeamDatabase(), QStringLiteral("service=old")) << typed;
+        EXPECT_EQ(window.DailyAutoBuyBudget(), 50000) << typed; // nothing taken over
+    }
+    TfrmSettings dutch;
+    dutch.SetLanguage(LanguageIndex::Dutch);
+    dutch.TeamDatabaseEdit()->setText(QStringLiteral("password=x host=db"));
+    dutch.SaveButton()->click();
+    EXPECT_TRUE(dutch.TeamDatabaseMessage().startsWith(QStringLiteral("DE TEAMDATABASE IS GEWEIGERD: ")));
+    EXPECT_EQ(dutch.TeamDatabaseEdit()->placeholderText(), QStringLiteral("GEEN: DIT BUREAU WERKT ALLEEN"));
+}
+
 // The fixed-size window keeps the budget row, its refusal and the language choice between the
 // keys and the buttons, whole, in each of its languages.
 TEST(SettingsWindow, TheBudgetRowItsRefusalAndTheLanguagesFitAboveTheButtons)
@@ -303,6 +345,17 @@ TEST(SettingsWindow, TheBudgetRowItsRefusalAndTheLanguagesFitAboveTheButtons)
             EXPECT_LT(inWindow(button).bottom(), save.top()) << language << " " << choice;
             EXPECT_TRUE(window.rect().contains(inWindow(button))) << language << " " << choice;
         }
+        // The team database's row and its refusal below the languages, above the buttons.
+        window.TeamDatabaseEdit()->setText(QStringLiteral("password=x"));
+        window.SaveButton()->click();
+        QCoreApplication::processEvents();
+        const auto* teamMessage = window.findChild<QLabel*>(QStringLiteral("lblTeamMessage"));
+        ASSERT_NE(teamMessage, nullptr);
+        const QRect team = inWindow(window.TeamDatabaseEdit());
+        EXPECT_GT(team.top(), inWindow(window.LanguageButton(LanguageIndex::Dutch)).bottom()) << language;
+        EXPECT_LT(inWindow(teamMessage).bottom(), save.top()) << language;
+        EXPECT_GE(teamMessage->height(), teamMessage->heightForWidth(teamMessage->width())) << language;
+        EXPECT_GE(team.width(), 300) << language;
         if (const QString dir = qEnvironmentVariable("QUAY_SCREENSHOT_DIR"); !dir.isEmpty())
             window.grab().save(QDir(dir).filePath(QStringLiteral("settings-budget-%1.png").arg(language)));
     }

@@ -219,6 +219,35 @@ TEST_F(MainWindow, TheSettingsWindowShowsAndStoresTheDailyAutoBuyBudget)
     EXPECT_EQ(fake->Budget, std::nullopt);
 }
 
+TEST_F(MainWindow, TheSettingsWindowShowsAndStoresTheTeamDatabaseInTheSettingsFile)
+{
+    QTemporaryDir folder;
+    fake->DataFolder = folder.path() + QLatin1Char('/');
+    QString shown = QStringLiteral("not shown");
+    dialogHandler = [&shown](QDialog& aDialog) {
+        auto& settings = dynamic_cast<TfrmSettings&>(aDialog);
+        shown = settings.TeamDatabaseEdit()->text();
+        settings.TeamDatabaseEdit()->setText(QStringLiteral("host=db.firm dbname=firm user=desk1"));
+        settings.SaveButton()->click();
+        return settings.result();
+    };
+    window->Toolbar()->SettingsButton()->click();
+    EXPECT_EQ(shown, QString());
+    EXPECT_EQ(TSettingsFile(fake->DataFolder).Read().TeamDatabase, "host=db.firm dbname=firm user=desk1");
+
+    // A password is refused in the window, and the file keeps what it had.
+    dialogHandler = [&shown](QDialog& aDialog) {
+        auto& settings = dynamic_cast<TfrmSettings&>(aDialog);
+        shown = settings.TeamDatabaseEdit()->text();
+        settings.TeamDatabaseEdit()->setText(QStringLiteral("host=db.firm dbname=firm password=s3cret"));
+        settings.SaveButton()->click();
+        return settings.result();
+    };
+    window->Toolbar()->SettingsButton()->click();
+    EXPECT_EQ(shown, QStringLiteral("host=db.firm dbname=firm user=desk1"));
+    EXPECT_EQ(TSettingsFile(fake->DataFolder).Read().TeamDatabase, "host=db.firm dbname=firm user=desk1");
+}
+
 TEST_F(MainWindow, TheSettingsWindowsLanguageChoiceReachesEveryWindowOnlyWhenSaved)
 {
     fake->SetLanguage(LanguageIndex::Dutch);

@@ -153,6 +153,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, AutoBuyer, testing::Values(
     TRun{"a still current clock makes way", [](R&, H& h, A&) { h.Running = {}; }, RunDown, {}, {{2, 412, 3, 420}}, {}}),
                          testsupport::ReadableParamName);
 
+// A shared order buys what the firm still needs: other desks' purchases are taken off, and one
+// that another desk overfilled buys nothing more. Without a team the order is the desk's own.
+TEST(AutoBuyerSharedOrder, BuysWhatRemainsOfTheFirmsOrder)
+{
+    struct TCase
+    {
+        const char* What;
+        bool Shared;
+        int OtherDesksBoxes;
+        QList<TRecordedBuy> Buys;
+    };
+    const TCase cases[] = {
+        {"nothing bought elsewhere: the lot's cap", true, 0, {{2, 412, 3, 420}}},
+        {"another desk bought 4 of 6: the 2 that remain", true, 4, {{2, 412, 2, 420}}},
+        {"another desk overfilled it: nothing", true, 7, {}},
+        {"no team: the desk's own order, as ever", false, 4, {{2, 412, 3, 420}}},
+    };
+    for (const TCase& c : cases) {
+        RecordingHost host;
+        TAutoBuyArming arming;
+        arming.Arm();
+        TWatchRule rule = ArmedPescada();
+        rule.Id = c.Shared ? SharedRuleId(5) : 5;
+        rule.Shared = c.Shared;
+        rule.Order = TWatchOrder{TWatchOrder::TUnit::Boxes, 6, false, std::nullopt, {}, std::nullopt};
+        TAutoBuyer buyer(host, arming);
+        buyer.SetRules({rule});
+        TSaleRecord elsewhere;
+        elsewhere.Time = host.Now();
+        elsewhere.Reference = "B-1";
+        elsewhere.AuctionName = "Lota de Peniche";
+        elsewhere.LotNumber = 99;
+        elsewhere.Species = "PESCADA";
+        elsewhere.Boxes = c.OtherDesksBoxes;
+        elsewhere.WeightTenths = c.OtherDesksBoxes * 150;
+        elsewhere.Price = 400;
+        elsewhere.Own = true;
+        buyer.SetFirmPurchases({OrderPurchaseOf(elsewhere, 0)});
+
+        TClockInfo clock = PescadaOn(2);
+        buyer.LotAnnounced(clock);
+        host.PriceOnScreen = &clock.CurrentPrice;
+        for (const std::int32_t price : RunDown) {
+            clock.CurrentPrice = price;
+            buyer.PriceTicked(clock);
+        }
+        EXPECT_EQ(host.Buys, c.Buys) << c.What;
+    }
+}
+
 TEST(AutoBuyerMark, NamesTheArmedRuleOfTheLotOnTheClockOnly)
 {
     RecordingHost host;

@@ -89,6 +89,91 @@ TEST(OrderBook, APurchaseCountsOnceForTheRuleThatBoughtItOrTheFirstMatchingRule)
     EXPECT_EQ(book.Progress(1).Boxes + book.Progress(2).Boxes, 10);
 }
 
+// The firm's orders on a team desk: what remains counts every desk's purchases once, whichever
+// copy (the desk's own, still on its way, or the server's) came first.
+TEST(OrderBook, ASharedOrderCountsEveryPurchaseOfTheFirmOnce)
+{
+    struct TStep
+    {
+        bool Own;        // this desk's purchase; else the server's copy of one
+        int Boxes;
+        const char* Reference;
+        std::int64_t Remaining; // of the order of 6 boxes, after the step
+        bool HallKnown = true;  // false: an own line whose hall the order journal lost
+    };
+    struct TCase
+    {
+        const char* Name;
+        bool Shared;
+        QList<TStep> Steps;
+    };
+    const QList<TCase> cases = {
+        {"own purchase pending, then arriving from the server",
+         true, {{true, 2, "R1", 4}, {false, 2, "R1", 4}}},
+        {"the server's copy first, then the desk's own line",
+         true, {{false, 2, "R1", 4}, {true, 2, "R1", 4}}},
+        {"an own line without its hall, and the server's copy with it",
+         true, {{true, 2, " R6 ", 4, false}, {false, 2, "R6", 4}}},
+        {"another desk's purchase lowers the remainder",
+         true, {{false, 3, "R2", 3}, {true, 1, "R3", 2}}},
+        {"two desks buying the last boxes at once overfill it",
+         true, {{true, 4, "R4", 2}, {false, 4, "R5", -2}, {false, 4, "R4", -2}}},
+        {"no team: only the desk's own purchases, as ever",
+         false, {{true, 2, "R1", 4}, {false, 3, "R2", 4}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOrderBook book;
+        book.SetToday(Today);
+        TWatchRule firm = PescadaOrder(c.Shared ? SharedRuleId(7) : 1, 6);
+        firm.Shared = c.Shared;
+        TWatchRule own = PescadaOrder(2, 10);
+        own.Species = "Carapau"; // the desk's own order, for another fish
+        book.SetRules({own, firm});
+        QList<TOrderPurchase> fromServer;
+        for (const TStep& step : c.Steps) {
+            TOrderPurchase purchase = Bought(step.Boxes, 150);
+            purchase.Reference = step.Reference;
+            if (!step.HallKnown)
+                purchase.Lot.AuctionName = purchase.Lot.AuctionShortName = QString();
+            if (step.Own) {
+                book.Add(purchase);
+            } else {
+                fromServer.append(purchase);
+                book.AddFirmPurchases({purchase});
+            }
+            EXPECT_EQ(book.Room(1, Lot(150)).Remaining, step.Remaining) << step.Reference;
+        }
+        EXPECT_EQ(book.Progress(2).Boxes, 0);
+        // Read again from scratch (a reconnection, a restart): the same figure.
+        const std::int64_t live = book.Room(1, Lot(150)).Remaining;
+        book.SetFirmPurchases(fromServer);
+        EXPECT_EQ(book.Room(1, Lot(150)).Remaining, live);
+    }
+}
+
+TEST(OrderBook, AnAutomaticBuyForASharedOrderCountsForItAloneAndAnotherDesksBuyBySharedOrder)
+{
+    TOrderBook book;
+    book.SetToday(Today);
+    TWatchRule first = PescadaOrder(SharedRuleId(1), 10);
+    first.Shared = true;
+    TWatchRule second = PescadaOrder(SharedRuleId(2), 10);
+    second.Shared = true;
+    book.SetRules({PescadaOrder(1, 10), first, second});
+    book.Add(Bought(2, 150, SharedRuleId(2))); // this desk's automatic buy for the second order
+    TOrderPurchase other = Bought(3, 151, SharedRuleId(2)); // another desk's, with its order
+    TOrderPurchase byKey = Bought(4, 152);                   // another desk's key buy
+    book.AddFirmPurchases({other, byKey});
+    EXPECT_EQ(book.Progress(1).Boxes, 0); // the desk's own order has none of the firm's buys
+    EXPECT_EQ(book.Progress(SharedRuleId(1)).Boxes, 4);
+    EXPECT_EQ(book.Progress(SharedRuleId(2)).Boxes, 5);
+    EXPECT_EQ(book.Progress(SharedRuleId(2)).AutoBuysToday.size(), 1); // the desk's own only
+    EXPECT_EQ(book.AutoSpentToday(), 2 * 150 * 400);                    // likewise its daily budget
+    book.Clear(); // a logout: the firm's purchases stay for the next login
+    EXPECT_EQ(book.Progress(SharedRuleId(2)).Boxes, 3);
+}
+
 TEST(OrderBook, KilogramsWholeLotsAndTheCapPerLot)
 {
     TOrderBook book;

@@ -97,4 +97,43 @@ TEST_F(WatchList, LoggingInOrOutDisarms)
     EXPECT_FALSE(mList.Arming().IsArmed());
 }
 
+// The firm's orders come after the login's own rules and count the firm's purchases; one that
+// two desks overfilled says so, in the buyer's language, where an own order just reads filled.
+TEST_F(WatchList, ASharedOrderOverfilledByTwoDesksSaysByHowMuch)
+{
+    WriteRules("[WATCH]\nRules=1\n[RULE1]\nName=own\nSpecies=Pescada\nLimit=4.20\nOrder=BOXES\nTotal=6\n");
+    ASSERT_TRUE(mList.LogIn(DataFolder(), "DEMO"));
+    TWatchRule shared;
+    shared.Id = SharedRuleId(3);
+    shared.Name = "Pescada for Silva";
+    shared.Species = "Pescada";
+    shared.Order = TWatchOrder{TWatchOrder::TUnit::Boxes, 6, false, std::nullopt, {}, std::nullopt};
+    mList.SetSharedOrders({shared});
+    ASSERT_EQ(mList.AutoBuyer().Book().Rules().size(), 2);
+    EXPECT_TRUE(mList.AutoBuyer().Book().Rules()[1].Shared);
+    EXPECT_EQ(mList.RemainingText(1), "6 bx left");
+
+    QList<TOrderPurchase> firm;
+    for (const char* reference : {"A-1", "B-1"}) {
+        TOrderPurchase purchase;
+        purchase.Time = QDateTime::currentDateTime();
+        purchase.Reference = reference;
+        purchase.Boxes = 4;
+        purchase.Lot.Species = "Pescada";
+        purchase.Lot.AuctionName = "Lota de Peniche";
+        purchase.RuleId = SharedRuleId(3);
+        firm.append(purchase);
+    }
+    mList.SetFirmPurchases(firm);
+    struct TShown { int Language; const char* Text; };
+    for (const TShown& shown : {TShown{LanguageIndex::English, "order overfilled by 2 bx"},
+                                TShown{LanguageIndex::Portuguese, "encomenda excedida em 2 cx"},
+                                TShown{LanguageIndex::Dutch, "order overschreden met 2 kist(en)"}}) {
+        mList.SetLanguage(shown.Language);
+        EXPECT_EQ(mList.RemainingText(1), QString::fromUtf8(shown.Text));
+    }
+    mList.SetLanguage(LanguageIndex::English);
+    EXPECT_EQ(mList.RemainingText(0), "6 bx left"); // the own order has none of the firm's buys
+}
+
 } // namespace

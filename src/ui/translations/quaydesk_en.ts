@@ -166,6 +166,14 @@
         <translation>The most auto-buy may spend in one day; empty: no budget</translation>
     </message>
     <message>
+        <source>Team database</source>
+        <translation>Team database</translation>
+    </message>
+    <message>
+        <source>The firm's team server shared by its desks, as a service name or host, port, database and user; the password only in the .pgpass file; empty: no team; in force from the next start</source>
+        <translation>The firm's team server shared by its desks, as a service name or host, port, database and user; the password only in the .pgpass file; empty: no team; in force from the next start</translation>
+    </message>
+    <message>
         <source>Keeps the settings and closes the window</source>
         <translation>Keeps the settings and closes the window</translation>
     </message>
@@ -509,6 +517,18 @@
     <message>
         <source>THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE</source>
         <translation>THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE</translation>
+    </message>
+    <message>
+        <source>TEAM DATABASE</source>
+        <translation>TEAM DATABASE</translation>
+    </message>
+    <message>
+        <source>NONE: THIS DESK WORKS ALONE</source>
+        <translation>NONE: THIS DESK WORKS ALONE</translation>
+    </message>
+    <message>
+        <source>THE TEAM DATABASE IS REFUSED: %1</source>
+        <translation>THE TEAM DATABASE IS REFUSED: %1</translation>
     </message>
     <message>
         <source>CLOCKS ON SCREEN</source>

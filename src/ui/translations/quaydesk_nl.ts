@@ -166,6 +166,14 @@
         <translation>Het meeste dat automatisch kopen op één dag mag uitgeven; leeg: geen budget</translation>
     </message>
     <message>
+        <source>Team database</source>
+        <translation>Teamdatabase</translation>
+    </message>
+    <message>
+        <source>The firm's team server shared by its desks, as a service name or host, port, database and user; the password only in the .pgpass file; empty: no team; in force from the next start</source>
+        <translation>De teamserver die de bureaus van de firma delen, als servicenaam of server, poort, database en gebruiker; het wachtwoord alleen in het bestand .pgpass; leeg: geen team; geldt vanaf de volgende start</translation>
+    </message>
+    <message>
         <source>Keeps the settings and closes the window</source>
         <translation>Bewaart de instellingen en sluit het venster</translation>
     </message>
@@ -509,6 +517,18 @@
     <message>
         <source>THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE</source>
         <translation>HET BUDGET IS EEN BEDRAG, BIJV. 800.00, OF LEEG VOOR GEEN</translation>
+    </message>
+    <message>
+        <source>TEAM DATABASE</source>
+        <translation>TEAMDATABASE</translation>
+    </message>
+    <message>
+        <source>NONE: THIS DESK WORKS ALONE</source>
+        <translation>GEEN: DIT BUREAU WERKT ALLEEN</translation>
+    </message>
+    <message>
+        <source>THE TEAM DATABASE IS REFUSED: %1</source>
+        <translation>DE TEAMDATABASE IS GEWEIGERD: %1</translation>
     </message>
     <message>
         <source>CLOCKS ON SCREEN</source>

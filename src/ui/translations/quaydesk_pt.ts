@@ -166,6 +166,14 @@
         <translation>O máximo que a compra automática pode gastar num dia; vazio: sem orçamento</translation>
     </message>
     <message>
+        <source>Team database</source>
+        <translation>Base de dados da equipa</translation>
+    </message>
+    <message>
+        <source>The firm's team server shared by its desks, as a service name or host, port, database and user; the password only in the .pgpass file; empty: no team; in force from the next start</source>
+        <translation>O servidor da equipa partilhado pelos postos da firma, como nome de serviço ou servidor, porta, base de dados e utilizador; a palavra-passe só no ficheiro .pgpass; vazio: sem equipa; em vigor a partir do próximo arranque</translation>
+    </message>
+    <message>
         <source>Keeps the settings and closes the window</source>
         <translation>Guarda a configuração e fecha a janela</translation>
     </message>
@@ -509,6 +517,18 @@
     <message>
         <source>THE BUDGET IS AN AMOUNT, E.G. 800.00, OR EMPTY FOR NONE</source>
         <translation>O ORÇAMENTO É UM VALOR, P. EX. 800.00, OU VAZIO PARA NENHUM</translation>
+    </message>
+    <message>
+        <source>TEAM DATABASE</source>
+        <translation>BASE DE DADOS DA EQUIPA</translation>
+    </message>
+    <message>
+        <source>NONE: THIS DESK WORKS ALONE</source>
+        <translation>NENHUMA: ESTE POSTO TRABALHA SOZINHO</translation>
+    </message>
+    <message>
+        <source>THE TEAM DATABASE IS REFUSED: %1</source>
+        <translation>A BASE DE DADOS DA EQUIPA FOI RECUSADA: %1</translation>
     </message>
     <message>
         <source>CLOCKS ON SCREEN</source>

@@ -88,6 +88,8 @@ void ShowRule(QTableWidget& aTable, int aRow, const TWatchRule& aRule, const TOr
             // In the unit the ordered column names, so the list stays narrow enough to read at once.
             bought = UnitNumberText(order->Unit, got);
             remaining = UnitNumberText(order->Unit, std::max<std::int64_t>(left, 0));
+            if (left < 0 && aRule.Shared) // two desks bought its last boxes at once
+                remaining = T(QT_TRANSLATE_NOOP("WatchRules", "overfilled by %1")).arg(UnitNumberText(order->Unit, -left));
             spent = MoneyText(progress.Spent);
             if (progress.AveragePrice() > 0)
                 average = PriceText(progress.AveragePrice());

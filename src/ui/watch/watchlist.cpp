@@ -118,7 +118,7 @@ QString TWatchList::RemainingText(int aRuleIndex, int aLanguage)
     if (!order)
         return {};
     const std::int64_t remaining = OrderedInUnit(*order) - book.Progress(rule.Id).InUnit(order->Unit);
-    return OrderRemainingText(*order, remaining, aLanguage);
+    return OrderRemainingText(*order, remaining, aLanguage, rule.Shared);
 }
 
 void TWatchList::SetLanguage(int aLanguage)
@@ -140,8 +140,37 @@ void TWatchList::OpenRulesWindow(QWidget* aParent, const std::optional<TWatchRul
 
 void TWatchList::RulesChanged(const QList<TWatchRule>& aRules)
 {
-    mAlerts.SetRules(aRules);
-    mAutoBuyer.SetRules(aRules);
+    mOwnRules = aRules;
+    ApplyRules();
+}
+
+void TWatchList::SetSharedOrders(const QList<TWatchRule>& aOrders)
+{
+    if (aOrders == mSharedOrders)
+        return; // told again after a reconnection: the matches of lots on the clocks stay
+    mSharedOrders = aOrders;
+    for (TWatchRule& order : mSharedOrders)
+        order.Shared = true;
+    ApplyRules();
+}
+
+void TWatchList::ApplyRules()
+{
+    // The shared orders after the login's own: a rule index of the login's rules stays the
+    // store's, which the rules window edits.
+    const QList<TWatchRule> rules = mOwnRules + mSharedOrders;
+    mAlerts.SetRules(rules);
+    mAutoBuyer.SetRules(rules);
+}
+
+void TWatchList::SetFirmPurchases(const QList<TOrderPurchase>& aPurchases)
+{
+    mAutoBuyer.SetFirmPurchases(aPurchases);
+}
+
+void TWatchList::AddFirmPurchases(const QList<TOrderPurchase>& aPurchases)
+{
+    mAutoBuyer.AddFirmPurchases(aPurchases);
 }
 
 void TWatchList::AlertArrived(const TWatchAlert& aAlert)

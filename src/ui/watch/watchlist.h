@@ -46,6 +46,13 @@ public:
     void SetLanguage(int aLanguage);
     int Language() const { return mLanguage; }
 
+    // The firm's orders from the team server (rules marked Shared, after the login's own in every
+    // list), and the firm's purchases they count: all of them, or the ones just arrived. Without a
+    // team database nothing calls these and the login's rules are all there is.
+    void SetSharedOrders(const QList<TWatchRule>& aOrders);
+    void SetFirmPurchases(const QList<TOrderPurchase>& aPurchases);
+    void AddFirmPurchases(const QList<TOrderPurchase>& aPurchases);
+
     // "6 bx left" for the rule at aRuleIndex (among all rules), empty for a rule without an order.
     QString RemainingText(int aRuleIndex);
 
@@ -68,12 +75,15 @@ private:
     void LoadPurchases(const QString& aDataFolder, const QByteArray& aLoginID);
     void RecordPurchase(const TOrderPurchase& aPurchase);
     QString RemainingText(int aRuleIndex, int aLanguage);
+    void ApplyRules();
 
     TWatchRuleStore mStore;
     TAutoBuyArming mArming;
     TWatchAlerts mAlerts;
     TAutoBuyer mAutoBuyer;
     std::unique_ptr<TOrderJournal> mJournal;
+    QList<TWatchRule> mOwnRules;
+    QList<TWatchRule> mSharedOrders;
     TAlertSound* mSound;
     int mLanguage;
 };

@@ -13,6 +13,21 @@ QString T(int aLanguage, const char* aSource)
     return WatchLanguage::Text(aLanguage, AlertContext, aSource);
 }
 
+// "6 bx", "12.5 kg", "1 lot(s)": aAmount in the order's unit (tenths for kilograms).
+QString OrderAmountText(const TWatchOrder& aOrder, std::int64_t aAmount, int aLanguage)
+{
+    switch (aOrder.Unit) {
+    case TWatchOrder::TUnit::Kilograms:
+        return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "%1 kg"))
+            .arg(aAmount % 10 == 0 ? QString::number(aAmount / 10)
+                                   : QString::asprintf("%lld.%lld", static_cast<long long>(aAmount / 10),
+                                                       static_cast<long long>(aAmount % 10)));
+    case TWatchOrder::TUnit::Lots: return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "%1 lot(s)")).arg(aAmount);
+    case TWatchOrder::TUnit::Boxes: break;
+    }
+    return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "%1 bx")).arg(aAmount);
+}
+
 } // namespace
 
 QString WatchAlertText(const TWatchAlert& aAlert, int aLanguage, const QString& aRemaining)
@@ -38,22 +53,14 @@ QString ArmedLimitText(std::int32_t aLimit, const QString& aRemaining)
     return text;
 }
 
-QString OrderRemainingText(const TWatchOrder& aOrder, std::int64_t aRemaining, int aLanguage)
+QString OrderRemainingText(const TWatchOrder& aOrder, std::int64_t aRemaining, int aLanguage, bool aShowOverfill)
 {
+    if (aRemaining < 0 && aShowOverfill)
+        return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "order overfilled by %1"))
+            .arg(OrderAmountText(aOrder, -aRemaining, aLanguage));
     if (aRemaining <= 0)
         return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "order filled"));
-    QString amount;
-    switch (aOrder.Unit) {
-    case TWatchOrder::TUnit::Kilograms:
-        amount = T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "%1 kg"))
-                     .arg(aRemaining % 10 == 0 ? QString::number(aRemaining / 10)
-                                               : QString::asprintf("%lld.%lld", static_cast<long long>(aRemaining / 10),
-                                                                   static_cast<long long>(aRemaining % 10)));
-        break;
-    case TWatchOrder::TUnit::Lots: amount = T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "%1 lot(s)")).arg(aRemaining); break;
-    case TWatchOrder::TUnit::Boxes: amount = T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "%1 bx")).arg(aRemaining); break;
-    }
-    return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "%1 left")).arg(amount);
+    return T(aLanguage, QT_TRANSLATE_NOOP("WatchAlert", "%1 left")).arg(OrderAmountText(aOrder, aRemaining, aLanguage));
 }
 
 QString AutoBuyNotReadyText(TAutoBuyReason aReason, int aLanguage)

@@ -15,8 +15,10 @@ QString WatchAlertText(const TWatchAlert& aAlert, int aLanguage, const QString& 
 // "AUTO 4.20", or "AUTO 4.20 - 6 box(es) left": the frame's mark of an armed rule that can buy.
 QString ArmedLimitText(std::int32_t aLimit, const QString& aRemaining = {});
 // "6 box(es) left", "12.5 kg left", "1 lot(s) left"; "order filled" at 0 or below. aRemaining in
-// the order's unit (tenths for kilograms).
-QString OrderRemainingText(const TWatchOrder& aOrder, std::int64_t aRemaining, int aLanguage);
+// the order's unit (tenths for kilograms). With aShowOverfill (a shared order, which two desks can
+// fill at once), below 0 reads "order overfilled by 2 bx".
+QString OrderRemainingText(const TWatchOrder& aOrder, std::int64_t aRemaining, int aLanguage,
+                           bool aShowOverfill = false);
 // "AUTO: no sub-buyer": the frame's mark of an armed rule that could not buy at its limit now.
 QString AutoBuyNotReadyText(TAutoBuyReason aReason, int aLanguage);
 // "Auto-buy "pescada" bought 10 box(es) at 4.15 on clock 2".

@@ -269,6 +269,10 @@ Switch auto-buy on?</translation>
         <translation>order filled</translation>
     </message>
     <message>
+        <source>order overfilled by %1</source>
+        <translation>order overfilled by %1</translation>
+    </message>
+    <message>
         <source>%1 kg</source>
         <translation>%1 kg</translation>
     </message>
@@ -618,6 +622,10 @@ Switch auto-buy on?</translation>
     <message>
         <source>ended %1</source>
         <translation>ended %1</translation>
+    </message>
+    <message>
+        <source>overfilled by %1</source>
+        <translation>overfilled by %1</translation>
     </message>
     <message>
         <source>until %1</source>

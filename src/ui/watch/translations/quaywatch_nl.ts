@@ -269,6 +269,10 @@ Automatisch kopen aanzetten?</translation>
         <translation>order vol</translation>
     </message>
     <message>
+        <source>order overfilled by %1</source>
+        <translation>order overschreden met %1</translation>
+    </message>
+    <message>
         <source>%1 kg</source>
         <translation>%1 kg</translation>
     </message>
@@ -618,6 +622,10 @@ Automatisch kopen aanzetten?</translation>
     <message>
         <source>ended %1</source>
         <translation>verlopen %1</translation>
+    </message>
+    <message>
+        <source>overfilled by %1</source>
+        <translation>over met %1</translation>
     </message>
     <message>
         <source>until %1</source>

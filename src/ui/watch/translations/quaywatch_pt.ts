@@ -269,6 +269,10 @@ Ligar a compra automática?</translation>
         <translation>encomenda cheia</translation>
     </message>
     <message>
+        <source>order overfilled by %1</source>
+        <translation>encomenda excedida em %1</translation>
+    </message>
+    <message>
         <source>%1 kg</source>
         <translation>%1 kg</translation>
     </message>
@@ -618,6 +622,10 @@ Ligar a compra automática?</translation>
     <message>
         <source>ended %1</source>
         <translation>acabou %1</translation>
+    </message>
+    <message>
+        <source>overfilled by %1</source>
+        <translation>excedida em %1</translation>
     </message>
     <message>
         <source>until %1</source>
