@@ -269,6 +269,30 @@ int TTeamDatabase::Migrate()
     return TeamSchema::Migrate(mImpl->Database);
 }
 
+void TTeamDatabase::Begin()
+{
+    const QString what = QStringLiteral("starting a transaction");
+    if (!mImpl->Database.transaction())
+        throw ETeamError::OfQuery(mImpl->Database.lastError(), what);
+    // The desk forgets what a commit stored: it must be on the server's disk by then, also on a
+    // server set to answer sooner (synchronous_commit off loses acknowledged rows in a crash).
+    QSqlQuery query(mImpl->Database);
+    if (!query.exec(QStringLiteral("SET LOCAL synchronous_commit TO on")))
+        throw ETeamError::OfQuery(query.lastError(), what);
+}
+
+void TTeamDatabase::Commit()
+{
+    if (!mImpl->Database.commit())
+        throw ETeamError::OfQuery(mImpl->Database.lastError(), QStringLiteral("committing"));
+}
+
+void TTeamDatabase::Rollback()
+{
+    if (!mImpl->Database.rollback())
+        throw ETeamError::OfQuery(mImpl->Database.lastError(), QStringLiteral("rolling back"));
+}
+
 QString TTeamDatabase::Login() const
 {
     QSqlQuery query = mImpl->Prepare(QStringLiteral("SELECT current_user"), QStringLiteral("login"));
