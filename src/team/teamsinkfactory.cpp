@@ -21,29 +21,6 @@ namespace {
 
 constexpr char ClosingText[] = "the desk is closing";
 
-TSaleRecord LineOf(const TTeamEntry& aEntry)
-{
-    TSaleRecord line;
-    line.Time = aEntry.Time;
-    line.ClockNr = aEntry.ClockNr;
-    line.AuctionName = ToWindows1252(aEntry.Auction);
-    line.AuctionShortName = ToWindows1252(aEntry.AuctionShort);
-    line.CheckID = ToWindows1252(aEntry.CheckID);
-    line.LotNumber = aEntry.LotNumber;
-    line.Vessel = ToWindows1252(aEntry.Vessel);
-    line.Species = ToWindows1252(aEntry.Species);
-    line.Size = ToWindows1252(aEntry.Size);
-    line.Quality = ToWindows1252(aEntry.Quality);
-    line.Presentation = ToWindows1252(aEntry.Presentation);
-    line.Boxes = aEntry.Boxes;
-    line.WeightTenths = aEntry.WeightTenths;
-    line.Price = aEntry.Price;
-    line.BuyerNr = ToWindows1252(aEntry.SubBuyer);
-    line.Own = aEntry.Own;
-    line.Reference = ToWindows1252(aEntry.Reference);
-    return line;
-}
-
 // The firm's server. The connection is opened on the sender's thread at the first Send and used
 // there only; after a failure it is closed and opened afresh at the next Send, which is how the
 // desk comes back after the server restarts. Each batch is one transaction: all of it is stored
@@ -162,12 +139,12 @@ private:
         switch (aEntry.Kind) {
         case TTeamEntryKind::Purchase: {
             TTeamPurchase purchase;
-            purchase.Line = LineOf(aEntry);
+            purchase.Line = SaleRecordOf(aEntry);
             mDatabase->SendPurchase(purchase);
             return;
         }
         case TTeamEntryKind::Sale:
-            mDatabase->SendSale(LineOf(aEntry));
+            mDatabase->SendSale(SaleRecordOf(aEntry));
             return;
         case TTeamEntryKind::Login:
         case TTeamEntryKind::Logout: {
