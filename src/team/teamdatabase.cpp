@@ -10,6 +10,8 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <map>
+
 namespace {
 
 // Local wall time as the purchase file and the market file keep it; sent as text so that no
@@ -180,6 +182,16 @@ QString ETeamError::NewerSchemaText(int aFound)
 struct TTeamDatabase::TImpl
 {
     QSqlDatabase Database;
+    // The sends, prepared once a connection: a backlog of thousands costs one round trip a row.
+    std::map<QString, QSqlQuery> Kept;
+
+    QSqlQuery& PrepareKept(const QString& aStatement, const QString& aWhat)
+    {
+        const auto found = Kept.find(aStatement);
+        if (found != Kept.end())
+            return found->second;
+        return Kept.emplace(aStatement, Prepare(aStatement, aWhat)).first->second;
+    }
 
     QSqlQuery Prepare(const QString& aStatement, const QString& aWhat) const
     {
@@ -216,6 +228,7 @@ void TTeamDatabase::Close()
 {
     if (!mImpl)
         return;
+    mImpl->Kept.clear();
     mImpl->Database.close();
     mImpl.reset();
     QSqlDatabase::removeDatabase(mConnectionName);
@@ -269,6 +282,30 @@ int TTeamDatabase::Migrate()
     return TeamSchema::Migrate(mImpl->Database);
 }
 
+void TTeamDatabase::Begin()
+{
+    const QString what = QStringLiteral("starting a transaction");
+    if (!mImpl->Database.transaction())
+        throw ETeamError::OfQuery(mImpl->Database.lastError(), what);
+    // The desk forgets what a commit stored: it must be on the server's disk by then, also on a
+    // server set to answer sooner (synchronous_commit off loses acknowledged rows in a crash).
+    QSqlQuery query(mImpl->Database);
+    if (!query.exec(QStringLiteral("SET LOCAL synchronous_commit TO on")))
+        throw ETeamError::OfQuery(query.lastError(), what);
+}
+
+void TTeamDatabase::Commit()
+{
+    if (!mImpl->Database.commit())
+        throw ETeamError::OfQuery(mImpl->Database.lastError(), QStringLiteral("committing"));
+}
+
+void TTeamDatabase::Rollback()
+{
+    if (!mImpl->Database.rollback())
+        throw ETeamError::OfQuery(mImpl->Database.lastError(), QStringLiteral("rolling back"));
+}
+
 QString TTeamDatabase::Login() const
 {
     QSqlQuery query = mImpl->Prepare(QStringLiteral("SELECT current_user"), QStringLiteral("login"));
@@ -280,7 +317,7 @@ bool TTeamDatabase::SendPurchase(const TTeamPurchase& aPurchase)
 {
     CheckLine(aPurchase.Line, "purchase");
     const QString what = QStringLiteral("sending a purchase");
-    QSqlQuery query = mImpl->Prepare(
+    QSqlQuery& query = mImpl->PrepareKept(
         QStringLiteral("INSERT INTO quaydesk.purchase (desk_login, bought_at, %1, order_id)"
                        " VALUES (current_user, CAST(:time AS timestamp), %2, :order_id)"
                        " ON CONFLICT (auction, day, reference) DO NOTHING RETURNING id")
@@ -296,7 +333,7 @@ bool TTeamDatabase::SendSale(const TSaleRecord& aSale)
 {
     CheckLine(aSale, "sale");
     const QString what = QStringLiteral("sending a sale");
-    QSqlQuery query = mImpl->Prepare(
+    QSqlQuery& query = mImpl->PrepareKept(
         QStringLiteral("INSERT INTO quaydesk.sale (sent_by, sold_at, %1)"
                        " VALUES (current_user, CAST(:time AS timestamp), %2)"
                        " ON CONFLICT (auction, day, reference) DO NOTHING RETURNING id")
@@ -312,7 +349,7 @@ bool TTeamDatabase::SendPresence(const TTeamPresence& aPresence)
     if (!aPresence.Since.isValid())
         throw ETeamError(TTeamFault::BadRecord, QStringLiteral("A presence without a time cannot be shared"));
     const QString what = QStringLiteral("sending the desk's presence");
-    QSqlQuery query = mImpl->Prepare(
+    QSqlQuery& query = mImpl->PrepareKept(
         QStringLiteral("INSERT INTO quaydesk.presence (desk_login, since, online, place, host)"
                        " VALUES (current_user, CAST(:since AS timestamptz), :online, :place, :host)"
                        " ON CONFLICT (desk_login, since) DO NOTHING RETURNING 1"),

@@ -110,6 +110,13 @@ public:
     // a desk has no right to). Opens without the version check. Returns the version found.
     int Migrate();
 
+    // One transaction around several sends (one commit for a batch instead of one a row), durable
+    // when committed whatever the server's synchronous_commit. A
+    // statement that fails inside it spoils it: Rollback, then send again.
+    void Begin();
+    void Commit();
+    void Rollback();
+
     // Idempotent sends: true when the row is new, false when the server had it already.
     // Purchases and presence go under this connection's own login; a sale once per firm.
     bool SendPurchase(const TTeamPurchase& aPurchase);

@@ -4,9 +4,38 @@
 
 #include <QUuid>
 
+#include <utility>
+
 namespace {
 
 constexpr const char* KindNames[] = {"purchase", "sale", "login", "logout"};
+
+// The texts of a sale: the engine's Windows-1252 bytes and the entry's UTF-8 text.
+constexpr std::pair<QByteArray TSaleRecord::*, QString TTeamEntry::*> TextFields[] = {
+    {&TSaleRecord::AuctionName, &TTeamEntry::Auction},
+    {&TSaleRecord::AuctionShortName, &TTeamEntry::AuctionShort},
+    {&TSaleRecord::CheckID, &TTeamEntry::CheckID},
+    {&TSaleRecord::Reference, &TTeamEntry::Reference},
+    {&TSaleRecord::Vessel, &TTeamEntry::Vessel},
+    {&TSaleRecord::Species, &TTeamEntry::Species},
+    {&TSaleRecord::Size, &TTeamEntry::Size},
+    {&TSaleRecord::Quality, &TTeamEntry::Quality},
+    {&TSaleRecord::Presentation, &TTeamEntry::Presentation},
+    {&TSaleRecord::BuyerNr, &TTeamEntry::SubBuyer},
+};
+
+// The fields a sale and an entry name alike and keep alike, either way.
+template <typename TFrom, typename TTo>
+void CopyPlainFields(const TFrom& aFrom, TTo& aTo)
+{
+    aTo.Time = aFrom.Time;
+    aTo.ClockNr = aFrom.ClockNr;
+    aTo.LotNumber = aFrom.LotNumber;
+    aTo.Boxes = aFrom.Boxes;
+    aTo.WeightTenths = aFrom.WeightTenths;
+    aTo.Price = aFrom.Price;
+    aTo.Own = aFrom.Own;
+}
 
 QString NewKey()
 {
@@ -35,25 +64,20 @@ TTeamEntry MakeTeamEntry(TTeamEntryKind aKind, const QByteArray& aLoginID, const
     TTeamEntry entry;
     entry.Key = NewKey();
     entry.Kind = aKind;
-    entry.Time = aSale.Time;
     entry.Login = FromWindows1252(aLoginID);
-    entry.Auction = FromWindows1252(aSale.AuctionName);
-    entry.AuctionShort = FromWindows1252(aSale.AuctionShortName);
-    entry.ClockNr = aSale.ClockNr;
-    entry.LotNumber = aSale.LotNumber;
-    entry.CheckID = FromWindows1252(aSale.CheckID);
-    entry.Reference = FromWindows1252(aSale.Reference);
-    entry.Vessel = FromWindows1252(aSale.Vessel);
-    entry.Species = FromWindows1252(aSale.Species);
-    entry.Size = FromWindows1252(aSale.Size);
-    entry.Quality = FromWindows1252(aSale.Quality);
-    entry.Presentation = FromWindows1252(aSale.Presentation);
-    entry.Boxes = aSale.Boxes;
-    entry.WeightTenths = aSale.WeightTenths;
-    entry.Price = aSale.Price;
-    entry.SubBuyer = FromWindows1252(aSale.BuyerNr);
-    entry.Own = aSale.Own;
+    CopyPlainFields(aSale, entry);
+    for (const auto& [wire, text] : TextFields)
+        entry.*text = FromWindows1252(aSale.*wire);
     return entry;
+}
+
+TSaleRecord SaleRecordOf(const TTeamEntry& aEntry)
+{
+    TSaleRecord sale;
+    CopyPlainFields(aEntry, sale);
+    for (const auto& [wire, text] : TextFields)
+        sale.*wire = ToWindows1252(aEntry.*text);
+    return sale;
 }
 
 TTeamEntry MakePresenceEntry(TTeamEntryKind aKind, const QByteArray& aLoginID, const QDateTime& aTime)

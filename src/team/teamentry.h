@@ -49,3 +49,6 @@ struct TTeamEntry
 // (aSale then gives nothing but may be empty).
 TTeamEntry MakeTeamEntry(TTeamEntryKind aKind, const QByteArray& aLoginID, const TSaleRecord& aSale);
 TTeamEntry MakePresenceEntry(TTeamEntryKind aKind, const QByteArray& aLoginID, const QDateTime& aTime);
+
+// The engine's record of an entry's sale or purchase again, its texts as the wire's bytes.
+TSaleRecord SaleRecordOf(const TTeamEntry& aEntry);

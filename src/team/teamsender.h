@@ -21,7 +21,10 @@ class TTeamOutbox;
 
 struct TTeamTiming
 {
-    std::chrono::milliseconds Poll{250};        // how often a connected sender looks for new entries
+    // How often a connected sender looks for new entries: a purchase waits half of it on average
+    // before it goes, and all of it at worst (100 ms keeps a purchase on the other desks within
+    // about a tenth of a second; 250 ms made one in a hundred take longer than a quarter).
+    std::chrono::milliseconds Poll{100};
     std::chrono::milliseconds RetryFirst{1000}; // the first pause after a failure
     std::chrono::milliseconds RetryMost{60000}; // the longest pause
     int BatchSize = 500;

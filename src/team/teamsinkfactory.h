@@ -11,7 +11,7 @@
 
 QString ReadTeamDatabase(const QString& aSettingsPath);
 
-// The sink for aDatabase, made on the GUI thread and used on the sender's. This build has no
-// server connection of its own: its sink refuses every batch with a reason, so the outbox keeps
-// everything, and the status line says the team is offline and how much waits.
+// The sink for aDatabase (the setting's text), made on the GUI thread and used on the sender's:
+// the firm's PostgreSQL server. An unusable setting or an unreachable server makes every batch
+// fail with one line for the status (never a password), and the outbox keeps everything.
 std::shared_ptr<ITeamSink> MakeTeamSink(const QString& aDatabase);

@@ -84,7 +84,8 @@ private:
 class TClusterFixture
 {
 protected:
-    static QByteArray ClusterConnection() { return qgetenv("QUAYDESK_TEST_PG"); }
+    // The shared cluster, or one the case started for itself (to stop and start it).
+    QByteArray ClusterConnection() const { return mOwnCluster.isEmpty() ? qgetenv("QUAYDESK_TEST_PG") : mOwnCluster; }
 
     // Makes this case's database; false without a cluster.
     bool StartDatabase()
@@ -103,6 +104,13 @@ protected:
         mDatabaseAdmin.reset();
         mAdmin->Exec("DROP DATABASE " + mDatabaseName + " WITH (FORCE)");
         mAdmin.reset();
+    }
+
+    // After the server was crashed and started again: the administrator's connections anew.
+    void ReconnectAdmin()
+    {
+        mDatabaseAdmin.reset();
+        mAdmin = std::make_unique<TRawConnection>(TTeamSetting::Parse(ClusterConnection()));
     }
 
     // The cluster's connection to this case's database (or aDatabase), as aUser (empty: the
@@ -149,6 +157,7 @@ protected:
     }
 
     QString mDatabaseName;
+    QByteArray mOwnCluster;
 
 private:
     std::unique_ptr<TRawConnection> mAdmin;         // on the cluster's own database
