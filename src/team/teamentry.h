@@ -41,6 +41,9 @@ struct TTeamEntry
     std::int32_t Price = 0;        // hundredths per kilogram
     QString SubBuyer;    // the buyer number the lot went to
     bool Own = false;
+    // The shared order an automatic buy was made for, so that other desks count it against that
+    // order; none for a key's buy, a rule of the desk's own, a sale or presence.
+    std::optional<qint64> OrderId;
 
     friend bool operator==(const TTeamEntry&, const TTeamEntry&) = default;
 };

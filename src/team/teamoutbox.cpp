@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -33,8 +34,18 @@ const char* const CreateStatements[] = {
     nullptr,
 };
 
+// Version 2: the shared order an automatic buy was made for (NULL for every other entry).
+const char* const OrderIdStatements[] = {
+    "ALTER TABLE entry ADD COLUMN order_id INTEGER",
+    nullptr,
+};
+
+// Each version's statements, the first making version 1; a file is brought up from its own version.
+const char* const* const Migrations[] = {CreateStatements, OrderIdStatements};
+static_assert(std::size(Migrations) == TTeamOutbox::SchemaVersion);
+
 constexpr char Columns[] = "key, kind, time, login, auction, auction_short, clock, lot, check_id, reference, vessel,"
-                           " species, size, quality, presentation, boxes, weight, price, sub_buyer, own";
+                           " species, size, quality, presentation, boxes, weight, price, sub_buyer, own, order_id";
 
 // ISO 8601 with milliseconds and the offset the time had, so any reader knows the instant.
 QString TimeText(const QDateTime& aTime)
@@ -117,13 +128,13 @@ void TTeamOutbox::Open()
         if (fileVersion > SchemaVersion)
             throw ETeamOutboxError(QStringLiteral("%1 has version %2; this program knows up to %3")
                                        .arg(mPath).arg(fileVersion).arg(SchemaVersion).toStdString());
-        if (fileVersion == 0) {
-            // One transaction: a crash leaves an empty file that is made again.
+        for (int next = fileVersion; next < SchemaVersion; ++next) {
+            // One transaction per version: a crash leaves the file at the version before it.
             Exec("BEGIN IMMEDIATE");
             try {
-                for (const char* const* statement = CreateStatements; *statement; ++statement)
+                for (const char* const* statement = Migrations[next]; *statement; ++statement)
                     Exec(QString::fromLatin1(*statement));
-                Exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+                Exec(QStringLiteral("PRAGMA user_version = %1").arg(next + 1));
                 Exec("COMMIT");
             } catch (...) {
                 mImpl->Database.rollback();
@@ -152,7 +163,7 @@ void TTeamOutbox::Add(const TTeamEntry& aEntry, TSync aSync, const QByteArray& a
     if (!mImpl->Insert) {
         mImpl->Insert.emplace(mImpl->Database);
         if (!mImpl->Insert->prepare(QStringLiteral("INSERT INTO entry (%1, purchase_line, filed)"
-                                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                         .arg(QLatin1String(Columns)))) {
             const QString error = mImpl->Insert->lastError().text();
             mImpl->Insert.reset();
@@ -166,6 +177,7 @@ void TTeamOutbox::Add(const TTeamEntry& aEntry, TSync aSync, const QByteArray& a
         aEntry.LotNumber, NonNull(aEntry.CheckID), NonNull(aEntry.Reference), NonNull(aEntry.Vessel),
         NonNull(aEntry.Species), NonNull(aEntry.Size), NonNull(aEntry.Quality), NonNull(aEntry.Presentation),
         aEntry.Boxes, qlonglong{aEntry.WeightTenths}, aEntry.Price, NonNull(aEntry.SubBuyer), aEntry.Own ? 1 : 0,
+        aEntry.OrderId ? QVariant(qlonglong{*aEntry.OrderId}) : QVariant(),
         aPurchaseLine.isEmpty() ? QVariant() : QVariant(aPurchaseLine), aPurchaseLine.isEmpty() ? 1 : 0,
     };
     for (int i = 0; i < int(std::size(values)); ++i)
@@ -289,6 +301,8 @@ QList<TTeamEntry> TTeamOutbox::Pending(int aLimit) const
         entry.Price = query.value(17).toInt();
         entry.SubBuyer = query.value(18).toString();
         entry.Own = query.value(19).toInt() != 0;
+        if (!query.value(20).isNull())
+            entry.OrderId = query.value(20).toLongLong();
         entries.append(entry);
     }
     return entries;

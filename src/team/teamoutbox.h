@@ -29,7 +29,7 @@ public:
 class TTeamOutbox
 {
 public:
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     // How a write reaches the disk. Durable: flushed before the call returns (own purchases).
     // Relaxed: safe from a crash of the program, may be lost on a power cut (sales seen, presence:

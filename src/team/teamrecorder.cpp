@@ -97,7 +97,10 @@ void TTeamRecorder::OnSenderStatus(const TTeamStatus& aStatus)
 void TTeamRecorder::PurchaseRecorded(const TSaleRecord& aPurchase, const QByteArray& aLoginID,
                                      const QByteArray& aFileLine)
 {
-    Add(MakeTeamEntry(TTeamEntryKind::Purchase, aLoginID, aPurchase), true, aFileLine);
+    TTeamEntry entry = MakeTeamEntry(TTeamEntryKind::Purchase, aLoginID, aPurchase);
+    if (mOrderOf)
+        entry.OrderId = mOrderOf(aPurchase);
+    Add(entry, true, aFileLine);
 }
 
 void TTeamRecorder::PurchaseFiled(const QByteArray& aLoginID, const QByteArray& aFileLine)

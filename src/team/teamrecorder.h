@@ -12,7 +12,9 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QThread;
 class TTeamOutbox;
@@ -30,6 +32,10 @@ public:
 
     // Set before Start().
     void SetTiming(const TTeamTiming& aTiming) { mTiming = aTiming; }
+    // Which shared order an own purchase was the automatic buy of (none: no shared order's), asked
+    // on the buy path as the purchase is recorded; without it no purchase names an order.
+    using TOrderOf = std::function<std::optional<qint64>(const TSaleRecord& aPurchase)>;
+    void SetOrderOf(TOrderOf aOrderOf) { mOrderOf = std::move(aOrderOf); }
     // Opens the outbox, files the purchases a crash left out of their purchase file, and starts
     // the sender. A failure shows in the status; buying goes on either way.
     void Start();
@@ -58,6 +64,7 @@ private:
     QString mDataFolder;
     std::shared_ptr<ITeamSink> mSink;
     TTeamTiming mTiming;
+    TOrderOf mOrderOf;
     std::unique_ptr<TTeamOutbox> mOutbox;
     QThread* mThread = nullptr;
     TTeamSender* mSender = nullptr; // lives on mThread; only Stop() is called from here

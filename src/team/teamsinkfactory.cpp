@@ -140,6 +140,7 @@ private:
         case TTeamEntryKind::Purchase: {
             TTeamPurchase purchase;
             purchase.Line = SaleRecordOf(aEntry);
+            purchase.OrderId = aEntry.OrderId;
             mDatabase->SendPurchase(purchase);
             return;
         }

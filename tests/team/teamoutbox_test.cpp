@@ -18,6 +18,8 @@ TEST_F(TTeamFolderTest, EntriesComeBackWholeAndInOrderUntilSent)
     QList<TTeamEntry> added;
     for (int n = 0; n < 5; ++n) {
         added.append(MakeTeamEntry(n % 2 ? TTeamEntryKind::Sale : TTeamEntryKind::Purchase, "BUYER7", MakeTeamSale(n, n % 2 == 0)));
+        if (n == 2)
+            added.last().OrderId = 42; // an automatic buy of the firm's order 42
         outbox.Add(added.last(), n % 2 ? TTeamOutbox::TSync::Relaxed : TTeamOutbox::TSync::Durable);
     }
     added.append(MakePresenceEntry(TTeamEntryKind::Login, "BUYER7", QDateTime(QDate(2026, 12, 13), QTime(5, 59))));
@@ -80,6 +82,45 @@ TEST_F(TTeamFolderTest, OutboxOfANewerVersionIsLeftAlone)
     TTeamOutbox outbox(OutboxPath());
     EXPECT_THROW(outbox.Open(), ETeamOutboxError);
     EXPECT_FALSE(outbox.IsOpen());
+}
+
+// An outbox of the first version (before entries named their order) is brought up to date and
+// keeps what it held, naming no order.
+TEST_F(TTeamFolderTest, OutboxOfTheFirstVersionIsUpgradedWithItsEntries)
+{
+    {
+        const QString name = "raw-first";
+        QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", name);
+        raw.setDatabaseName(OutboxPath());
+        ASSERT_TRUE(raw.open());
+        QSqlQuery query(raw);
+        for (const char* statement :
+             {"CREATE TABLE entry (seq INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, kind TEXT NOT NULL,"
+              " time TEXT NOT NULL, login TEXT NOT NULL, auction TEXT NOT NULL, auction_short TEXT NOT NULL,"
+              " clock INTEGER NOT NULL, lot INTEGER NOT NULL, check_id TEXT NOT NULL, reference TEXT NOT NULL,"
+              " vessel TEXT NOT NULL, species TEXT NOT NULL, size TEXT NOT NULL, quality TEXT NOT NULL,"
+              " presentation TEXT NOT NULL, boxes INTEGER NOT NULL, weight INTEGER NOT NULL, price INTEGER NOT NULL,"
+              " sub_buyer TEXT NOT NULL, own INTEGER NOT NULL, purchase_line BLOB, filed INTEGER NOT NULL,"
+              " sent INTEGER NOT NULL DEFAULT 0)",
+              "INSERT INTO entry VALUES (1, 'k1', 'purchase', '2026-12-13T06:00:01.000Z', 'BUYER7', 'Matosinhos',"
+              " 'MAT', 2, 101, 'A1', 'R1', 'Mar Azul', 'Pescada', 'T2', 'E', 'Inteiro', 3, 600, 420, '7', 1, NULL, 1, 0)",
+              "PRAGMA user_version = 1"})
+            ASSERT_TRUE(query.exec(QString::fromLatin1(statement))) << statement;
+        query = QSqlQuery();
+        raw.close();
+        raw = {};
+        QSqlDatabase::removeDatabase(name);
+    }
+    TTeamOutbox outbox(OutboxPath());
+    outbox.Open();
+    const QList<TTeamEntry> pending = outbox.Pending(10);
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_EQ(pending[0].Reference, "R1");
+    EXPECT_EQ(pending[0].OrderId, std::nullopt);
+    TTeamEntry automatic = MakeTeamEntry(TTeamEntryKind::Purchase, "BUYER7", MakeTeamSale(2, true));
+    automatic.OrderId = 7;
+    outbox.Add(automatic, TTeamOutbox::TSync::Durable);
+    EXPECT_EQ(outbox.Pending(10).value(1), automatic);
 }
 
 // The purchase lines the file holds, in order.

@@ -115,6 +115,39 @@ TEST_F(TeamServerSink, OutboxReachesTheServerOnceWithItsTextsAsText)
     EXPECT_EQ(Admin().Value("SELECT bool_and(online) FROM quaydesk.presence WHERE since < '2026-12-13 06:30'").toBool(), true);
 }
 
+// An automatic buy for a shared order names that order on the server, through the outbox, so the
+// other desks count it against it; a buy by key names none.
+TEST_F(TeamServerSink, AutoBuyOfASharedOrderReachesTheServerWithItsOrder)
+{
+    TTeamOrder order = PescadaOrderForToday(6);
+    order.Id = OpenAs(mOffice)->WriteOrder(order);
+    TTeamRecorder& desk = StartDesk(mDeskA);
+    desk.SetOrderOf([&order](const TSaleRecord& aPurchase) -> std::optional<qint64> {
+        return aPurchase.ClockNr == 1 ? std::optional<qint64>(order.Id) : std::nullopt;
+    });
+    TSaleRecord automatic = MakeTeamSale(1, true);
+    automatic.ClockNr = 1;
+    TSaleRecord byKey = MakeTeamSale(2, true);
+    byKey.ClockNr = 2;
+    for (const TSaleRecord& purchase : {automatic, byKey}) {
+        const QByteArray line = "purchase " + purchase.Reference;
+        desk.PurchaseRecorded(purchase, "BUYER7", line);
+        desk.PurchaseFiled("BUYER7", line);
+    }
+    ASSERT_TRUE(WaitFor([this] { return AllSent(); })) << mStatus.Reason.toStdString();
+
+    const auto orderOf = [this](const QByteArray& aReference) {
+        return Admin().Value("SELECT order_id FROM quaydesk.purchase WHERE reference = ?", {QString::fromLatin1(aReference)});
+    };
+    EXPECT_EQ(orderOf(automatic.Reference).toLongLong(), order.Id);
+    EXPECT_TRUE(orderOf(byKey.Reference).isNull());
+    // And another desk reads it as that order's purchase.
+    const QList<TTeamPurchase> read = OpenAs(mDeskB)->Purchases(QDate::currentDate().addDays(-400), 0);
+    ASSERT_EQ(read.size(), 2);
+    for (const TTeamPurchase& purchase : read)
+        EXPECT_EQ(purchase.OrderId, purchase.Line.Reference == automatic.Reference ? std::optional<qint64>(order.Id) : std::nullopt);
+}
+
 // A resend (an answer lost, the desk killed before it marked the batch) stores nothing twice and
 // names every key stored; an entry the server will never take is named stored too, so the outbox
 // forgets it, and costs the rest of its batch nothing.
