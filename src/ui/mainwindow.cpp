@@ -469,6 +469,10 @@ void TfrmMain::StartTeam()
         return;
     }
     mTeam = std::move(team);
+    // An automatic buy of a shared order names it on the server, so every desk counts it there.
+    mTeam->Recorder().SetOrderOf([this](const TSaleRecord& aPurchase) -> std::optional<qint64> {
+        return mWatch ? mWatch->List().SharedOrderOf(aPurchase) : std::nullopt;
+    });
     mEngine->AddEventListener(&mTeam->Recorder());
     mEngine->Operations().AddListener(mTeam.get());
     mTeamDatabase = database;

@@ -54,6 +54,9 @@ struct TOrderPurchase
 inline constexpr int SharedRuleIdBase = 1 << 30;
 int SharedRuleId(qint64 aOrderId);
 inline bool IsSharedRuleId(int aRuleId) { return aRuleId >= SharedRuleIdBase; }
+// The firm's order of a shared rule identity. Exact for orders numbered below 2^30, which the
+// server's serial numbering never reaches in a firm's lifetime.
+inline qint64 SharedOrderIdOf(int aRuleId) { return aRuleId - SharedRuleIdBase; }
 
 // An own sale seen on the wire as the orders count it; aRuleId for an automatic buy, else 0.
 TOrderPurchase OrderPurchaseOf(const TSaleRecord& aSale, int aRuleId);

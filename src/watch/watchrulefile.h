@@ -27,6 +27,9 @@
 namespace WatchFile {
 inline constexpr char FileName[] = "watch.ini";
 inline constexpr char AsideSuffix[] = ".unreadable";
+// Beside the rules: the firm's orders (their rule identities, one a line) this login agreed to
+// auto-buy on. The desk's own consent, never the team server's.
+inline constexpr char SharedAutoBuyFileName[] = "sharedauto.txt";
 } // namespace WatchFile
 
 struct TWatchLoadResult

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -33,15 +34,23 @@ public:
     // rules stay as they were. Throws EFileError without a login too.
     void Replace(const QList<TWatchRule>& aRules);
 
+    // The firm's orders (rule identities) this login switched auto-buy on for, read at Load.
+    const QSet<int>& SharedAutoBuy() const { return mSharedAutoBuy; }
+    // Switches it for one of them and writes the login's file first; on EFileError (rethrown)
+    // nothing changes. Throws EFileError without a login too.
+    void SetSharedAutoBuy(int aRuleId, bool aOn);
+
     // How many rules of an older file were read as orders at the last load; answers it once, 0
     // afterwards, so the rules window explains it once.
     int TakeUpgradeNotice();
 
 signals:
     void RulesChanged(const QList<TWatchRule>& aRules);
+    void SharedAutoBuyChanged(const QSet<int>& aRuleIds);
 
 private:
     std::unique_ptr<TWatchRuleFile> mFile;
     QList<TWatchRule> mRules;
     int mUpgradeNotice = 0;
+    QSet<int> mSharedAutoBuy;
 };

@@ -136,4 +136,120 @@ TEST_F(WatchList, ASharedOrderOverfilledByTwoDesksSaysByHowMuch)
     EXPECT_EQ(mList.RemainingText(0), "6 bx left"); // the own order has none of the firm's buys
 }
 
+// A host that buys whatever the auto-buyer asks, at the price on the clock.
+class BuyingHost final : public IAutoBuyHost
+{
+public:
+    bool IsLoggedIn() const override { return true; }
+    bool IsClockInFrame(int aClockNr) const override { return aClockNr == 2; }
+    int CurrentClock() const override { return 2; }
+    bool IsPriceRunning(int) const override { return false; }
+    int FrameSubBuyer(int) const override { return 412; }
+    std::optional<double> AvailableCredit() const override { return 100000.0; }
+    bool BuyNow(int, int, int aAmount) override
+    {
+        Amounts.append(aAmount);
+        return true;
+    }
+    QList<int> Amounts;
+};
+
+// The firm's order of 6 boxes reaches the desk as the team feed hands it over, with 4 boxes
+// another desk bought. Auto-buy on it is this login's consent, kept on this desk: without it
+// nothing is bought; with it the lot's cap of 5 is cut to the firm's 2 that remain, and the
+// purchase that follows is known as that order's automatic buy (for the team server).
+TEST(WatchListSharedOrder, WithTheLoginsConsentBuysAtMostTheFirmsRemainder)
+{
+    struct TCase
+    {
+        const char* What;
+        bool Consent;
+        QList<int> Amounts;
+    };
+    for (const TCase& c : {TCase{"no consent: it only watches", false, {}},
+                           TCase{"consent: the firm's remainder", true, {2}}}) {
+        SCOPED_TRACE(c.What);
+        QTemporaryDir folder;
+        BuyingHost host;
+        TWatchList list(host, nullptr, LanguageIndex::English);
+        ASSERT_TRUE(list.LogIn(folder.path() + '/', "DEMO"));
+        if (c.Consent)
+            list.Store().SetSharedAutoBuy(SharedRuleId(5), true);
+
+        TWatchRule order;
+        order.Id = SharedRuleId(5);
+        order.Name = "Pescada for Silva";
+        order.Species = "Pescada";
+        order.LimitPrice = 420;
+        order.Amount = TWatchAmount{TWatchAmount::TKind::Boxes, 5};
+        order.Order = TWatchOrder{TWatchOrder::TUnit::Boxes, 6, false, std::nullopt, {}, std::nullopt};
+        list.SetSharedOrders({order});
+        TOrderPurchase elsewhere;
+        elsewhere.Time = QDateTime::currentDateTime();
+        elsewhere.Reference = "B-1";
+        elsewhere.Boxes = 4;
+        elsewhere.Lot.Species = "Pescada";
+        elsewhere.Lot.AuctionName = "Lota de Peniche";
+        elsewhere.RuleId = SharedRuleId(5);
+        list.SetFirmPurchases({elsewhere});
+        EXPECT_EQ(list.AutoBuyer().Book().Rules().value(0).AutoBuy, c.Consent);
+        list.Arming().Arm();
+
+        TClockInfo clock;
+        clock.ClockNr = 2;
+        clock.AuctionName = "Lota de Peniche";
+        clock.BuyerID = "412";
+        clock.Subnumbers = "4121";
+        clock.LotCheckID = "CHK1";
+        clock.LotNumber = 102;
+        clock.Species = "PESCADA";
+        clock.StartPrice = 480;
+        clock.BoxesToSell = 6;
+        clock.Weight = 15.0;
+        for (IClockEventListener* listener : list.EventListeners())
+            listener->LotAnnounced(clock);
+        for (const std::int32_t price : {480, 440, 420, 410}) {
+            clock.CurrentPrice = price;
+            for (IClockEventListener* listener : list.EventListeners())
+                listener->PriceTicked(clock);
+        }
+        EXPECT_EQ(host.Amounts, c.Amounts);
+
+        TSaleRecord bought;
+        bought.Time = QDateTime::currentDateTime();
+        bought.ClockNr = 2;
+        bought.AuctionName = "Lota de Peniche";
+        bought.CheckID = "CHK1";
+        bought.LotNumber = 102;
+        bought.Species = "PESCADA";
+        bought.Boxes = c.Amounts.value(0, 1);
+        bought.WeightTenths = bought.Boxes * 25;
+        bought.Price = 420;
+        bought.Own = true;
+        bought.Reference = "A-7";
+        for (IClockEventListener* listener : list.EventListeners())
+            listener->SaleSeen(bought);
+        EXPECT_EQ(list.SharedOrderOf(bought), c.Consent ? std::optional<qint64>(5) : std::nullopt);
+        bought.Reference = "A-8"; // any other purchase names no order
+        EXPECT_EQ(list.SharedOrderOf(bought), std::nullopt);
+    }
+}
+
+// The consent is the login's own, in its folder: read again at the next login, not another's.
+TEST_F(WatchList, ConsentOnAFirmsOrderIsKeptPerLogin)
+{
+    ASSERT_TRUE(mList.LogIn(DataFolder(), "DEMO"));
+    mList.Store().SetSharedAutoBuy(SharedRuleId(5), true);
+    mList.LogOut();
+    ASSERT_TRUE(mList.LogIn(DataFolder(), "BUYER2"));
+    EXPECT_TRUE(mList.Store().SharedAutoBuy().isEmpty());
+    mList.LogOut();
+    ASSERT_TRUE(mList.LogIn(DataFolder(), "DEMO"));
+    EXPECT_EQ(mList.Store().SharedAutoBuy(), QSet<int>{SharedRuleId(5)});
+    mList.Store().SetSharedAutoBuy(SharedRuleId(5), false);
+    mList.LogOut();
+    ASSERT_TRUE(mList.LogIn(DataFolder(), "DEMO"));
+    EXPECT_TRUE(mList.Store().SharedAutoBuy().isEmpty());
+}
+
 } // namespace

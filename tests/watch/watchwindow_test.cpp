@@ -389,6 +389,86 @@ TEST_F(OrderProgressWindow, ShowsOrderedBoughtRemainingSpentAndTodaysAutomaticBu
     EXPECT_EQ(row, (QStringList{"06:12:05", "2", "117", "10", "4.10"}));
 }
 
+// The firm's order follows the login's rules, marked as the firm's with what the firm still
+// needs (here two desks overfilled it); its fields are the office's, its auto-buy this login's,
+// asked with the same consent and kept on this desk only.
+TEST_F(OrderProgressWindow, TheFirmsOrderIsListedReadOnlyAndItsAutoBuyAsksConsent)
+{
+    FillPescada();
+    ASSERT_TRUE(mWindow->SaveClick());
+    TWatchRule firm;
+    firm.Id = SharedRuleId(9);
+    firm.Shared = true;
+    firm.Name = "Pescada for Silva";
+    firm.Species = "Pescada";
+    firm.LimitPrice = 420;
+    firm.Order = TWatchOrder{TWatchOrder::TUnit::Boxes, 6, false, std::nullopt, {}, std::nullopt};
+    mBook.SetRules(mStore.Rules() + QList<TWatchRule>{firm});
+    mBook.SetToday(Today);
+    mBook.SetFirmPurchases({Purchase({7, 0, 0}, 2, 117, 5, 410, 1000, SharedRuleId(9)),
+                            Purchase({7, 0, 1}, 3, 118, 3, 410, 600, SharedRuleId(9))});
+    mWindow = std::make_unique<TWatchRulesWindow>(mStore, LanguageIndex::English, &mBook);
+    mWindow->SetSharedOrders({firm});
+
+    ASSERT_EQ(mWindow->tblRules->rowCount(), 2);
+    EXPECT_FALSE(mWindow->IsSharedRow(0));
+    EXPECT_TRUE(mWindow->IsSharedRow(1));
+    EXPECT_EQ(Cell(1, TWatchRulesWindow::ColName), "Firm: Pescada for Silva");
+    EXPECT_EQ(Cell(1, TWatchRulesWindow::ColBought), "8");
+    EXPECT_EQ(Cell(1, TWatchRulesWindow::ColRemaining), "overfilled by 2");
+    EXPECT_EQ(Cell(1, TWatchRulesWindow::ColAutoBuy), "");
+
+    mWindow->EditRule(1);
+    for (QWidget* field : std::initializer_list<QWidget*>{mWindow->edName, mWindow->edLimit, mWindow->cbUnit,
+                                                         mWindow->chkActive, mWindow->btnSave, mWindow->btnDelete})
+        EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+    EXPECT_TRUE(mWindow->chkAutoBuy->isEnabled());
+    EXPECT_TRUE(mWindow->Message().contains("firm's order")) << mWindow->Message().toStdString();
+    EXPECT_FALSE(mWindow->SaveClick()); // never copied into the login's rules
+    EXPECT_EQ(OnDisk().size(), 1);
+
+    ScriptedConsent consent(false);
+    mWindow->chkAutoBuy->setChecked(true);
+    EXPECT_EQ(consent.Asked, 1);
+    EXPECT_FALSE(mWindow->chkAutoBuy->isChecked());
+    EXPECT_TRUE(mStore.SharedAutoBuy().isEmpty());
+    consent.Answer(true);
+    mWindow->chkAutoBuy->setChecked(true);
+    EXPECT_EQ(consent.Asked, 2);
+    EXPECT_TRUE(mWindow->chkAutoBuy->isChecked());
+    EXPECT_EQ(mStore.SharedAutoBuy(), QSet<int>{SharedRuleId(9)});
+    EXPECT_EQ(Cell(1, TWatchRulesWindow::ColAutoBuy), "AUTO");
+    EXPECT_FALSE(OnDisk()[0].AutoBuy); // the login's own rule untouched
+    EXPECT_EQ(mWindow->EditedRow(), 1);
+
+    // A new rule after it is editable again.
+    mWindow->NewClick();
+    EXPECT_TRUE(mWindow->edName->isEnabled());
+    EXPECT_TRUE(mWindow->btnSave->isEnabled());
+
+    // The mark of the firm's order in the three languages.
+    struct TShown { int Language; const char* Name; };
+    for (const TShown& shown : {TShown{LanguageIndex::Portuguese, "Firma: Pescada for Silva"},
+                                TShown{LanguageIndex::Dutch, "Firma: Pescada for Silva"},
+                                TShown{LanguageIndex::English, "Firm: Pescada for Silva"}}) {
+        mWindow->SwitchLanguage(shown.Language);
+        EXPECT_EQ(Cell(1, TWatchRulesWindow::ColName), QString::fromUtf8(shown.Name));
+    }
+    mWindow->SwitchLanguage(LanguageIndex::Portuguese);
+    mWindow->EditRule(1);
+    EXPECT_TRUE(mWindow->Message().startsWith(QString::fromUtf8("Encomenda da firma"))) << mWindow->Message().toStdString();
+    EXPECT_TRUE(mWindow->tblRules->accessibleDescription().contains("encomendas da firma"));
+
+    // Switched off again, and gone from the server's list: the editor lets it go.
+    mWindow->EditRule(1);
+    mWindow->chkAutoBuy->setChecked(false);
+    EXPECT_TRUE(mStore.SharedAutoBuy().isEmpty());
+    mWindow->SetSharedOrders({});
+    EXPECT_EQ(mWindow->tblRules->rowCount(), 1);
+    EXPECT_EQ(mWindow->EditedRow(), -1);
+    EXPECT_TRUE(mWindow->edName->isEnabled());
+}
+
 TEST_F(OrderProgressWindow, FilledAndEndedOrdersStayListedGreyed)
 {
     TWatchRule filled;

@@ -18,6 +18,7 @@ TWatchList::TWatchList(IAutoBuyHost& aHost, TAlertSound* aSound, int aLanguage, 
     if (mSound != nullptr)
         mSound->setParent(this);
     connect(&mStore, &TWatchRuleStore::RulesChanged, this, &TWatchList::RulesChanged);
+    connect(&mStore, &TWatchRuleStore::SharedAutoBuyChanged, this, &TWatchList::ApplyRules);
     connect(&mAlerts, &TWatchAlerts::Alert, this, &TWatchList::AlertArrived);
     connect(&mAutoBuyer, &TAutoBuyer::Bought, this, [this](const TAutoBuyRecord& aRecord) {
         emit Message(AutoBuyBoughtText(aRecord, mLanguage), false);
@@ -66,6 +67,7 @@ void TWatchList::LogOut()
     mAlerts.Reset();
     mAutoBuyer.Reset();
     mJournal.reset();
+    mLastCounted = {};
 }
 
 void TWatchList::LoadPurchases(const QString& aDataFolder, const QByteArray& aLoginID)
@@ -85,8 +87,17 @@ void TWatchList::LoadPurchases(const QString& aDataFolder, const QByteArray& aLo
     }
 }
 
+std::optional<qint64> TWatchList::SharedOrderOf(const TSaleRecord& aPurchase) const
+{
+    if (!IsSharedRuleId(mLastCounted.RuleId) || mLastCounted.ClockNr != aPurchase.ClockNr
+        || mLastCounted.Reference != aPurchase.Reference)
+        return std::nullopt;
+    return SharedOrderIdOf(mLastCounted.RuleId);
+}
+
 void TWatchList::RecordPurchase(const TOrderPurchase& aPurchase)
 {
+    mLastCounted = aPurchase;
     if (mJournal) {
         try {
             mJournal->Append(aPurchase);
@@ -131,6 +142,8 @@ void TWatchList::OpenRulesWindow(QWidget* aParent, const std::optional<TWatchRul
     if (!mStore.HasLogin())
         return;
     TWatchRulesWindow window(mStore, mLanguage, &mAutoBuyer.BookToday(), aParent);
+    window.SetSharedOrders(mSharedOrders);
+    QObject::connect(this, &TWatchList::SharedOrdersChanged, &window, &TWatchRulesWindow::SetSharedOrders);
     // Purchases go on while the window is open: its progress follows them.
     QObject::connect(&mAutoBuyer, &TAutoBuyer::OrdersChanged, &window, &TWatchRulesWindow::Refresh);
     if (aLike)
@@ -152,13 +165,17 @@ void TWatchList::SetSharedOrders(const QList<TWatchRule>& aOrders)
     for (TWatchRule& order : mSharedOrders)
         order.Shared = true;
     ApplyRules();
+    emit SharedOrdersChanged(mSharedOrders);
 }
 
 void TWatchList::ApplyRules()
 {
     // The shared orders after the login's own: a rule index of the login's rules stays the
     // store's, which the rules window edits.
-    const QList<TWatchRule> rules = mOwnRules + mSharedOrders;
+    QList<TWatchRule> rules = mOwnRules + mSharedOrders;
+    // Auto-buy on a firm's order is this login's own consent, kept on this desk.
+    for (qsizetype i = mOwnRules.size(); i < rules.size(); ++i)
+        rules[i].AutoBuy = mStore.SharedAutoBuy().contains(rules[i].Id);
     mAlerts.SetRules(rules);
     mAutoBuyer.SetRules(rules);
 }

@@ -50,8 +50,14 @@ public:
     // list), and the firm's purchases they count: all of them, or the ones just arrived. Without a
     // team database nothing calls these and the login's rules are all there is.
     void SetSharedOrders(const QList<TWatchRule>& aOrders);
+    // As the server has them; the login's auto-buy consent (the store's) is applied to them apart.
+    const QList<TWatchRule>& SharedOrders() const { return mSharedOrders; }
     void SetFirmPurchases(const QList<TOrderPurchase>& aPurchases);
     void AddFirmPurchases(const QList<TOrderPurchase>& aPurchases);
+
+    // The firm's order whose automatic buy aPurchase was, as the auto-buyer has just counted it
+    // (it hears the sale before the purchase line is written); none for any other purchase.
+    std::optional<qint64> SharedOrderOf(const TSaleRecord& aPurchase) const;
 
     // "6 bx left" for the rule at aRuleIndex (among all rules), empty for a rule without an order.
     QString RemainingText(int aRuleIndex);
@@ -66,6 +72,8 @@ signals:
     void ClockMarked(int aClockNr);
     // What an order holds or may buy changed: the marks are shown again.
     void OrdersChanged();
+    // The firm's orders changed (the rules window follows them).
+    void SharedOrdersChanged(const QList<TWatchRule>& aOrders);
     // The rule file could not be used (once per login).
     void LoadProblem(const QString& aText);
 
@@ -84,6 +92,7 @@ private:
     std::unique_ptr<TOrderJournal> mJournal;
     QList<TWatchRule> mOwnRules;
     QList<TWatchRule> mSharedOrders;
+    TOrderPurchase mLastCounted; // the last own purchase the auto-buyer counted
     TAlertSound* mSound;
     int mLanguage;
 };

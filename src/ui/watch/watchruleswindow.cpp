@@ -369,7 +369,7 @@ void TWatchRulesWindow::NameControls()
         [this](const char* aSource) { return WatchLanguage::Text(mLanguage, "WatchRulesAccessible", aSource); },
         {
             {tblRules, nullptr, QT_TRANSLATE_NOOP("WatchRulesAccessible", "Rules"),
-             QT_TRANSLATE_NOOP("WatchRulesAccessible", "The buyer's watch rules; a rule chosen can be changed below")},
+             QT_TRANSLATE_NOOP("WatchRulesAccessible", "The buyer's watch rules, then the firm's orders; a rule chosen can be changed below")},
             {edName, nullptr, nullptr, QT_TRANSLATE_NOOP("WatchRulesAccessible", "The rule's own name")},
             {edSpecies, nullptr, nullptr, any},
             {edSize, nullptr, nullptr, any},
@@ -410,16 +410,60 @@ void TWatchRulesWindow::NameControls()
 void TWatchRulesWindow::FillList()
 {
     const QSignalBlocker blocker(tblRules);
-    const QList<TWatchRule>& rules = mStore.Rules();
+    const QList<TWatchRule> rules = ListedRules();
     tblRules->setRowCount(static_cast<int>(rules.size()));
-    for (int row = 0; row < rules.size(); ++row)
+    for (int row = 0; row < rules.size(); ++row) {
         RuleListRows::ShowRule(*tblRules, row, rules[row], mBook, mToday, mLanguage);
+        if (rules[row].Shared) {
+            QTableWidgetItem* name = tblRules->item(row, ColName);
+            name->setText(T(QT_TRANSLATE_NOOP("WatchRules", "Firm: %1")).arg(rules[row].Name));
+            name->setToolTip(name->text());
+        }
+    }
     mFitter->Fit();
+}
+
+QList<TWatchRule> TWatchRulesWindow::ListedRules() const
+{
+    QList<TWatchRule> rules = mStore.Rules();
+    for (TWatchRule order : mShared) {
+        order.Shared = true;
+        order.AutoBuy = mStore.SharedAutoBuy().contains(order.Id);
+        rules.append(order);
+    }
+    return rules;
+}
+
+bool TWatchRulesWindow::IsSharedRow(int aRow) const
+{
+    const qsizetype own = mStore.Rules().size();
+    return aRow >= own && aRow < own + mShared.size();
+}
+
+void TWatchRulesWindow::SetSharedOrders(const QList<TWatchRule>& aOrders)
+{
+    if (aOrders == mShared)
+        return;
+    // The firm's order being looked at may have gone: the editor starts afresh then.
+    const bool lookingAtShared = IsSharedRow(mEditedRow);
+    const int editedId = lookingAtShared ? ListedRules()[mEditedRow].Id : 0;
+    mShared = aOrders;
+    FillList();
+    if (!lookingAtShared)
+        return;
+    const QList<TWatchRule> rules = ListedRules();
+    for (int row = static_cast<int>(mStore.Rules().size()); row < rules.size(); ++row) {
+        if (rules[row].Id == editedId) {
+            EditRule(row);
+            return;
+        }
+    }
+    NewClick();
 }
 
 void TWatchRulesWindow::ShowAutoBuys()
 {
-    const QList<TWatchRule>& rules = mStore.Rules();
+    const QList<TWatchRule> rules = ListedRules();
     const bool known = mBook != nullptr && mEditedRow >= 0 && mEditedRow < rules.size();
     lblAutoBuys->setVisible(known);
     tblAutoBuys->setRowCount(0);
@@ -473,6 +517,7 @@ void TWatchRulesWindow::EditNewRule(const TWatchRule& aRule)
         tblRules->clearSelection();
     }
     mEditedRow = -1;
+    SetEditorReadOnly(false);
     TWatchRule rule = aRule;
     // A rule made from a lot starts without auto-buy: switching it on is the buyer's own act.
     rule.AutoBuy = false;
@@ -511,11 +556,17 @@ void TWatchRulesWindow::EditNewRule(const TWatchRule& aRule)
 
 void TWatchRulesWindow::EditRule(int aRow)
 {
-    const QList<TWatchRule>& rules = mStore.Rules();
+    const QList<TWatchRule> rules = ListedRules();
     if (aRow < 0 || aRow >= rules.size())
         return;
     EditNewRule(rules[aRow]);
     mEditedRow = aRow;
+    if (rules[aRow].Shared) {
+        SetEditorReadOnly(true);
+        ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "The firm's order, from the team server: only its auto-buy can be "
+                                                      "switched here, for this login.")),
+                    false);
+    }
     {
         const QSignalBlocker blocker(tblRules);
         tblRules->selectRow(aRow);
@@ -547,13 +598,45 @@ void TWatchRulesWindow::AmountKindChanged()
 
 void TWatchRulesWindow::AutoBuyToggled(bool aOn)
 {
-    if (!aOn || AutoBuyConsent::Given())
-        return;
-    // Not ticked while the question is open: the box shows consent only once it is given.
-    const QSignalBlocker blocker(chkAutoBuy);
-    chkAutoBuy->setChecked(false);
-    if (AutoBuyConsent::Obtain(this, mLanguage))
+    if (aOn && !AutoBuyConsent::Given()) {
+        // Not ticked while the question is open: the box shows consent only once it is given.
+        const QSignalBlocker blocker(chkAutoBuy);
+        chkAutoBuy->setChecked(false);
+        if (!AutoBuyConsent::Obtain(this, mLanguage))
+            return;
         chkAutoBuy->setChecked(true);
+    }
+    // A firm's order takes its auto-buy at once: there is nothing else of it to save.
+    if (IsSharedRow(mEditedRow))
+        StoreSharedAutoBuy(aOn);
+}
+
+void TWatchRulesWindow::StoreSharedAutoBuy(bool aOn)
+{
+    const int row = mEditedRow;
+    try {
+        mStore.SetSharedAutoBuy(ListedRules()[row].Id, aOn);
+    } catch (const EFileError& error) {
+        const QSignalBlocker blocker(chkAutoBuy);
+        chkAutoBuy->setChecked(!aOn);
+        ShowMessage(T(QT_TRANSLATE_NOOP("WatchRules", "Rules not saved: %1")).arg(QString::fromLocal8Bit(error.what())),
+                    true);
+        return;
+    }
+    FillList();
+    const QSignalBlocker blocker(tblRules);
+    tblRules->selectRow(row);
+}
+
+void TWatchRulesWindow::SetEditorReadOnly(bool aReadOnly)
+{
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             edName, edSpecies, edSize, edQuality, edPresentation, edVessel, edAuction, edLimit, edSubBuyer, cbUnit,
+             edTotal, cbAmountKind, spBoxes, cbPeriod, dtUntil, edBudget, chkLastBoxMayPass, chkActive, btnSave,
+             btnToggle, btnDelete})
+        field->setEnabled(!aReadOnly);
+    if (!aReadOnly)
+        OrderChanged(); // the order's fields as its unit allows
 }
 
 std::optional<TWatchRule> TWatchRulesWindow::EditedRule()
@@ -600,6 +683,8 @@ bool TWatchRulesWindow::Store(const QList<TWatchRule>& aRules)
 
 bool TWatchRulesWindow::SaveClick()
 {
+    if (IsSharedRow(mEditedRow))
+        return false; // the firm's order is the office's to change
     const std::optional<TWatchRule> rule = EditedRule();
     if (!rule)
         return false;
@@ -622,6 +707,8 @@ bool TWatchRulesWindow::SaveClick()
 
 void TWatchRulesWindow::ToggleClick()
 {
+    if (IsSharedRow(mEditedRow))
+        return; // the firm's order is the office's to change
     QList<TWatchRule> rules = mStore.Rules();
     if (mEditedRow < 0 || mEditedRow >= rules.size())
         return;
@@ -633,6 +720,8 @@ void TWatchRulesWindow::ToggleClick()
 
 void TWatchRulesWindow::DeleteClick()
 {
+    if (IsSharedRow(mEditedRow))
+        return; // the firm's order is the office's to change
     QList<TWatchRule> rules = mStore.Rules();
     if (mEditedRow < 0 || mEditedRow >= rules.size())
         return;

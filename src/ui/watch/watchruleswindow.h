@@ -3,7 +3,9 @@
 // it; a change that could not be written is undone and said in red. Switching a rule's auto-buy
 // on asks the buyer's consent once per run, with the warning that it spends money. Each rule's
 // order shows what it asked, what has been bought against it, what remains and what it cost; the
-// selected rule lists today's automatic buys of its order.
+// selected rule lists today's automatic buys of its order. On a team desk the firm's orders follow
+// the login's rules, marked as the firm's and read only but for their auto-buy, which is this
+// login's own consent, kept on this desk.
 #pragma once
 
 #include "watchrule.h"
@@ -65,6 +67,10 @@ public:
     const QDate& Today() const { return mToday; }
     // Shows the book's progress again (after purchases came in).
     void Refresh();
+    // The firm's orders from the team server, listed after the login's rules.
+    void SetSharedOrders(const QList<TWatchRule>& aOrders);
+    // Row aRow holds one of the firm's orders.
+    bool IsSharedRow(int aRow) const;
 
     // Controls, for tests.
     QLabel* lblTitle = nullptr;
@@ -116,11 +122,17 @@ private:
     // Writes aRules through the store; false (and the message shown) when that failed.
     bool Store(const QList<TWatchRule>& aRules);
     void AutoBuyToggled(bool aOn);
+    // The login's rules, then the firm's orders with this login's auto-buy on them.
+    QList<TWatchRule> ListedRules() const;
+    // A firm's order in the editor: only its auto-buy may change.
+    void SetEditorReadOnly(bool aReadOnly);
+    void StoreSharedAutoBuy(bool aOn);
     void AmountKindChanged();
     QString T(const char* aSource) const;
 
     TWatchRuleStore& mStore;
     const TOrderBook* mBook;
+    QList<TWatchRule> mShared;
     int mLanguage;
     QDate mToday;
     int mEditedRow = -1; // -1: the editor holds a new rule

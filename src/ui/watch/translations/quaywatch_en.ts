@@ -12,8 +12,8 @@
         <translation>Rules</translation>
     </message>
     <message>
-        <source>The buyer's watch rules; a rule chosen can be changed below</source>
-        <translation>The buyer's watch rules; a rule chosen can be changed below</translation>
+        <source>The buyer's watch rules, then the firm's orders; a rule chosen can be changed below</source>
+        <translation>The buyer's watch rules, then the firm's orders; a rule chosen can be changed below</translation>
     </message>
     <message>
         <source>The rule's own name</source>
@@ -379,6 +379,14 @@ Switch auto-buy on?</translation>
 </context>
 <context>
     <name>WatchRules</name>
+    <message>
+        <source>Firm: %1</source>
+        <translation>Firm: %1</translation>
+    </message>
+    <message>
+        <source>The firm's order, from the team server: only its auto-buy can be switched here, for this login.</source>
+        <translation>The firm's order, from the team server: only its auto-buy can be switched here, for this login.</translation>
+    </message>
     <message>
         <source>On</source>
         <translation>On</translation>

@@ -12,8 +12,8 @@
         <translation>Regels</translation>
     </message>
     <message>
-        <source>The buyer's watch rules; a rule chosen can be changed below</source>
-        <translation>De volgregels van de koper; een gekozen regel is hieronder te wijzigen</translation>
+        <source>The buyer's watch rules, then the firm's orders; a rule chosen can be changed below</source>
+        <translation>De volgregels van de koper, dan de orders van de firma; een gekozen regel is hieronder te wijzigen</translation>
     </message>
     <message>
         <source>The rule's own name</source>
@@ -379,6 +379,14 @@ Automatisch kopen aanzetten?</translation>
 </context>
 <context>
     <name>WatchRules</name>
+    <message>
+        <source>Firm: %1</source>
+        <translation>Firma: %1</translation>
+    </message>
+    <message>
+        <source>The firm's order, from the team server: only its auto-buy can be switched here, for this login.</source>
+        <translation>Order van de firma, van de teamserver: hier wordt alleen het automatisch kopen aan- of uitgezet, voor deze login.</translation>
+    </message>
     <message>
         <source>On</source>
         <translation>Aan</translation>

@@ -12,8 +12,8 @@
         <translation>Regras</translation>
     </message>
     <message>
-        <source>The buyer's watch rules; a rule chosen can be changed below</source>
-        <translation>As regras de vigia do comprador; a regra escolhida pode ser alterada em baixo</translation>
+        <source>The buyer's watch rules, then the firm's orders; a rule chosen can be changed below</source>
+        <translation>As regras de vigia do comprador, depois as encomendas da firma; a regra escolhida pode ser alterada em baixo</translation>
     </message>
     <message>
         <source>The rule's own name</source>
@@ -379,6 +379,14 @@ Ligar a compra automática?</translation>
 </context>
 <context>
     <name>WatchRules</name>
+    <message>
+        <source>Firm: %1</source>
+        <translation>Firma: %1</translation>
+    </message>
+    <message>
+        <source>The firm's order, from the team server: only its auto-buy can be switched here, for this login.</source>
+        <translation>Encomenda da firma, do servidor da equipa: aqui só se liga ou desliga a compra automática, para este login.</translation>
+    </message>
     <message>
         <source>On</source>
         <translation>Lig.</translation>
