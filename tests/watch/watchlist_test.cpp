@@ -9,16 +9,23 @@
 
 namespace {
 
-class IdleHost final : public IAutoBuyHost
+// The engine's side of auto-buy: clock 2 in a frame and current; every buy asked is recorded by
+// its amount and taken.
+class RecordingHost final : public IAutoBuyHost
 {
 public:
     bool IsLoggedIn() const override { return true; }
-    bool IsClockInFrame(int) const override { return false; }
-    int CurrentClock() const override { return 0; }
+    bool IsClockInFrame(int aClockNr) const override { return aClockNr == 2; }
+    int CurrentClock() const override { return 2; }
     bool IsPriceRunning(int) const override { return false; }
-    int FrameSubBuyer(int) const override { return 0; }
-    std::optional<double> AvailableCredit() const override { return std::nullopt; }
-    bool BuyNow(int, int, int) override { return false; }
+    int FrameSubBuyer(int) const override { return 412; }
+    std::optional<double> AvailableCredit() const override { return 100000.0; }
+    bool BuyNow(int, int, int aAmount) override
+    {
+        Amounts.append(aAmount);
+        return true;
+    }
+    QList<int> Amounts;
 };
 
 class WatchList : public testing::Test
@@ -34,7 +41,7 @@ protected:
     }
 
     QTemporaryDir mFolder;
-    IdleHost mHost;
+    RecordingHost mHost;
     TWatchList mList{mHost, nullptr, LanguageIndex::English};
     QSignalSpy mProblems{&mList, &TWatchList::LoadProblem};
     QSignalSpy mMessages{&mList, &TWatchList::Message};
@@ -136,24 +143,6 @@ TEST_F(WatchList, ASharedOrderOverfilledByTwoDesksSaysByHowMuch)
     EXPECT_EQ(mList.RemainingText(0), "6 bx left"); // the own order has none of the firm's buys
 }
 
-// A host that buys whatever the auto-buyer asks, at the price on the clock.
-class BuyingHost final : public IAutoBuyHost
-{
-public:
-    bool IsLoggedIn() const override { return true; }
-    bool IsClockInFrame(int aClockNr) const override { return aClockNr == 2; }
-    int CurrentClock() const override { return 2; }
-    bool IsPriceRunning(int) const override { return false; }
-    int FrameSubBuyer(int) const override { return 412; }
-    std::optional<double> AvailableCredit() const override { return 100000.0; }
-    bool BuyNow(int, int, int aAmount) override
-    {
-        Amounts.append(aAmount);
-        return true;
-    }
-    QList<int> Amounts;
-};
-
 // The firm's order of 6 boxes reaches the desk as the team feed hands it over, with 4 boxes
 // another desk bought. Auto-buy on it is this login's consent, kept on this desk: without it
 // nothing is bought; with it the lot's cap of 5 is cut to the firm's 2 that remain, and the
@@ -170,7 +159,7 @@ TEST(WatchListSharedOrder, WithTheLoginsConsentBuysAtMostTheFirmsRemainder)
                            TCase{"consent: the firm's remainder", true, {2}}}) {
         SCOPED_TRACE(c.What);
         QTemporaryDir folder;
-        BuyingHost host;
+        RecordingHost host;
         TWatchList list(host, nullptr, LanguageIndex::English);
         ASSERT_TRUE(list.LogIn(folder.path() + '/', "DEMO"));
         if (c.Consent)
