@@ -22,13 +22,9 @@ constexpr int kClock = TBuyPathHarness::kClock;
 void BM_FunctionKeyToBuyIntentionWithTheTeam(benchmark::State& state)
 {
     TBuyPathHarness harness(state, 0);
-    if (!harness.Listen() || !harness.LogIn())
+    if (!harness.OpenSteadyLot())
         return;
     TClockEngine& engine = harness.Engine();
-    // One step a minute: the price stays on screen for the whole run.
-    harness.OpenClock(nullptr, "60000|0|10;1000000|10");
-    engine.LotDataReceived(&harness.Comm(), kClock, "A17|42|1500|12|T3|E|INTEIRO|SARDINHA|MAR AZUL|500|250|3120", {},
-                           {}, {}, {});
     const bool team = state.range(0) != 0;
     auto server = std::make_shared<TFakeTeamSink>();
     server->SetHang(state.range(0) == 2);

@@ -88,13 +88,9 @@ protected:
         if (qEnvironmentVariableIsEmpty("QUAYDESK_TEST_PG"))
             GTEST_SKIP() << NoClusterReason;
         SimEndToEnd::SetUp();
-        ASSERT_TRUE(mClusterFolder.isValid());
-        // As root the server runs as another user, who must reach the cluster's folder inside.
-        QFile::setPermissions(mClusterFolder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                         | QFileDevice::ReadOther | QFileDevice::ExeOther);
-        const std::optional<QByteArray> connection = Cluster("start");
-        ASSERT_TRUE(connection && !connection->isEmpty());
-        mOwnCluster = connection->trimmed();
+        const std::optional<QByteArray> connection = mCluster.Start();
+        ASSERT_TRUE(connection);
+        mOwnCluster = *connection;
         ASSERT_TRUE(StartDatabase());
         Migrate();
         mDemo = AddDesk("demo");
@@ -113,17 +109,7 @@ protected:
             SimEndToEnd::TearDown();
     }
 
-    // Runs tests/support/pgcluster aVerb on the case's cluster; its output, none when it failed.
-    std::optional<QByteArray> Cluster(const char* aVerb)
-    {
-        QProcess script;
-        script.start(QUAY_SOURCE_DIR "/tests/support/pgcluster", {QLatin1String(aVerb), mClusterFolder.path() + "/pg"});
-        if (!script.waitForFinished(120000) || script.exitCode() != 0) {
-            ADD_FAILURE() << "pgcluster " << aVerb << ": " << script.readAllStandardError().toStdString();
-            return std::nullopt;
-        }
-        return script.readAllStandardOutput();
-    }
+    std::optional<QByteArray> Cluster(const char* aVerb) { return mCluster.Run(aVerb); }
 
     // The references the server holds of aLogin's purchases, each as often as it is there.
     QList<QByteArray> ServerPurchases(const QString& aLogin)
@@ -153,7 +139,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return mDeskA->Ready() && mDeskB->Ready(); }, 30000)) << SimLog().constData();
     }
 
-    QTemporaryDir mClusterFolder;
+    TOwnCluster mCluster;
     QString mDemo;
     QString mBuyer2;
     const QString mServerView = QStringLiteral("two-desks-view");
