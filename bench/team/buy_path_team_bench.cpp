@@ -1,11 +1,11 @@
 // The function-key buy path (key in the real clock engine to the "bi" frame at a loopback gateway
-// peer, the rig of bench/communication) without the team (0) and with it (1), in one run for a
-// fair comparison; 2 is the team with a server that never answers (the outbox grows, the sender
-// waits). With the team, the desk is wired as the main window wires it: the team recorder
-// is the engine's purchase journal and an event listener, and before every clock start another
-// buyer's sale and the desk's own purchase of the previous round arrive, so the outbox writes
-// (the purchase one synced) and the sender's work on its thread overlap the key press. The server
-// is the tests' in-memory one: what is measured is the desk's side, not the network.
+// peer, the rig of bench/communication) without the team (team 0) and with it (1), in one run for
+// a fair comparison; 2 is the team with a server that never answers (the outbox grows, the sender
+// waits). With the team, the desk is wired as the main window wires it: the team recorder is the
+// engine's purchase journal and an event listener. Before every clock start another buyer's sale
+// arrives, and with purchase 1 also the desk's own purchase of the previous round, so its synced
+// writes (purchase file, and the outbox with the team) come just before the key press, as after a
+// buy on a fast clock. The server is the tests' in-memory one: the desk's side, not the network.
 #include "buypathharness.h"
 #include "datafolder.h"
 #include "fakesink.h"
@@ -26,6 +26,7 @@ void BM_FunctionKeyToBuyIntentionWithTheTeam(benchmark::State& state)
         return;
     TClockEngine& engine = harness.Engine();
     const bool team = state.range(0) != 0;
+    const bool ownPurchase = state.range(1) != 0;
     auto server = std::make_shared<TFakeTeamSink>();
     server->SetHang(state.range(0) == 2);
     std::unique_ptr<TTeamRecorder> recorder;
@@ -43,7 +44,7 @@ void BM_FunctionKeyToBuyIntentionWithTheTeam(benchmark::State& state)
         // same in both runs.
         ++round;
         engine.TransactionReceived(kClock, "T9" + QByteArray::number(round) + "|517|1480|0|2|OTHER|240");
-        if (round > 1)
+        if (ownPurchase && round > 1)
             engine.TransactionReceived(kClock, "T1" + QByteArray::number(round) + "|" +
                                                    QByteArray::number(TBuyPathHarness::kSubBuyer) +
                                                    "|1480|0|1|BUYER1|120");
@@ -62,10 +63,8 @@ void BM_FunctionKeyToBuyIntentionWithTheTeam(benchmark::State& state)
     harness.ReportLatencies();
 }
 BENCHMARK(BM_FunctionKeyToBuyIntentionWithTheTeam)
-    ->ArgName("team")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgNames({"team", "purchase"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->UseManualTime()
     ->Iterations(1000)
     ->Unit(benchmark::kMicrosecond);
