@@ -18,13 +18,9 @@ constexpr int kClock = TBuyPathHarness::kClock;
 void BM_FunctionKeyToBuyIntentionAtThePeer(benchmark::State& state)
 {
     TBuyPathHarness harness(state, 0);
-    if (!harness.Listen() || !harness.LogIn())
+    if (!harness.OpenSteadyLot())
         return;
     TClockEngine& engine = harness.Engine();
-    // One step a minute: the price stays on screen for the whole run.
-    harness.OpenClock(nullptr, "60000|0|10;1000000|10");
-    engine.LotDataReceived(&harness.Comm(), kClock, "A17|42|1500|12|T3|E|INTEIRO|SARDINHA|MAR AZUL|500|250|3120", {},
-                           {}, {}, {});
     const bool recording = state.range(0) != 0;
     TMarketRecorder recorder(harness.DataFilePath("market.db"));
     if (recording) {

@@ -58,6 +58,15 @@ bool TBuyPathHarness::LogIn()
     return true;
 }
 
+bool TBuyPathHarness::OpenSteadyLot()
+{
+    if (!Listen() || !LogIn())
+        return false;
+    OpenClock(nullptr, "60000|0|10;1000000|10");
+    mEngine.LotDataReceived(&mComm, kClock, "A17|42|1500|12|T3|E|INTEIRO|SARDINHA|MAR AZUL|500|250|3120", {}, {}, {}, {});
+    return true;
+}
+
 void TBuyPathHarness::OpenClock(IClockListener* aFrame, const QByteArray& aStepTable)
 {
     mEngine.ActivateClock(kClock, aFrame);

@@ -38,6 +38,9 @@ public:
     bool LogIn();
     // The clock shown, the sub-buyer chosen and the step table received.
     void OpenClock(IClockListener* aFrame, const QByteArray& aStepTable);
+    // Listens, logs in and opens the clock without a frame, with one step a minute (the price
+    // stays on screen for the whole run) and a lot on it; false when the run was skipped.
+    bool OpenSteadyLot();
 
     // One timed round: what the round's set-up queued is delivered and older frames are
     // forgotten, then the clock runs from just before aStartBuy to the buy intention's arrival.

@@ -6,9 +6,12 @@
 #include "teamdatabase.h"
 #include "teamschema.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QVariant>
 
@@ -79,6 +82,40 @@ private:
     }
 
     QString mName;
+};
+
+// A cluster of a case's own, for cases that crash and start the server under their desks; the
+// test defines QUAY_SOURCE_DIR to find tests/support/pgcluster.
+class TOwnCluster
+{
+public:
+    // Starts it; its superuser's connection, none when it did not start.
+    std::optional<QByteArray> Start()
+    {
+        if (!mFolder.isValid())
+            return std::nullopt;
+        // As root the server runs as another user, who must reach the cluster's folder inside.
+        QFile::setPermissions(mFolder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        const std::optional<QByteArray> connection = Run("start");
+        if (!connection || connection->trimmed().isEmpty())
+            return std::nullopt;
+        return connection->trimmed();
+    }
+    // Runs tests/support/pgcluster aVerb (kill, restart, stop) on it; its output, none when it failed.
+    std::optional<QByteArray> Run(const char* aVerb)
+    {
+        QProcess script;
+        script.start(QUAY_SOURCE_DIR "/tests/support/pgcluster", {QLatin1String(aVerb), mFolder.path() + "/pg"});
+        if (!script.waitForFinished(120000) || script.exitCode() != 0) {
+            ADD_FAILURE() << "pgcluster " << aVerb << ": " << script.readAllStandardError().toStdString();
+            return std::nullopt;
+        }
+        return script.readAllStandardOutput();
+    }
+
+private:
+    QTemporaryDir mFolder;
 };
 
 class TClusterFixture

@@ -253,34 +253,19 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("QUAYDESK_TEST_PG"))
             GTEST_SKIP() << NoClusterReason;
-        ASSERT_TRUE(mClusterFolder.isValid());
-        // As root the server runs as another user, who must reach the cluster's folder inside.
-        QFile::setPermissions(mClusterFolder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                         | QFileDevice::ReadOther | QFileDevice::ExeOther);
-        const std::optional<QByteArray> connection = Cluster("start");
-        ASSERT_TRUE(connection && !connection->isEmpty());
-        mOwnCluster = connection->trimmed();
+        const std::optional<QByteArray> connection = mCluster.Start();
+        ASSERT_TRUE(connection);
+        mOwnCluster = *connection;
         TeamServerSink::SetUp();
     }
     void TearDown() override
     {
         TeamServerSink::TearDown();
-        Cluster("stop");
+        mCluster.Run("stop");
     }
+    std::optional<QByteArray> Cluster(const char* aVerb) { return mCluster.Run(aVerb); }
 
-    // Runs tests/support/pgcluster aVerb on the case's cluster; its output, none when it failed.
-    std::optional<QByteArray> Cluster(const char* aVerb)
-    {
-        QProcess script;
-        script.start(QUAY_SOURCE_DIR "/tests/support/pgcluster", {QLatin1String(aVerb), mClusterFolder.path() + "/pg"});
-        if (!script.waitForFinished(120000) || script.exitCode() != 0) {
-            ADD_FAILURE() << "pgcluster " << aVerb << ": " << script.readAllStandardError().toStdString();
-            return std::nullopt;
-        }
-        return script.readAllStandardOutput();
-    }
-
-    QTemporaryDir mClusterFolder;
+    TOwnCluster mCluster;
 };
 
 TEST_F(TeamServerCrash, ServerKilledWhileBuyingGetsEveryRowOnceAfterItsRestart)

@@ -1,0 +1,208 @@
+// Two desks of one firm, each a process of its own (e2e_team_desk), logged in to quaysim as DEMO
+// and BUYER2 and sending to one PostgreSQL server, a throw-away cluster of the case's own since it
+// is crashed under them. A key buy on one desk reaches the server once and the other desk's firm
+// purchases; the server killed while both desks buy and started again: every purchase of both is
+// on the server exactly once.
+#include "simendtoend.h"
+#include "teamcluster.h"
+#include "teamstatus.h"
+
+#include <QProcess>
+#include <QSet>
+#include <QProcessEnvironment>
+
+#include <algorithm>
+
+namespace {
+
+using simdesk::WaitFor;
+
+// One desk process and what it has said.
+class TDesk
+{
+public:
+    TDesk(const QByteArray& aServer, const char* aLogin, const char* aPassword, int aClock, int aBuyer,
+          const QString& aDatabase)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), mHome.path());
+        mProcess.setProcessEnvironment(environment);
+        mProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&mProcess, &QProcess::readyReadStandardOutput, [this] {
+            while (mProcess.canReadLine())
+                Heard(mProcess.readLine().trimmed());
+        });
+        mProcess.start(QStringLiteral(QUAY_TEAM_DESK),
+                       {QString::fromLatin1(aServer), QLatin1String(aLogin), QLatin1String(aPassword),
+                        QString::number(aClock), QString::number(aBuyer), aDatabase});
+    }
+    ~TDesk()
+    {
+        mProcess.write("quit\n");
+        if (!mProcess.waitForFinished(10000))
+            mProcess.kill();
+        mProcess.waitForFinished();
+    }
+    TDesk(const TDesk&) = delete;
+    TDesk& operator=(const TDesk&) = delete;
+
+    void Buy() { mProcess.write("buy\n"); }
+    bool Ready() const { return mReady; }
+    const QList<QByteArray>& Bought() const { return mBought; }
+    const QSet<QByteArray>& Firm() const { return mFirm; }
+    bool AllSent() const { return mState == int(TTeamStatus::TState::Connected) && mPending == 0; }
+    bool Offline() const { return mState == int(TTeamStatus::TState::Offline); }
+    qint64 Pending() const { return mPending; }
+    bool Running() const { return mProcess.state() == QProcess::Running; }
+
+private:
+    void Heard(const QByteArray& aLine)
+    {
+        const QList<QByteArray> words = aLine.split(' ');
+        if (words[0] == "ready")
+            mReady = true;
+        else if (words[0] == "bought" && words.size() == 2)
+            mBought.append(words[1]);
+        else if (words[0] == "firm" && words.size() == 2)
+            mFirm.insert(words[1]);
+        else if (words[0] == "team" && words.size() == 3) {
+            mState = words[1].toInt();
+            mPending = words[2].toLongLong();
+        }
+    }
+
+    QTemporaryDir mHome;
+    QProcess mProcess;
+    bool mReady = false;
+    QList<QByteArray> mBought;
+    QSet<QByteArray> mFirm;
+    int mState = 0;
+    qint64 mPending = 0;
+};
+
+class TeamTwoDesks : public simdesk::SimEndToEnd, protected TClusterFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("QUAYDESK_TEST_PG"))
+            GTEST_SKIP() << NoClusterReason;
+        SimEndToEnd::SetUp();
+        const std::optional<QByteArray> connection = mCluster.Start();
+        ASSERT_TRUE(connection);
+        mOwnCluster = *connection;
+        ASSERT_TRUE(StartDatabase());
+        Migrate();
+        mDemo = AddDesk("demo");
+        mBuyer2 = AddDesk("buyer2");
+    }
+    void TearDown() override
+    {
+        mDeskA.reset();
+        mDeskB.reset();
+        QSqlDatabase::removeDatabase(mServerView);
+        if (!mOwnCluster.isEmpty()) {
+            DropDatabase();
+            Cluster("stop");
+        }
+        if (comm)
+            SimEndToEnd::TearDown();
+    }
+
+    std::optional<QByteArray> Cluster(const char* aVerb) { return mCluster.Run(aVerb); }
+
+    // The references the server holds of aLogin's purchases, each as often as it is there.
+    QList<QByteArray> ServerPurchases(const QString& aLogin)
+    {
+        QList<QByteArray> references;
+        QSqlQuery query(QSqlDatabase::database(mServerView, false));
+        query.prepare("SELECT reference FROM quaydesk.purchase WHERE desk_login = ? ORDER BY reference");
+        query.addBindValue(aLogin);
+        EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+        while (query.next())
+            references.append(query.value(0).toString().toUtf8());
+        return references;
+    }
+    void OpenServerView()
+    {
+        QSqlDatabase::removeDatabase(mServerView);
+        QSqlDatabase database = QSqlDatabase::addDatabase("QPSQL", mServerView);
+        database.setConnectOptions(Setting().ConnectOptions());
+        ASSERT_TRUE(database.open()) << database.lastError().text().toStdString();
+    }
+
+    // Both desks started and at their clocks.
+    void StartDesks()
+    {
+        mDeskA = std::make_unique<TDesk>(serverIP, "DEMO", "demo1234", 2, 412, Setting(mDemo).ConnectOptions());
+        mDeskB = std::make_unique<TDesk>(serverIP, "BUYER2", "buyer2pass", 3, 517, Setting(mBuyer2).ConnectOptions());
+        ASSERT_TRUE(WaitFor([&] { return mDeskA->Ready() && mDeskB->Ready(); }, 30000)) << SimLog().constData();
+    }
+
+    TOwnCluster mCluster;
+    QString mDemo;
+    QString mBuyer2;
+    const QString mServerView = QStringLiteral("two-desks-view");
+    std::unique_ptr<TDesk> mDeskA;
+    std::unique_ptr<TDesk> mDeskB;
+};
+
+// A sorted copy, to compare what the server holds with what a desk bought.
+QList<QByteArray> Sorted(QList<QByteArray> aList)
+{
+    std::sort(aList.begin(), aList.end());
+    return aList;
+}
+
+TEST_F(TeamTwoDesks, KeyBuysReachTheServerAndTheOtherDeskOnceAlsoAcrossAServerCrash)
+{
+    StartSim(5);
+    StartDesks();
+    // Both logins are on the server: the desks are connected.
+    ASSERT_TRUE(WaitFor([&] { return mDeskA->AllSent() && mDeskB->AllSent(); }, 30000));
+    OpenServerView();
+
+    // Desk A buys one box with F1: once on the server, and among desk B's firm purchases.
+    mDeskA->Buy();
+    ASSERT_TRUE(WaitFor([&] { return mDeskA->Bought().size() == 1; }, 60000)) << SimLog().constData();
+    const QByteArray first = mDeskA->Bought().first();
+    EXPECT_TRUE(WaitFor([&] { return mDeskB->Firm().contains(first); })) << first.constData();
+    ASSERT_TRUE(WaitFor([&] { return mDeskA->AllSent(); }));
+    EXPECT_EQ(ServerPurchases(mDemo), QList<QByteArray>{first});
+
+    // The server crashes (as pg_ctl stop -m immediate) while both desks buy on.
+    QSqlDatabase::database(mServerView, false).close();
+    ASSERT_TRUE(Cluster("kill"));
+    mDeskA->Buy();
+    mDeskA->Buy();
+    mDeskB->Buy();
+    ASSERT_TRUE(WaitFor([&] { return mDeskA->Bought().size() == 3 && mDeskB->Bought().size() == 1; }, 90000))
+        << mDeskA->Bought().size() << " " << mDeskB->Bought().size();
+    EXPECT_TRUE(WaitFor([&] { return mDeskA->Offline() && mDeskB->Offline(); }))
+        << mDeskA->Pending() << " " << mDeskB->Pending();
+    EXPECT_GT(mDeskA->Pending(), 0);
+    EXPECT_GT(mDeskB->Pending(), 0);
+
+    // Back: every purchase of both desks is there exactly once, and each desk has the other's.
+    ASSERT_TRUE(Cluster("restart"));
+    ASSERT_TRUE(WaitFor([&] { return mDeskA->AllSent() && mDeskB->AllSent(); }, 30000));
+    ReconnectAdmin();
+    OpenServerView();
+    EXPECT_EQ(ServerPurchases(mDemo), Sorted(mDeskA->Bought()));
+    EXPECT_EQ(ServerPurchases(mBuyer2), Sorted(mDeskB->Bought()));
+    EXPECT_TRUE(WaitFor([&] {
+        return mDeskB->Firm().contains(QSet<QByteArray>(mDeskA->Bought().begin(), mDeskA->Bought().end()))
+               && mDeskA->Firm().contains(QSet<QByteArray>(mDeskB->Bought().begin(), mDeskB->Bought().end()));
+    }));
+    // And quaysim sold each desk exactly what it recorded.
+    const auto sold = [&](int aClock, const char* aLogin) {
+        qsizetype count = 0;
+        for (const TSimSale& sale : sim->Gateway().Clock(aClock)->Sales())
+            count += sale.Login == aLogin;
+        return count;
+    };
+    EXPECT_EQ(sold(2, "DEMO"), 3);
+    EXPECT_EQ(sold(3, "BUYER2"), 1);
+}
+
+} // namespace
