@@ -7,6 +7,8 @@
 //
 //   bench_team_load [--seconds N] [--desks N]     (defaults: 600 seconds, 20 desks)
 // Needs the throw-away cluster named in QUAYDESK_TEST_PG (tests/support/pgcluster start DIR).
+#include "benchadmin.h"
+#include "purchaserig.h"
 #include "teamdatabase.h"
 #include "teamentry.h"
 #include "teamoutbox.h"
@@ -16,9 +18,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
@@ -29,45 +28,14 @@
 
 namespace {
 
-// The benchmark's own names only go into these statements: nothing from outside.
-QVariant Run(const QString& aConnection, const QString& aStatement)
-{
-    const QString name = "load-admin-" + QUuid::createUuid().toString();
-    QVariant value;
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase("QPSQL", name);
-        database.setConnectOptions(TTeamSetting::Parse(aConnection.toUtf8()).ConnectOptions());
-        if (!database.open())
-            qFatal("bench: %s", qPrintable(database.lastError().text()));
-        QSqlQuery query(database);
-        if (!query.exec(aStatement))
-            qFatal("bench: %s: %s", qPrintable(aStatement), qPrintable(query.lastError().text()));
-        if (query.next())
-            value = query.value(0);
-    }
-    QSqlDatabase::removeDatabase(name);
-    return value;
-}
+QVariant Run(const QString& aConnection, const QString& aStatement) { return RunBenchAdmin(aConnection, aStatement); }
 
+// The rig's sale, at aSecond of today, under aReference.
 TSaleRecord MakeLoadSale(const QByteArray& aReference, int aSecond, bool aOwn)
 {
-    TSaleRecord sale;
+    TSaleRecord sale = MakeTeamSale(aSecond % 1000, aOwn);
     sale.Time = QDateTime(QDate::currentDate(), QTime(5, 0)).addSecs(aSecond);
-    sale.ClockNr = 2;
-    sale.AuctionName = "Matosinhos";
-    sale.AuctionShortName = "MAT";
     sale.CheckID = "C" + aReference;
-    sale.LotNumber = 100 + aSecond % 1000;
-    sale.Vessel = "Mar Azul";
-    sale.Species = "Pescada";
-    sale.Size = "T2";
-    sale.Quality = "E";
-    sale.Presentation = "Inteiro";
-    sale.Boxes = 3;
-    sale.WeightTenths = 600;
-    sale.Price = 420;
-    sale.BuyerNr = "7";
-    sale.Own = aOwn;
     sale.Reference = aReference;
     return sale;
 }
