@@ -30,21 +30,10 @@ wait_for() {
   exit 1
 }
 
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 20 number <"$work/displayfd"
-export DISPLAY=:$number XDG_RUNTIME_DIR=$work/runtime
+export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-mkfifo "$work/busfd"
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/busfd" >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 20 DBUS_SESSION_BUS_ADDRESS <"$work/busfd"
-export DBUS_SESSION_BUS_ADDRESS
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-pids+=($!)
+source docs/screenshots/virtual-screen.sh
+start_virtual_screen "$screen"
 
 sim_log=$build/quaysim.log
 rm -f "$sim_log"
@@ -52,7 +41,7 @@ QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   scripts/run --team >"$work/run.log" 2>&1 &
 run=$!
 pids+=("$run")
-wait_for 300 grep -q '^  login ' "$sim_log"
+wait_for 300 grep -qs '^  login ' "$sim_log"
 
 # The desks are scripts/run's children named quaydesk: BUYER2 is started first, DEMO last.
 desks() { pgrep -P "$run" -x quaydesk | sort -n || true; }
