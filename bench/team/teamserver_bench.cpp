@@ -6,6 +6,7 @@
 // is on the server and the server's notice of it reaches desk B's connection (the way desk B
 // learns of it); p50 and p99 over the run, with the sender's poll at its default (100 ms), at
 // 250 ms (its first default) and at 50 ms.
+#include "benchadmin.h"
 #include "purchaserig.h"
 #include "teamdatabase.h"
 #include "teamoutbox.h"
@@ -63,25 +64,7 @@ public:
     }
 
 private:
-    // The benchmark's own names only: nothing from outside goes into these statements.
-    static QVariant Run(const QString& aConnection, const QString& aStatement)
-    {
-        const QString name = "bench-admin-" + QUuid::createUuid().toString();
-        QVariant value;
-        {
-            QSqlDatabase database = QSqlDatabase::addDatabase("QPSQL", name);
-            database.setConnectOptions(TTeamSetting::Parse(aConnection.toUtf8()).ConnectOptions());
-            if (!database.open())
-                qFatal("bench: %s", qPrintable(database.lastError().text()));
-            QSqlQuery query(database);
-            if (!query.exec(aStatement))
-                qFatal("bench: %s: %s", qPrintable(aStatement), qPrintable(query.lastError().text()));
-            if (query.next())
-                value = query.value(0);
-        }
-        QSqlDatabase::removeDatabase(name);
-        return value;
-    }
+    static QVariant Run(const QString& aConnection, const QString& aStatement) { return RunBenchAdmin(aConnection, aStatement); }
 
     QString mCluster;
     QString mName;

@@ -26,22 +26,11 @@ cleanup() {
 trap cleanup EXIT
 wait_for() { local n=$1; shift; for ((t = 0; t < n * 10; t++)); do "$@" && return 0; sleep 0.1; done; echo "timed out: $*" >&2; exit 1; }
 
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 20 number <"$work/displayfd"
-export DISPLAY=:$number XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
 export XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 mkdir -p -m 700 "$XDG_RUNTIME_DIR" && mkdir -p "$HOME"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-mkfifo "$work/busfd"
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/busfd" >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 20 DBUS_SESSION_BUS_ADDRESS <"$work/busfd"
-export DBUS_SESSION_BUS_ADDRESS
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-pids+=($!)
+source docs/screenshots/virtual-screen.sh
+start_virtual_screen "$screen"
 
 "$build/bin/quaysim" --server-address "$server" --gateway-address "$gateway" --http-address "$server" \
   --http-port "$http_port" >"$work/sim.log" 2>&1 &
