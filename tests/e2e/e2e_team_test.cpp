@@ -220,106 +220,142 @@ TEST_F(TeamTwoDesks, KeyBuysReachTheServerAndTheOtherDeskOnceAlsoAcrossAServerCr
     EXPECT_EQ(sold(3, "BUYER2"), 1);
 }
 
-// The office's order of 6 Pescada boxes, one a lot, and every lot on the desks' clocks Pescada:
-// both desks' auto-buys fill it together, each counting the other's purchases from the server.
-TEST_F(TeamTwoDesks, AnOrderOfSixBoxesIsFilledByBothDesksAutoBuysAndTheOfficeSeesIt)
+// The office's order of Pescada boxes, one a lot, and every lot on the desks' clocks Pescada: both
+// desks' auto-buys fill it together, each counting the other's purchases from the server.
+class TeamSharedOrder : public TeamTwoDesks
 {
-    StartSim(6, [](TSimScenario& aScenario) {
-        for (TSimClockSetup& clock : aScenario.Clocks) {
-            if (clock.Number == 2 || clock.Number == 3) {
-                for (TSimLot& lot : clock.Lots)
-                    lot.Species = "Pescada";
+protected:
+    // With aSameMoment both clocks offer their lots at the same moments, so both desks may take
+    // the last box at once (as they mostly do): the order is then overfilled by that one buy, and
+    // both desks and the office say so.
+    void FillSharedOrder(int aPair, int aBoxes, bool aSameMoment)
+    {
+        StartSim(aPair, [aSameMoment](TSimScenario& aScenario) {
+            for (TSimClockSetup& clock : aScenario.Clocks) {
+                if (clock.Number == 2 || clock.Number == 3) {
+                    for (TSimLot& lot : clock.Lots)
+                        lot.Species = "Pescada";
+                }
             }
-        }
-        // BUYER2's demo credit covers a few boxes only: here it may buy as DEMO does.
-        for (TSimUser& user : aScenario.Users) {
-            if (user.Login == "BUYER2") {
-                user.CreditLimit = 5000000;
-                user.Balance = 4200000;
+            if (aSameMoment) {
+                // Clock 3 runs as clock 2 does, tick for tick, on lots of its own numbers: both desks
+                // see the order's last room at the same moment.
+                const TSimClockSetup* clock2 = nullptr;
+                for (const TSimClockSetup& clock : aScenario.Clocks)
+                    clock2 = clock.Number == 2 ? &clock : clock2;
+                const TSimClockSetup pattern = *clock2;
+                for (TSimClockSetup& clock : aScenario.Clocks) {
+                    if (clock.Number != 3)
+                        continue;
+                    clock.StartAfterMs = pattern.StartAfterMs;
+                    clock.StepTable = pattern.StepTable;
+                    clock.Lots = pattern.Lots;
+                    for (TSimLot& lot : clock.Lots)
+                        lot.Number += 100;
+                }
             }
+            // BUYER2's demo credit covers a few boxes only: here it may buy as DEMO does.
+            for (TSimUser& user : aScenario.Users) {
+                if (user.Login == "BUYER2") {
+                    user.CreditLimit = 5000000;
+                    user.Balance = 4200000;
+                }
+            }
+        });
+        TTeamOrder order;
+        order.Rule.Name = "Pescada for Silva";
+        order.Rule.Species = "Pescada";
+        order.Rule.LimitPrice = 3000; // above every start price: each lot is bought at its first fall
+        order.Rule.Amount = TWatchAmount{TWatchAmount::TKind::Boxes, 1};
+        order.Rule.Order = TWatchOrder{TWatchOrder::TUnit::Boxes, aBoxes, false, std::nullopt, QDate::currentDate(), std::nullopt};
+        const QString office = AddOffice("boss");
+        order.Id = OpenAs(office)->WriteOrder(order);
+
+        // The office's view as quayboard reads it.
+        TTeamBoardFigures board;
+        board.SetToday(QDate::currentDate());
+        QObject receiver;
+        TTeamBoardFeed feed(Setting(office), TTeamBoardTiming{300, 200}, [] { return QDate::currentDate(); });
+        QObject::connect(&feed, &TTeamBoardFeed::Read, &receiver, [&](const TTeamBoardRead& aRead) { board.Apply(aRead); });
+
+        StartDesks(order.Id);
+        const auto sold = [&](int aClock, const char* aLogin) {
+            qint64 boxes = 0;
+            for (const TSimSale& sale : sim->Gateway().Clock(aClock)->Sales())
+                boxes += sale.Login == aLogin ? sale.Boxes : 0;
+            return boxes;
+        };
+        const auto total = [&] { return sold(2, "DEMO") + sold(3, "BUYER2"); };
+        ASSERT_TRUE(WaitFor([&] { return total() >= aBoxes; }, 120000)) << total() << "\n" << SimLog().constData();
+        // Two more lots on each clock after the order was filled: neither desk buys for it any more.
+        const auto lotsOpened = [&](int aClock) { return sim->Gateway().Clock(aClock)->Sales().size()
+                                                         + sim->Gateway().Clock(aClock)->UnsoldLots().size(); };
+        const qsizetype passed2 = lotsOpened(2);
+        const qsizetype passed3 = lotsOpened(3);
+        const qint64 filled = total();
+        ASSERT_TRUE(WaitFor([&] { return lotsOpened(2) >= passed2 + 2 && lotsOpened(3) >= passed3 + 2; }, 60000));
+        EXPECT_EQ(total(), filled);
+
+        // The order's boxes, or one more when both desks bought the last box at once: shown, never silently.
+        const qint64 boughtA = sold(2, "DEMO");
+        const qint64 boughtB = sold(3, "BUYER2");
+        std::cout << "order of " << aBoxes << " box(es) filled with " << filled << " (DEMO " << boughtA << ", BUYER2 " << boughtB
+                  << "), overfilled by " << filled - aBoxes << std::endl;
+        EXPECT_GE(filled, aBoxes);
+        EXPECT_LE(filled, aBoxes + 1);
+        if (aBoxes > 1) {
+            EXPECT_GT(boughtA, 0);
+            EXPECT_GT(boughtB, 0);
         }
-    });
-    TTeamOrder order;
-    order.Rule.Name = "Pescada for Silva";
-    order.Rule.Species = "Pescada";
-    order.Rule.LimitPrice = 3000; // above every start price: each lot is bought at its first fall
-    order.Rule.Amount = TWatchAmount{TWatchAmount::TKind::Boxes, 1};
-    order.Rule.Order = TWatchOrder{TWatchOrder::TUnit::Boxes, 6, false, std::nullopt, QDate::currentDate(), std::nullopt};
-    const QString office = AddOffice("boss");
-    order.Id = OpenAs(office)->WriteOrder(order);
+        EXPECT_EQ(mDeskA->Bought().size(), boughtA);
+        EXPECT_EQ(mDeskB->Bought().size(), boughtB);
+        const QByteArray shown = filled == aBoxes ? QByteArray("order filled") : QByteArray("order overfilled by 1 bx");
+        EXPECT_TRUE(WaitFor([&] {
+            return mDeskA->OrderBoxes() == filled && mDeskB->OrderBoxes() == filled && mDeskA->OrderText() == shown
+                   && mDeskB->OrderText() == shown;
+        })) << mDeskA->OrderBoxes() << " " << mDeskA->OrderText().constData() << " / " << mDeskB->OrderBoxes() << " "
+            << mDeskB->OrderText().constData();
 
-    // The office's view as quayboard reads it.
-    TTeamBoardFigures board;
-    board.SetToday(QDate::currentDate());
-    QObject receiver;
-    TTeamBoardFeed feed(Setting(office), TTeamBoardTiming{300, 200}, [] { return QDate::currentDate(); });
-    QObject::connect(&feed, &TTeamBoardFeed::Read, &receiver, [&](const TTeamBoardRead& aRead) { board.Apply(aRead); });
+        // Every purchase once on the server, and in the office's figures: desk A's among today's,
+        // the order's row bought, remaining and overfilled as the desks count it.
+        ASSERT_TRUE(WaitFor([&] { return mDeskA->AllSent() && mDeskB->AllSent(); }, 30000));
+        OpenServerView();
+        EXPECT_EQ(ServerPurchases(mDemo), Sorted(mDeskA->Bought()));
+        EXPECT_EQ(ServerPurchases(mBuyer2), Sorted(mDeskB->Bought()));
+        const auto boardHas = [&](const QByteArray& aReference) {
+            for (const TTeamPurchase& purchase : board.TodayPurchases()) {
+                if (purchase.Line.Reference == aReference)
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(WaitFor([&] { return board.TodayPurchases().size() == filled; }, 30000))
+            << board.TodayPurchases().size();
+        EXPECT_TRUE(boardHas(mDeskA->Bought().first()));
+        for (const TTeamPurchase& purchase : board.TodayPurchases())
+            EXPECT_EQ(purchase.OrderId, std::optional<qint64>(order.Id)) << purchase.Line.Reference.constData();
+        const QList<TTeamBoardOrderRow> rows = board.OrderRows();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].Id, order.Id);
+        EXPECT_EQ(rows[0].Ordered, aBoxes);
+        EXPECT_EQ(rows[0].Bought, filled);
+        EXPECT_EQ(rows[0].Remaining, 0);
+        EXPECT_EQ(rows[0].Overfilled, filled - aBoxes);
+        bool deskAShown = false;
+        for (const TTeamBoardDeskRow& desk : board.DeskRows())
+            deskAShown |= desk.Login == mDemo && desk.LastPurchase.has_value();
+        EXPECT_TRUE(deskAShown);
+    }
+};
 
-    StartDesks(order.Id);
-    const auto sold = [&](int aClock, const char* aLogin) {
-        qint64 boxes = 0;
-        for (const TSimSale& sale : sim->Gateway().Clock(aClock)->Sales())
-            boxes += sale.Login == aLogin ? sale.Boxes : 0;
-        return boxes;
-    };
-    const auto total = [&] { return sold(2, "DEMO") + sold(3, "BUYER2"); };
-    ASSERT_TRUE(WaitFor([&] { return total() >= 6; }, 120000)) << total() << "\n" << SimLog().constData();
-    // Two more lots on each clock after the order was filled: neither desk buys for it any more.
-    const auto lotsOpened = [&](int aClock) { return sim->Gateway().Clock(aClock)->Sales().size()
-                                                     + sim->Gateway().Clock(aClock)->UnsoldLots().size(); };
-    const qsizetype passed2 = lotsOpened(2);
-    const qsizetype passed3 = lotsOpened(3);
-    const qint64 filled = total();
-    ASSERT_TRUE(WaitFor([&] { return lotsOpened(2) >= passed2 + 2 && lotsOpened(3) >= passed3 + 2; }, 60000));
-    EXPECT_EQ(total(), filled);
+TEST_F(TeamSharedOrder, AnOrderOfSixBoxesIsFilledByBothDesksAutoBuysAndTheOfficeSeesIt)
+{
+    FillSharedOrder(6, 6, false);
+}
 
-    // 6 boxes, or 7 when both desks bought the last box at once: shown, never silently.
-    const qint64 boughtA = sold(2, "DEMO");
-    const qint64 boughtB = sold(3, "BUYER2");
-    std::cout << "order of 6 boxes filled with " << filled << " (DEMO " << boughtA << ", BUYER2 " << boughtB
-              << "), overfilled by " << filled - 6 << std::endl;
-    EXPECT_GE(filled, 6);
-    EXPECT_LE(filled, 7);
-    EXPECT_GT(boughtA, 0);
-    EXPECT_GT(boughtB, 0);
-    EXPECT_EQ(mDeskA->Bought().size(), boughtA);
-    EXPECT_EQ(mDeskB->Bought().size(), boughtB);
-    const QByteArray shown = filled == 6 ? QByteArray("order filled") : QByteArray("order overfilled by 1 bx");
-    EXPECT_TRUE(WaitFor([&] {
-        return mDeskA->OrderBoxes() == filled && mDeskB->OrderBoxes() == filled && mDeskA->OrderText() == shown
-               && mDeskB->OrderText() == shown;
-    })) << mDeskA->OrderBoxes() << " " << mDeskA->OrderText().constData() << " / " << mDeskB->OrderBoxes() << " "
-        << mDeskB->OrderText().constData();
-
-    // Every purchase once on the server, and in the office's figures: desk A's among today's,
-    // the order's row bought, remaining and overfilled as the desks count it.
-    ASSERT_TRUE(WaitFor([&] { return mDeskA->AllSent() && mDeskB->AllSent(); }, 30000));
-    OpenServerView();
-    EXPECT_EQ(ServerPurchases(mDemo), Sorted(mDeskA->Bought()));
-    EXPECT_EQ(ServerPurchases(mBuyer2), Sorted(mDeskB->Bought()));
-    const auto boardHas = [&](const QByteArray& aReference) {
-        for (const TTeamPurchase& purchase : board.TodayPurchases()) {
-            if (purchase.Line.Reference == aReference)
-                return true;
-        }
-        return false;
-    };
-    EXPECT_TRUE(WaitFor([&] { return board.TodayPurchases().size() == filled; }, 30000))
-        << board.TodayPurchases().size();
-    EXPECT_TRUE(boardHas(mDeskA->Bought().first()));
-    for (const TTeamPurchase& purchase : board.TodayPurchases())
-        EXPECT_EQ(purchase.OrderId, std::optional<qint64>(order.Id)) << purchase.Line.Reference.constData();
-    const QList<TTeamBoardOrderRow> rows = board.OrderRows();
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].Id, order.Id);
-    EXPECT_EQ(rows[0].Ordered, 6);
-    EXPECT_EQ(rows[0].Bought, filled);
-    EXPECT_EQ(rows[0].Remaining, 0);
-    EXPECT_EQ(rows[0].Overfilled, filled - 6);
-    bool deskAShown = false;
-    for (const TTeamBoardDeskRow& desk : board.DeskRows())
-        deskAShown |= desk.Login == mDemo && desk.LastPurchase.has_value();
-    EXPECT_TRUE(deskAShown);
+TEST_F(TeamSharedOrder, BothDesksAtTheLastBoxAtOnceOverfillByOneBuyAtMostAndShowIt)
+{
+    FillSharedOrder(7, 1, true);
 }
 
 } // namespace
