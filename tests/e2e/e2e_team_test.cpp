@@ -287,13 +287,19 @@ protected:
         };
         const auto total = [&] { return sold(2, "DEMO") + sold(3, "BUYER2"); };
         ASSERT_TRUE(WaitFor([&] { return total() >= aBoxes; }, 120000)) << total() << "\n" << SimLog().constData();
-        // Two more lots on each clock after the order was filled: neither desk buys for it any more.
-        const auto lotsOpened = [&](int aClock) { return sim->Gateway().Clock(aClock)->Sales().size()
-                                                         + sim->Gateway().Clock(aClock)->UnsoldLots().size(); };
-        const qsizetype passed2 = lotsOpened(2);
-        const qsizetype passed3 = lotsOpened(3);
+        // A buy of the other desk may be under way when the order fills: what it comes to once two
+        // more lots have opened on each clock, and then two more lots on which neither desk buys.
+        const auto lotsOpened = [&](int aClock) {
+            return sim->Gateway().Clock(aClock)->Sales().size() + sim->Gateway().Clock(aClock)->UnsoldLots().size();
+        };
+        const auto twoMoreLots = [&] {
+            const qsizetype opened2 = lotsOpened(2);
+            const qsizetype opened3 = lotsOpened(3);
+            return WaitFor([&] { return lotsOpened(2) >= opened2 + 2 && lotsOpened(3) >= opened3 + 2; }, 60000);
+        };
+        ASSERT_TRUE(twoMoreLots());
         const qint64 filled = total();
-        ASSERT_TRUE(WaitFor([&] { return lotsOpened(2) >= passed2 + 2 && lotsOpened(3) >= passed3 + 2; }, 60000));
+        ASSERT_TRUE(twoMoreLots());
         EXPECT_EQ(total(), filled);
 
         // The order's boxes, or one more when both desks bought the last box at once: shown, never silently.
