@@ -3,7 +3,14 @@
 // server as the main window wires it, and the firm's purchases read back as the desk's orders
 // read them.
 //
-//   e2e_team_desk SERVER LOGIN PASSWORD CLOCK BUYER DATABASE   (XDG_DATA_HOME: its own folder)
+//   e2e_team_desk SERVER LOGIN PASSWORD CLOCK BUYER DATABASE [AUTO-ORDER]
+//                                                          (XDG_DATA_HOME: its own folder)
+//
+// With AUTO-ORDER (a shared order's identity on the server) the desk's watch list runs as the
+// main window wires it: the firm's orders and purchases from the feed, this login's auto-buy
+// consent for that order given through the watch list (kept in sharedauto.txt) and auto-buy armed.
+// It then also writes "order BOUGHT TEXT" after every change of the order's count (the firm's
+// boxes as this desk counts them, and the remainder as the buyer reads it).
 //
 // Reads lines on stdin: "buy" presses F1 (one box) at the next falling price of CLOCK, "quit"
 // logs out and ends. Writes lines on stdout: "ready", "bought REFERENCE" (an own purchase as the
@@ -16,6 +23,8 @@
 #include "teamorderfeed.h"
 #include "teamrecorder.h"
 #include "teamsinkfactory.h"
+#include "engineautobuyhost.h"
+#include "watchlist.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,8 +69,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 7) {
-        std::fprintf(stderr, "usage: e2e_team_desk SERVER LOGIN PASSWORD CLOCK BUYER DATABASE\n");
+    if (args.size() != 7 && args.size() != 8) {
+        std::fprintf(stderr, "usage: e2e_team_desk SERVER LOGIN PASSWORD CLOCK BUYER DATABASE [AUTO-ORDER]\n");
         return 2;
     }
     const QByteArray server = args[1].toLatin1();
@@ -70,6 +79,7 @@ int main(int argc, char** argv)
     const int clock = args[4].toInt();
     const int buyer = args[5].toInt();
     const QString database = args[6];
+    const qint64 autoOrder = args.size() == 8 ? args[7].toLongLong() : 0;
 
     // The installation's auction list: the purchases' halls.
     QDir().mkpath(DataFolderPath());
@@ -106,6 +116,26 @@ int main(int argc, char** argv)
         Say("team " + QByteArray::number(int(aStatus.State)) + ' ' + QByteArray::number(aStatus.Pending));
     });
     recorder.Start();
+    // The watch list with its auto-buyer, as the main window has it (no chime, English texts).
+    TEngineAutoBuyHost autoBuyHost(engine);
+    TWatchList watch(autoBuyHost, nullptr, LanguageIndex::English);
+    const int autoRule = autoOrder > 0 ? SharedRuleId(autoOrder) : 0;
+    if (autoOrder > 0) {
+        for (IClockEventListener* watcher : watch.EventListeners())
+            engine.AddEventListener(watcher);
+        recorder.SetOrderOf([&watch](const TSaleRecord& aPurchase) { return watch.SharedOrderOf(aPurchase); });
+        QObject::connect(&watch, &TWatchList::OrdersChanged, &app, [&] {
+            const QList<TWatchRule>& rules = watch.AutoBuyer().BookToday().Rules();
+            for (qsizetype i = 0; i < rules.size(); ++i) {
+                if (rules[i].Id == autoRule)
+                    Say("order " + QByteArray::number(watch.AutoBuyer().BookToday().Progress(autoRule).Boxes) + ' '
+                        + watch.RemainingText(int(i)).toUtf8());
+            }
+        });
+        QObject::connect(&watch, &TWatchList::Message, &app, [](const QString& aText, bool aWarning) {
+            std::fprintf(stderr, "desk %s: %s\n", aWarning ? "warning" : "note", qPrintable(aText));
+        });
+    }
     TSayingJournal journal(recorder);
     engine.SetPurchaseJournal(&journal);
     engine.AddEventListener(&recorder);
@@ -116,10 +146,14 @@ int main(int argc, char** argv)
     feedTiming.Retry = std::chrono::milliseconds(200);
     TTeamOrderFeed feed(TTeamSetting::Parse(database.toUtf8()), feedTiming);
     QObject::connect(feed.Reader(), &TTeamOrderReader::PurchasesRead, &app,
-                     [](const QList<TOrderPurchase>& aPurchases, bool) {
+                     [&](const QList<TOrderPurchase>& aPurchases, bool aAll) {
+                         if (autoOrder > 0)
+                             aAll ? watch.SetFirmPurchases(aPurchases) : watch.AddFirmPurchases(aPurchases);
                          for (const TOrderPurchase& purchase : aPurchases)
                              Say("firm " + purchase.Reference);
                      });
+    if (autoOrder > 0)
+        QObject::connect(feed.Reader(), &TTeamOrderReader::OrdersRead, &watch, &TWatchList::SetSharedOrders);
     feed.Start();
 
     engine.SetServerIP(server);
@@ -136,6 +170,13 @@ int main(int argc, char** argv)
         if (!opened && engine.IsLoggedIn()) {
             engine.ActivateClock(clock, &listener);
             engine.SetSubnumber(&listener, buyer);
+            if (autoOrder > 0) {
+                // The buyer's consent on this desk, then armed (the confirmation is the window's).
+                if (!watch.LogIn(DataFolderPath(), login))
+                    app.exit(1);
+                watch.Store().SetSharedAutoBuy(autoRule, true);
+                watch.Arming().Arm();
+            }
             opened = true;
             Say("ready");
         }
@@ -176,6 +217,10 @@ int main(int argc, char** argv)
     look.stop();
     engine.Logout();
     engine.RemoveEventListener(&recorder);
+    if (autoOrder > 0) {
+        for (IClockEventListener* watcher : watch.EventListeners())
+            engine.RemoveEventListener(watcher);
+    }
     engine.SetPurchaseJournal(nullptr);
     engine.RemoveListener(&listener);
     engine.RemoveCommLink(&comm);
