@@ -16,20 +16,12 @@ case $language in
   *) login=Ligar tile="Relógio" empty="Quadro %s: sem relógio" circle="Número do relógio" buyer=Comprador ;;
 esac
 
-work=$(mktemp -d /tmp/quay-shot.XXXXXX)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill -TERM "${pids[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source docs/screenshots/virtual-screen.sh
 wait_for() { local n=$1; shift; for ((t = 0; t < n * 10; t++)); do "$@" && return 0; sleep 0.1; done; echo "timed out: $*" >&2; exit 1; }
 
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
 export XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 mkdir -p -m 700 "$XDG_RUNTIME_DIR" && mkdir -p "$HOME"
-source docs/screenshots/virtual-screen.sh
 start_virtual_screen "$screen"
 
 "$build/bin/quaysim" --server-address "$server" --gateway-address "$gateway" --http-address "$server" \

@@ -14,14 +14,7 @@ root=$PWD
 build=${QUAY_BUILD_DIR:-build}
 screen=1920x1080
 
-work=$(mktemp -d /tmp/quay-teamshot.XXXXXX)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill -TERM "${pids[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source docs/screenshots/virtual-screen.sh
 wait_for() {
   local n=$1; shift
   for ((t = 0; t < n * 10; t++)); do "$@" && return 0; sleep 0.1; done
@@ -32,7 +25,6 @@ wait_for() {
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-source docs/screenshots/virtual-screen.sh
 start_virtual_screen "$screen"
 
 sim_log=$build/quaysim.log

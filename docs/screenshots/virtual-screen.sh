@@ -1,6 +1,17 @@
-# Sourced by the screenshot scripts: start_virtual_screen WIDTHxHEIGHT starts Xvfb, openbox, a
-# D-Bus session and the accessibility bus, adds their ids to the caller's pids array and exports
-# DISPLAY and DBUS_SESSION_BUS_ADDRESS; $work is the caller's scratch folder.
+# Sourced by the screenshot scripts, which run from the top of the checkout. Sourcing makes the
+# scratch folder $work and the pids array; everything in pids is stopped, newest first, and the
+# folder removed when the script ends.
+work=$(mktemp -d /tmp/quay-shot.XXXXXX)
+pids=()
+stop_virtual_screen() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill -TERM "${pids[i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap stop_virtual_screen EXIT
+
+# start_virtual_screen WIDTHxHEIGHT starts Xvfb, openbox, a D-Bus session and the accessibility
+# bus, adds their ids to pids and exports DISPLAY and DBUS_SESSION_BUS_ADDRESS.
 start_virtual_screen() {
   local number
   mkfifo "$work/displayfd"
