@@ -242,9 +242,14 @@ QSize TfrmMain::MinimumSizeFor(int aCount) const
             now.height() - mClockWall->minimumSizeHint().height() + wall.height()};
 }
 
+const QScreen* TfrmMain::ShownOn() const
+{
+    return screen() ? screen() : QGuiApplication::primaryScreen();
+}
+
 int TfrmMain::MostFramesOnScreen() const
 {
-    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QScreen* shownOn = ShownOn();
     if (!shownOn)
         return TClockWall::MaxFrames;
     // The window's frame and title bar take some of the screen too.
@@ -269,7 +274,7 @@ void TfrmMain::PlaceOnScreen()
 {
     layout()->activate();
     resize(ClientSize.expandedTo(minimumSizeHint()));
-    const QScreen* shownOn = QGuiApplication::primaryScreen();
+    const QScreen* shownOn = ShownOn();
     if (!shownOn)
         return;
     QRect placed(QPoint(), size());
@@ -280,7 +285,7 @@ void TfrmMain::PlaceOnScreen()
 
 void TfrmMain::KeepOnScreen()
 {
-    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QScreen* shownOn = ShownOn();
     if (!shownOn)
         return;
     const QRect room = shownOn->availableGeometry();

@@ -34,6 +34,7 @@ class TNoticeLine;
 class QPushButton;
 
 class QLabel;
+class QScreen;
 
 struct TMainWindowOptions
 {
@@ -123,6 +124,8 @@ private:
     // at its top, so that nothing of it lies below the screen's edge.
     void PlaceOnScreen();
     void KeepOnScreen();
+    // The screen the window is on, or will open on.
+    const QScreen* ShownOn() const;
     QString DataFolder() const;
     // The number of clock frames kept in the settings file.
     void ApplyClockFrameCount();
