@@ -29,6 +29,10 @@ TBuyPathHarness::TBuyPathHarness(benchmark::State& aState, int aPair, TClockTime
       mEngine(Environment(std::move(aTimers)))
 {
     mComm.SetCommandLine({});
+    // As the real peers do: unanswered, the heartbeats mark the line unusable after some seconds
+    // and the buy keys stop, so a slow run would end without its buys.
+    mPeers.Server.AnswerHeartbeats = true;
+    mPeers.Gateway.AnswerHeartbeats = true;
     mMicros.reserve(std::size_t(aState.max_iterations));
 }
 
