@@ -5,19 +5,33 @@
 // engine's purchase journal and an event listener. Before every clock start another buyer's sale
 // arrives, and with purchase 1 also the desk's own purchase of the previous round, so its synced
 // writes (purchase file, and the outbox with the team) come just before the key press, as after a
-// buy on a fast clock. The server is the tests' in-memory one: the desk's side, not the network.
+// buy on a fast clock. With idle_ms 0 the key follows at once, on caches still warm from the
+// round; with idle_ms 5 the event loop first waits that long, as it does on a desk before every
+// key a person presses. The server is the tests' in-memory one: the desk's side, not the network.
 #include "buypathharness.h"
 #include "datafolder.h"
 #include "fakesink.h"
 #include "teamrecorder.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
 
 constexpr int kClock = TBuyPathHarness::kClock;
+
+// The event loop runs (heartbeats are answered) and otherwise sleeps, as while a buyer watches.
+void IdleEventLoop(std::chrono::milliseconds aTime)
+{
+    QEventLoop loop;
+    QTimer::singleShot(aTime, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 void BM_FunctionKeyToBuyIntentionWithTheTeam(benchmark::State& state)
 {
@@ -27,6 +41,7 @@ void BM_FunctionKeyToBuyIntentionWithTheTeam(benchmark::State& state)
     TClockEngine& engine = harness.Engine();
     const bool team = state.range(0) != 0;
     const bool ownPurchase = state.range(1) != 0;
+    const std::chrono::milliseconds idle(state.range(2));
     auto server = std::make_shared<TFakeTeamSink>();
     server->SetHang(state.range(0) == 2);
     std::unique_ptr<TTeamRecorder> recorder;
@@ -49,6 +64,8 @@ void BM_FunctionKeyToBuyIntentionWithTheTeam(benchmark::State& state)
                                                    QByteArray::number(TBuyPathHarness::kSubBuyer) +
                                                    "|1480|0|1|BUYER1|120");
         engine.ClockStarted(kClock, 30, "A17");
+        if (idle.count() > 0)
+            IdleEventLoop(idle);
         if (!harness.TimeBuyIntention([&] { engine.HandleShortcutKey(Qt::Key_F1, Qt::NoModifier); }))
             break;
     }
@@ -63,8 +80,8 @@ void BM_FunctionKeyToBuyIntentionWithTheTeam(benchmark::State& state)
     harness.ReportLatencies();
 }
 BENCHMARK(BM_FunctionKeyToBuyIntentionWithTheTeam)
-    ->ArgNames({"team", "purchase"})
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"team", "purchase", "idle_ms"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 5}})
     ->UseManualTime()
     ->Iterations(1000)
     ->Unit(benchmark::kMicrosecond);
