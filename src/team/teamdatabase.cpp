@@ -409,8 +409,11 @@ QList<TTeamPresence> TTeamDatabase::Presence()
 {
     const QString what = QStringLiteral("reading the desks' presence");
     QSqlQuery query = mImpl->Prepare(
-        QStringLiteral("SELECT desk_login, %1, online, place, host FROM quaydesk.presence_now ORDER BY desk_login")
-            .arg(UtcText("since")),
+        QStringLiteral("SELECT p.desk_login, %1, p.online, p.place, p.host,"
+                       " EXISTS (SELECT FROM pg_stat_activity a WHERE a.usename::text = p.desk_login"
+                       "  AND a.datname = current_database())"
+                       " FROM quaydesk.presence_now p ORDER BY p.desk_login")
+            .arg(UtcText("p.since")),
         what);
     TImpl::Run(query, what);
     QList<TTeamPresence> rows;
@@ -421,6 +424,7 @@ QList<TTeamPresence> TTeamDatabase::Presence()
         row.Online = query.value(2).toBool();
         row.Place = query.value(3).toString();
         row.Host = query.value(4).toString();
+        row.LineUp = query.value(5).toBool();
         rows.append(row);
     }
     return rows;

@@ -76,6 +76,9 @@ struct TTeamPresence
     bool Online = false;
     QString Place;
     QString Host;
+    // When read: a session of the desk's login is open on the server now. A desk that was killed
+    // or lost its line stays Online (it never logged out) but has none.
+    bool LineUp = false;
 };
 
 // A shared order: a watch rule with its order, kept by the office. AutoBuy is the desk's own

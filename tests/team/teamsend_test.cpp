@@ -3,8 +3,10 @@
 // writes, and the notification of a new purchase.
 #include "teamcluster.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QSqlDriver>
+#include <QThread>
 
 namespace {
 
@@ -160,6 +162,32 @@ TEST_F(TeamFirm, PresenceIsSentOnceAndEachDesksLastRowCounts)
     EXPECT_TRUE(now[1].Online);
     EXPECT_EQ(now[1].Place, "Lota de Peniche");
     EXPECT_EQ(now[1].Since, morning.addSecs(600));
+}
+
+TEST_F(TeamFirm, ADeskLoggedInWithoutASessionOnTheServerHasLostItsLine)
+{
+    const QDateTime morning(QDate(2026, 12, 13), QTime(5, 0));
+    auto reader = OpenAs(mDeskA);
+    auto deskB = OpenAs(mDeskB);
+    ASSERT_TRUE(deskB->SendPresence({{}, morning, true, "Lota de Peniche", "pc-b"}));
+    const auto lineOfB = [&] {
+        const QList<TTeamPresence> now = reader->Presence();
+        return now.size() == 1 && now[0].Online && now[0].LineUp;
+    };
+    EXPECT_TRUE(lineOfB());
+
+    // Killed, the desk never logs out: only its session ends (the server sees that a moment later).
+    deskB.reset();
+    QDeadlineTimer deadline(10000);
+    while (lineOfB() && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_FALSE(lineOfB());
+    const QList<TTeamPresence> now = reader->Presence();
+    ASSERT_EQ(now.size(), 1);
+    EXPECT_TRUE(now[0].Online);
+
+    deskB = OpenAs(mDeskB);
+    EXPECT_TRUE(lineOfB());
 }
 
 // Statements a desk might try under another's name or beyond its rights; each is refused.

@@ -109,6 +109,7 @@ QList<TTeamBoardDeskRow> TTeamBoardFigures::DeskRows() const
         TTeamBoardDeskRow& row = desks[presence.DeskLogin];
         row.Login = presence.DeskLogin;
         row.Online = presence.Online;
+        row.LineUp = presence.LineUp;
         row.Since = presence.Since;
         row.Place = presence.Place;
     }

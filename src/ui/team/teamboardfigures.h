@@ -32,6 +32,7 @@ struct TTeamBoardDeskRow
 {
     QString Login;
     bool Online = false;
+    bool LineUp = false;              // logged in and its line to the server open now
     QDateTime Since;                  // of its last presence row; null when it never logged in
     QString Place;
     std::optional<TTeamPurchase> LastPurchase; // today's

@@ -353,8 +353,12 @@ void TfrmTeamBoard::ShowDesks()
     int row = 0;
     for (const TTeamBoardDeskRow& desk : rows) {
         SetCell(TblDesks, row, DskDesk, desk.Login);
-        QString connected = desk.Online ? Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "yes, since %1"))
-                                        : Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "no, since %1"));
+        // Logged in without a session on the server: the desk was killed or lost its line, and
+        // never logged out. It is not said to be connected.
+        const bool connectedNow = desk.Online && desk.LineUp;
+        QString connected = connectedNow  ? Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "yes, since %1"))
+                            : desk.Online ? Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "line lost, logged in %1"))
+                                          : Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "no, since %1"));
         const QString since = !desk.Since.isValid() ? QStringLiteral("-")
                               : desk.Since.date() == mFigures.Today()
                                   ? desk.Since.toString(QStringLiteral("HH:mm"))
@@ -363,7 +367,8 @@ void TfrmTeamBoard::ShowDesks()
             connected = Text(QT_TRANSLATE_NOOP("TfrmTeamBoard", "no"));
         else
             connected = connected.arg(since);
-        SetCell(TblDesks, row, DskConnected, connected, false, desk.Online ? QColor(0, 220, 0) : QColor(Qt::red));
+        const QColor colour = connectedNow ? QColor(0, 220, 0) : desk.Online ? QColor(255, 165, 0) : QColor(Qt::red);
+        SetCell(TblDesks, row, DskConnected, connected, false, colour);
         SetCell(TblDesks, row, DskPlace, desk.Place);
         SetCell(TblDesks, row, DskLastPurchase, desk.LastPurchase ? PurchaseSummary(*desk.LastPurchase) : QString());
         ++row;

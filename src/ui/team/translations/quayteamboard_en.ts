@@ -183,6 +183,10 @@
         <source>%1 box</source>
         <translation>%1 box</translation>
     </message>
+    <message>
+        <source>line lost, logged in %1</source>
+        <translation>line lost, logged in %1</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTeamBoardAccessible</name>

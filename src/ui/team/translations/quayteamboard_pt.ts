@@ -183,6 +183,10 @@
         <source>%1 box</source>
         <translation>%1 cx</translation>
     </message>
+    <message>
+        <source>line lost, logged in %1</source>
+        <translation>ligação perdida, entrou %1</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTeamBoardAccessible</name>
