@@ -10,6 +10,8 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <libpq-fe.h>
+
 #include <map>
 
 namespace {
@@ -237,6 +239,31 @@ void TTeamDatabase::Close()
 QSqlDriver* TTeamDatabase::Driver() const
 {
     return mImpl ? mImpl->Database.driver() : nullptr;
+}
+
+namespace {
+
+PGconn* ConnectionOf(const QSqlDriver* aDriver)
+{
+    const QVariant handle = aDriver ? aDriver->handle() : QVariant();
+    // The driver names the type as the compiler saw it: the struct behind libpq's typedef.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
+} // namespace
+
+int TTeamDatabase::Socket() const
+{
+    PGconn* connection = ConnectionOf(Driver());
+    return connection ? PQsocket(connection) : -1;
+}
+
+bool TTeamDatabase::LineLost() const
+{
+    PGconn* connection = ConnectionOf(Driver());
+    return connection && PQstatus(connection) == CONNECTION_BAD;
 }
 
 void TTeamDatabase::Connect()

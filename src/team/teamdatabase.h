@@ -144,6 +144,11 @@ public:
     // purchase's id, or TeamSchema::OrdersChannel), while the thread runs an event loop.
     void Listen();
     QSqlDriver* Driver() const;
+    // The connection's socket, -1 when closed; for shutting it from another thread to cut a wait.
+    int Socket() const;
+    // The server has closed the connection (a crash, a restart), as the driver last read it:
+    // nothing is asked of the server. A listening connection reads whenever the socket stirs.
+    bool LineLost() const;
 
 private:
     void Connect();

@@ -39,6 +39,12 @@ void TTeamOrderReader::Start()
     mLook->setInterval(mTiming.Look);
     connect(mLook, &QTimer::timeout, this,
             [this] { Notified(QLatin1String(TeamSchema::PurchaseChannel)); });
+    mLineWatch = new QTimer(this);
+    mLineWatch->setInterval(mTiming.LineWatch);
+    connect(mLineWatch, &QTimer::timeout, this, [this] {
+        if (mDatabase && mDatabase->LineLost())
+            Failed(ETeamError(TTeamFault::Unreachable, QStringLiteral("The team server closed the connection")));
+    });
     mRetry = new QTimer(this);
     mRetry->setSingleShot(true);
     mRetry->setInterval(mTiming.Retry);
@@ -60,6 +66,7 @@ void TTeamOrderReader::Connect()
         ReadOrders();
         ReadPurchases(true);
         mLook->start();
+        mLineWatch->start();
         emit StateChanged({});
     } catch (const ETeamError& error) {
         Failed(error);
@@ -117,6 +124,7 @@ void TTeamOrderReader::Failed(const ETeamError& aError)
 {
     qCWarning(lcTeamOrders).noquote() << "shared orders:" << aError.what();
     mLook->stop();
+    mLineWatch->stop();
     // Let go a moment later: this may be inside the signal of the connection's own driver.
     QMetaObject::invokeMethod(
         this, [database = std::shared_ptr<TTeamDatabase>(std::move(mDatabase))] {},

@@ -1,6 +1,7 @@
 // The firm's orders and purchases, live, for a team desk: read from the team server on a worker
 // thread of its own and followed through LISTEN (a new purchase, changed orders), with a slow
-// look now and then that also finds a connection lost without a word. The GUI thread and the buy
+// look now and then that also finds a connection lost without a word, and a quick local watch
+// for a connection the server closed. The GUI thread and the buy
 // path only ever receive what was read, queued; they never wait for the server. A server that
 // cannot be reached is tried again after a pause; what was read last stays in force meanwhile.
 #pragma once
@@ -24,6 +25,9 @@ struct TTeamFeedTiming
 {
     std::chrono::milliseconds Look{15000}; // how often new purchases are looked for without a word
     std::chrono::milliseconds Retry{5000}; // the pause before connecting again after a failure
+    // How often the connection's own state is looked at (no traffic): a server that went down or
+    // restarted is noticed this soon, and everything is read again once it is back.
+    std::chrono::milliseconds LineWatch{1000};
 };
 
 // A shared order as the desk's rules hold it: its own rule identity, marked Shared.
@@ -62,6 +66,7 @@ private:
     TTeamFeedTiming mTiming;
     std::unique_ptr<TTeamDatabase> mDatabase;
     QTimer* mLook = nullptr;
+    QTimer* mLineWatch = nullptr;
     QTimer* mRetry = nullptr;
     QDate mFrom;        // the first day any order counts
     qint64 mLastId = 0; // the last purchase read

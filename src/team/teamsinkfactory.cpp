@@ -5,11 +5,8 @@
 #include "windows1252.h"
 
 #include <QLoggingCategory>
-#include <QSqlDriver>
 #include <QSysInfo>
-#include <QVariant>
 
-#include <libpq-fe.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -86,7 +83,7 @@ private:
         mDatabase->Open();
         {
             std::lock_guard lock(mSocketMutex);
-            mSocket = SocketOf(mDatabase->Driver());
+            mSocket = mDatabase->Socket();
         }
         // Cancel may have come while the connection was made, before the socket was known.
         if (mCancelled)
@@ -100,15 +97,6 @@ private:
             mSocket = -1;
         }
         mDatabase.reset();
-    }
-
-    static int SocketOf(const QSqlDriver* aDriver)
-    {
-        const QVariant handle = aDriver ? aDriver->handle() : QVariant();
-        // The driver names the type as the compiler saw it: the struct behind libpq's typedef.
-        if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-            return -1;
-        return PQsocket(*static_cast<PGconn* const*>(handle.constData()));
     }
 
     // Stores aEntries in one transaction; -1 when all are stored, else the index of the first

@@ -92,4 +92,71 @@ TEST_F(TeamFirm, AFeedWithoutItsServerSaysWhyAndKeepsTrying)
     EXPECT_FALSE(problems[0].isEmpty());
 }
 
+// A cluster of the case's own, since it is crashed and started again under the feed.
+class TeamFeedServerCrash : public TeamFirm
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("QUAYDESK_TEST_PG"))
+            GTEST_SKIP() << NoClusterReason;
+        const std::optional<QByteArray> connection = mCluster.Start();
+        ASSERT_TRUE(connection);
+        mOwnCluster = *connection;
+        TeamFirm::SetUp();
+    }
+    void TearDown() override
+    {
+        TeamFirm::TearDown();
+        mCluster.Run("stop");
+    }
+
+    TOwnCluster mCluster;
+};
+
+TEST_F(TeamFeedServerCrash, ACrashedServerIsNoticedWithoutTrafficAndEverythingIsReadAgainAfterIt)
+{
+    const QDate today = QDate::currentDate();
+    TTeamOrder order = PescadaOrderForToday(6);
+    order.Id = OpenAs(mOffice)->WriteOrder(order);
+
+    TOrderBook book;
+    book.SetToday(today);
+    QStringList states;
+    TTeamFeedTiming timing;
+    timing.Look = std::chrono::hours(1); // only the line watch can notice the crash
+    timing.Retry = std::chrono::milliseconds(100);
+    timing.LineWatch = std::chrono::milliseconds(20);
+    QObject receiver;
+    TTeamOrderFeed feed(Setting(mDeskB), timing);
+    QObject::connect(feed.Reader(), &TTeamOrderReader::OrdersRead, &receiver,
+                     [&](const QList<TWatchRule>& aOrders) { book.SetRules(aOrders); });
+    QObject::connect(feed.Reader(), &TTeamOrderReader::PurchasesRead, &receiver,
+                     [&](const QList<TOrderPurchase>& aPurchases, bool aAll) {
+                         aAll ? book.SetFirmPurchases(aPurchases) : book.AddFirmPurchases(aPurchases);
+                     });
+    QObject::connect(feed.Reader(), &TTeamOrderReader::StateChanged, &receiver,
+                     [&](const QString& aProblem) { states.append(aProblem); });
+    feed.Start();
+    ASSERT_TRUE(Within(10000, [&] { return states.size() == 1; }));
+    ASSERT_TRUE(states[0].isEmpty()) << states[0].toStdString();
+
+    // The test cluster commits without waiting for its disk: the firm's set-up is made to last.
+    Admin().Exec("CHECKPOINT");
+    ASSERT_TRUE(mCluster.Run("kill"));
+    EXPECT_TRUE(Within(10000, [&] { return states.size() >= 2; }));
+    ASSERT_GE(states.size(), 2);
+    EXPECT_FALSE(states[1].isEmpty());
+
+    // Back: a purchase made while the feed was away counts, read with all the others.
+    ASSERT_TRUE(mCluster.Run("restart"));
+    ReconnectAdmin();
+    const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz");
+    OpenAs(mDeskA)->SendPurchase({0, {}, MakeLine("A-1", 2, now.toLatin1().constData()), order.Id});
+    EXPECT_TRUE(Within(20000, [&] { return !states.isEmpty() && states.last().isEmpty(); }))
+        << states.last().toStdString();
+    const QByteArray lot = OrderLotKey("MARIA", 150, today);
+    EXPECT_TRUE(Within(5000, [&] { return book.Room(0, lot).Remaining == 4; })) << book.Room(0, lot).Remaining;
+}
+
 } // namespace
