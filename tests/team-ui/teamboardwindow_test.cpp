@@ -147,7 +147,8 @@ TEST_F(TeamBoardWindow, ALostServerIsSaidAtOnceAndTheViewReadsAgainWhenItIsBack)
     const QString database = QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=%3 connect_timeout=2")
                                  .arg(relay.Port())
                                  .arg(mDatabaseName, mOffice);
-    auto board = OpenBoard(database, {200, 100});
+    // No poll while the case runs: the cut is seen by the connection's own state.
+    auto board = OpenBoard(database, {600'000, 100, 20});
     ASSERT_TRUE(WaitFor([&] { return board->IsReading(); }));
     Buy(mDeskA, "T1-1", 4, 420);
     ASSERT_TRUE(WaitFor([&] { return board->TblPurchases->rowCount() == 1; })) << board->TblPurchases->rowCount();

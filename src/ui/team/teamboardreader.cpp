@@ -25,6 +25,12 @@ void TTeamBoardReader::Start()
     mPoll = new QTimer(this);
     mPoll->setInterval(mTiming.PollMs);
     connect(mPoll, &QTimer::timeout, this, &TTeamBoardReader::Fetch);
+    mLineWatch = new QTimer(this);
+    mLineWatch->setInterval(mTiming.LineWatchMs);
+    connect(mLineWatch, &QTimer::timeout, this, [this] {
+        if (mDatabase && mDatabase->LineLost())
+            Fail(QStringLiteral("The team server closed the connection"));
+    });
     mRetry = new QTimer(this);
     mRetry->setSingleShot(true);
     mRetry->setInterval(mTiming.RetryMs);
@@ -60,8 +66,10 @@ void TTeamBoardReader::Connect()
     // Everything again: purchases may have arrived while the line was down.
     mFrom = QDate();
     Fetch();
-    if (mDatabase)
+    if (mDatabase) {
         mPoll->start();
+        mLineWatch->start();
+    }
 }
 
 void TTeamBoardReader::Fetch()
@@ -93,6 +101,7 @@ void TTeamBoardReader::Fail(const QString& aLine)
         qCWarning(lcTeamBoard).noquote() << "The team server cannot be read:" << aLine;
     mLastFault = aLine;
     mPoll->stop();
+    mLineWatch->stop();
     mFetchSoon->stop();
     mDatabase.reset();
     emit Lost(aLine);

@@ -1,8 +1,9 @@
 // The office's view reads the firm's server on a thread of its own: the connection belongs to that
 // thread, and a slow or lost server never holds up the window. It listens for new purchases and
 // reads on each notification (a burst of them is one read), and reads on a slow poll besides, as
-// a safety net for a notification lost with a dropped line. A failure drops the connection, is
-// reported as one line, and the reader connects again after a pause.
+// a safety net for a notification lost with a dropped line; a connection the server closed is
+// seen within a second, without traffic. A failure drops the connection, is reported as one line,
+// and the reader connects again after a pause.
 #pragma once
 
 #include "teamboardfigures.h"
@@ -20,6 +21,7 @@ struct TTeamBoardTiming
 {
     int PollMs = 30'000;  // the safety-net read
     int RetryMs = 5'000;  // after a failure, before connecting again
+    int LineWatchMs = 1'000; // how often the connection's own state is looked at (no traffic)
 };
 
 // Lives on the feed's thread; made, used and destroyed there.
@@ -49,6 +51,7 @@ private:
     std::function<QDate()> mToday;
     std::unique_ptr<TTeamDatabase> mDatabase;
     QTimer* mPoll = nullptr;
+    QTimer* mLineWatch = nullptr;
     QTimer* mRetry = nullptr;
     QTimer* mFetchSoon = nullptr;
     QDate mFrom;       // the first day read; a new one reads everything again
