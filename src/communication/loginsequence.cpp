@@ -195,7 +195,9 @@ void TLoginSequence::ReconnectTimer()
     mTmrReconnect.SetEnabled(false);
     mZentar.Deactivate();
     mZentar.Activate(mOwnNetworkID);
-    Login(ServerNetworkID, mLink.LastServerIP, mPassword, mLink.InternetMode, mLoginTimeout);
+    // The buyer's own choice of gateway address, as at his login; the login message's internet
+    // mode is true either way.
+    Login(ServerNetworkID, mLink.LastServerIP, mPassword, !mUseLocalAddress, mLoginTimeout);
 }
 
 void TLoginSequence::SocketDisconnected(const QByteArray& aNetworkID, const QByteArray& aSourceAddress,

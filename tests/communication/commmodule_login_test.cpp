@@ -71,6 +71,30 @@ TEST_F(Fixture, ABuyerInsideTheAuctionReachesTheGatewayAtItsLocalAddress)
     EXPECT_EQ(fake.CallsOf("ConnectUserToDefaultPort").last().IPAddress, kGatewayLocalIP);
 }
 
+TEST_F(Fixture, AReconnectReachesTheGatewayAtTheAddressTheBuyersLoginChose)
+{
+    for (const bool internetBuyer : {false, true}) {
+        SCOPED_TRACE(internetBuyer ? "internet buyer" : "buyer inside the auction");
+        const QByteArray gatewayIP = internetBuyer ? kGatewayPublicIP : kGatewayLocalIP;
+        LoginToServer(internetBuyer);
+        ServerSends("gwi", Gwi());
+        ASSERT_EQ(comm.GatewayIP(), gatewayIP);
+
+        // The line is lost and the reconnect logs in again: the same gateway address.
+        comm.tmrServerSilenceTimer();
+        fake.ClearCalls();
+        comm.tmrReconnectTimer();
+        fake.InjectConnected(kTCP, kServerClient, kServerID, kServerIP, 8003);
+        ServerSends("lr", {"", "0"});
+        ServerSends("gwi", Gwi());
+        EXPECT_EQ(comm.GatewayIP(), gatewayIP);
+        EXPECT_EQ(fake.CallsOf("ConnectUserToDefaultPort").last().IPAddress, gatewayIP);
+        // The login itself still says internet mode, as every login does.
+        EXPECT_EQ(SentOf("li").last().Fields.last(), "T");
+        comm.Logout(false);
+    }
+}
+
 TEST_F(Fixture, APeersHandshakeConfirmationDoesNotLogInASecondTime)
 {
     // The component reports a connection once when it comes up and again when the peer's
