@@ -105,7 +105,7 @@ TEST(TeamBoardFigures, EachDeskShowsItsPresenceAndItsLastPurchaseToday)
     TTeamBoardRead read{true, FiguresDay,
                         {Purchase(1, "desk_a", 4, 420, 400), Purchase(3, "desk_c", 1, 300, 100),
                          Purchase(2, "desk_a", 2, 450, 200)},
-                        {{"desk_a", morning, true, "MATOS", "pc1"}, {"desk_b", morning.addDays(-1), false, "PENICHE", "pc2"}},
+                        {{"desk_a", morning, true, "MATOS", "pc1"}, {"desk_b", morning.addDays(-1), false, "", "pc2"}},
                         {}};
     figures.Apply(read);
     const QList<TTeamBoardDeskRow> desks = figures.DeskRows();
@@ -117,6 +117,7 @@ TEST(TeamBoardFigures, EachDeskShowsItsPresenceAndItsLastPurchaseToday)
     EXPECT_EQ(desks[0].LastPurchase->Id, 2) << "the newest, whatever order the rows came in";
     EXPECT_EQ(desks[1].Login, "desk_b");
     EXPECT_FALSE(desks[1].Online);
+    EXPECT_EQ(desks[1].Place, "pc2") << "without a place, the PC it logged in from";
     EXPECT_FALSE(desks[1].LastPurchase);
     // A desk that bought but never said where it is: still listed, never logged in.
     EXPECT_EQ(desks[2].Login, "desk_c");

@@ -111,7 +111,9 @@ QList<TTeamBoardDeskRow> TTeamBoardFigures::DeskRows() const
         row.Online = presence.Online;
         row.LineUp = presence.LineUp;
         row.Since = presence.Since;
-        row.Place = presence.Place;
+        // A desk says no hall at its login (it follows clocks of any hall): its PC's name tells
+        // the office where it sits.
+        row.Place = presence.Place.isEmpty() ? presence.Host : presence.Place;
     }
     for (const TTeamPurchase& purchase : TodayPurchases()) {
         TTeamBoardDeskRow& row = desks[purchase.DeskLogin];

@@ -34,7 +34,7 @@ struct TTeamBoardDeskRow
     bool Online = false;
     bool LineUp = false;              // logged in and its line to the server open now
     QDateTime Since;                  // of its last presence row; null when it never logged in
-    QString Place;
+    QString Place;                    // the hall it said, else the name of its PC
     std::optional<TTeamPurchase> LastPurchase; // today's
 };
 
