@@ -2,14 +2,17 @@
 # Takes the screenshot of two desks sharing an order: ./scripts/run --team on a virtual screen
 # (its PostgreSQL server, quaysim, desks DEMO and BUYER2 and quayboard), both desks logged in and
 # following clock 1, desk DEMO buying 3 boxes of the Pescada T2 lot with F3; then the whole screen,
-# where both desks and quayboard show the firm's order "Pescada T2 para o Porto" at 3 of 6.
-#   docs/screenshots/make-team-two-desks.sh OUT.png
+# where both desks and quayboard show the firm's order "Pescada T2 para o Porto" at 3 of 6. With
+# LOST.png, desk BUYER2 is then killed and the screen taken again once quayboard's next read
+# (within its 30 s poll) shows that desk's line lost.
+#   docs/screenshots/make-team-two-desks.sh OUT.png [LOST.png]
 # Needs a build in build/ and the packages of scripts/install-deps (Xvfb, openbox, xdotool,
 # ImageMagick, D-Bus and the AT-SPI bindings, PostgreSQL).
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/../.."
 out=$(realpath -m "$1")
+lost=${2:+$(realpath -m "$2")}
 root=$PWD
 build=${QUAY_BUILD_DIR:-build}
 screen=1920x1080
@@ -95,3 +98,10 @@ wait_for 30 grep -q 'clock 1 sold 3 box(es) of lot 102 to DEMO' "$sim_log"
 sleep 4
 import -window root "$out"
 echo "$out"
+
+if [ -n "$lost" ]; then
+  kill -KILL "$buyer2"
+  sleep 35
+  import -window root "$lost"
+  echo "$lost"
+fi
