@@ -232,6 +232,31 @@ protected:
     QString mOffice;
 };
 
+// TFixture (a TClusterFixture) on a cluster of the case's own, for cases that crash the server and
+// start it again under their desks.
+template <class TFixture> class TOnOwnCluster : public TFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("QUAYDESK_TEST_PG"))
+            GTEST_SKIP() << NoClusterReason;
+        const std::optional<QByteArray> connection = mCluster.Start();
+        ASSERT_TRUE(connection);
+        this->mOwnCluster = *connection;
+        TFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        TFixture::TearDown();
+        mCluster.Run("stop");
+    }
+    // pgcluster's kill or restart.
+    std::optional<QByteArray> Cluster(const char* aVerb) { return mCluster.Run(aVerb); }
+
+    TOwnCluster mCluster;
+};
+
 // A purchase line as the engine writes it.
 inline TSaleRecord MakeLine(const char* aReference, int aBoxes = 2, const char* aTime = "2026-12-13 10:31:02.125")
 {

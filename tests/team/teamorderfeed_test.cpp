@@ -21,39 +21,52 @@ template <typename TDone> bool Within(int aMilliseconds, TDone aDone)
     return aDone();
 }
 
+// A desk's order book fed by its feed as the main window feeds the watch list, and what the feed
+// said of its connection (empty: connected). The receiver lives on this thread, so what the reader
+// says arrives queued, as in the window.
+struct TFedBook
+{
+    TFedBook(const TTeamOrderFeed& aFeed, const QDate& aToday)
+    {
+        Book.SetToday(aToday);
+        QObject::connect(aFeed.Reader(), &TTeamOrderReader::OrdersRead, &Receiver,
+                         [this](const QList<TWatchRule>& aOrders) {
+                             Book.SetRules(aOrders);
+                             OrdersRead = true;
+                         });
+        QObject::connect(aFeed.Reader(), &TTeamOrderReader::PurchasesRead, &Receiver,
+                         [this](const QList<TOrderPurchase>& aPurchases, bool aAll) {
+                             aAll ? Book.SetFirmPurchases(aPurchases) : Book.AddFirmPurchases(aPurchases);
+                             PurchasesRead = true;
+                         });
+        QObject::connect(aFeed.Reader(), &TTeamOrderReader::StateChanged, &Receiver,
+                         [this](const QString& aProblem) { States.append(aProblem); });
+    }
+    QString LastState() const { return States.isEmpty() ? QStringLiteral("not yet connected") : States.last(); }
+
+    TOrderBook Book;
+    bool OrdersRead = false;
+    bool PurchasesRead = false;
+    QStringList States;
+    QObject Receiver;
+};
+
 TEST_F(TeamFirm, ASecondDesksRemainderFollowsTheFirstDesksPurchaseThroughNotify)
 {
     const QDate today = QDate::currentDate();
     TTeamOrder order = PescadaOrderForToday(6);
     order.Id = OpenAs(mOffice)->WriteOrder(order);
 
-    // Desk B's order book, fed as the main window feeds the watch list.
-    TOrderBook bookB;
-    bookB.SetToday(today);
-    bool ordersRead = false;
-    bool purchasesRead = false;
-    QString problem = "not yet connected";
+    // Desk B's order book.
     TTeamFeedTiming timing;
     timing.Look = std::chrono::hours(1);
-    QObject receiver; // on this thread: what the reader says arrives queued, as in the window
     TTeamOrderFeed feed(Setting(mDeskB), timing);
-    QObject::connect(feed.Reader(), &TTeamOrderReader::OrdersRead, &receiver,
-                     [&](const QList<TWatchRule>& aOrders) {
-                         bookB.SetRules(aOrders);
-                         ordersRead = true;
-                     });
-    QObject::connect(feed.Reader(), &TTeamOrderReader::PurchasesRead, &receiver,
-                     [&](const QList<TOrderPurchase>& aPurchases, bool aAll) {
-                         aAll ? bookB.SetFirmPurchases(aPurchases)
-                              : bookB.AddFirmPurchases(aPurchases);
-                         purchasesRead = true;
-                     });
-    QObject::connect(feed.Reader(), &TTeamOrderReader::StateChanged, &receiver,
-                     [&](const QString& aProblem) { problem = aProblem; });
+    TFedBook fedB(feed, today);
+    TOrderBook& bookB = fedB.Book;
     feed.Start();
-    ASSERT_TRUE(Within(10000, [&] { return ordersRead && purchasesRead; }))
-        << problem.toStdString();
-    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    ASSERT_TRUE(Within(10000, [&] { return fedB.OrdersRead && fedB.PurchasesRead; }))
+        << fedB.LastState().toStdString();
+    EXPECT_TRUE(fedB.LastState().isEmpty()) << fedB.LastState().toStdString();
     ASSERT_EQ(bookB.Rules().size(), 1);
     EXPECT_TRUE(bookB.Rules()[0].Shared);
     EXPECT_EQ(bookB.Rules()[0].Id, SharedRuleId(order.Id));
@@ -93,26 +106,7 @@ TEST_F(TeamFirm, AFeedWithoutItsServerSaysWhyAndKeepsTrying)
 }
 
 // A cluster of the case's own, since it is crashed and started again under the feed.
-class TeamFeedServerCrash : public TeamFirm
-{
-protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QUAYDESK_TEST_PG"))
-            GTEST_SKIP() << NoClusterReason;
-        const std::optional<QByteArray> connection = mCluster.Start();
-        ASSERT_TRUE(connection);
-        mOwnCluster = *connection;
-        TeamFirm::SetUp();
-    }
-    void TearDown() override
-    {
-        TeamFirm::TearDown();
-        mCluster.Run("stop");
-    }
-
-    TOwnCluster mCluster;
-};
+using TeamFeedServerCrash = TOnOwnCluster<TeamFirm>;
 
 TEST_F(TeamFeedServerCrash, ACrashedServerIsNoticedWithoutTrafficAndEverythingIsReadAgainAfterIt)
 {
@@ -120,43 +114,33 @@ TEST_F(TeamFeedServerCrash, ACrashedServerIsNoticedWithoutTrafficAndEverythingIs
     TTeamOrder order = PescadaOrderForToday(6);
     order.Id = OpenAs(mOffice)->WriteOrder(order);
 
-    TOrderBook book;
-    book.SetToday(today);
-    QStringList states;
     TTeamFeedTiming timing;
     timing.Look = std::chrono::hours(1); // only the line watch can notice the crash
     timing.Retry = std::chrono::milliseconds(100);
     timing.LineWatch = std::chrono::milliseconds(20);
-    QObject receiver;
     TTeamOrderFeed feed(Setting(mDeskB), timing);
-    QObject::connect(feed.Reader(), &TTeamOrderReader::OrdersRead, &receiver,
-                     [&](const QList<TWatchRule>& aOrders) { book.SetRules(aOrders); });
-    QObject::connect(feed.Reader(), &TTeamOrderReader::PurchasesRead, &receiver,
-                     [&](const QList<TOrderPurchase>& aPurchases, bool aAll) {
-                         aAll ? book.SetFirmPurchases(aPurchases) : book.AddFirmPurchases(aPurchases);
-                     });
-    QObject::connect(feed.Reader(), &TTeamOrderReader::StateChanged, &receiver,
-                     [&](const QString& aProblem) { states.append(aProblem); });
+    TFedBook fed(feed, today);
+    const QStringList& states = fed.States;
     feed.Start();
     ASSERT_TRUE(Within(10000, [&] { return states.size() == 1; }));
     ASSERT_TRUE(states[0].isEmpty()) << states[0].toStdString();
 
     // The test cluster commits without waiting for its disk: the firm's set-up is made to last.
     Admin().Exec("CHECKPOINT");
-    ASSERT_TRUE(mCluster.Run("kill"));
+    ASSERT_TRUE(Cluster("kill"));
     EXPECT_TRUE(Within(10000, [&] { return states.size() >= 2; }));
     ASSERT_GE(states.size(), 2);
     EXPECT_FALSE(states[1].isEmpty());
 
     // Back: a purchase made while the feed was away counts, read with all the others.
-    ASSERT_TRUE(mCluster.Run("restart"));
+    ASSERT_TRUE(Cluster("restart"));
     ReconnectAdmin();
     const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz");
     OpenAs(mDeskA)->SendPurchase({0, {}, MakeLine("A-1", 2, now.toLatin1().constData()), order.Id});
     EXPECT_TRUE(Within(20000, [&] { return !states.isEmpty() && states.last().isEmpty(); }))
         << states.last().toStdString();
     const QByteArray lot = OrderLotKey("MARIA", 150, today);
-    EXPECT_TRUE(Within(5000, [&] { return book.Room(0, lot).Remaining == 4; })) << book.Room(0, lot).Remaining;
+    EXPECT_TRUE(Within(5000, [&] { return fed.Book.Room(0, lot).Remaining == 4; })) << fed.Book.Room(0, lot).Remaining;
 }
 
 } // namespace

@@ -246,27 +246,7 @@ TEST_F(TeamServerSink, WrongPasswordSaysSoInOneLineAndTheRowsWait)
 }
 
 // A cluster of the case's own, since it is crashed and started again under the case.
-class TeamServerCrash : public TeamServerSink
-{
-protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QUAYDESK_TEST_PG"))
-            GTEST_SKIP() << NoClusterReason;
-        const std::optional<QByteArray> connection = mCluster.Start();
-        ASSERT_TRUE(connection);
-        mOwnCluster = *connection;
-        TeamServerSink::SetUp();
-    }
-    void TearDown() override
-    {
-        TeamServerSink::TearDown();
-        mCluster.Run("stop");
-    }
-    std::optional<QByteArray> Cluster(const char* aVerb) { return mCluster.Run(aVerb); }
-
-    TOwnCluster mCluster;
-};
+using TeamServerCrash = TOnOwnCluster<TeamServerSink>;
 
 TEST_F(TeamServerCrash, ServerKilledWhileBuyingGetsEveryRowOnceAfterItsRestart)
 {
