@@ -110,6 +110,15 @@ TWatchOrder::TUnit UnitOf(const QString& aName)
     return TWatchOrder::TUnit::Boxes;
 }
 
+PGconn* ConnectionOf(const QSqlDriver* aDriver)
+{
+    const QVariant handle = aDriver ? aDriver->handle() : QVariant();
+    // The driver names the type as the compiler saw it: the struct behind libpq's typedef.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
 } // namespace
 
 ETeamError::ETeamError(TTeamFault aFault, const QString& aLine)
@@ -240,19 +249,6 @@ QSqlDriver* TTeamDatabase::Driver() const
 {
     return mImpl ? mImpl->Database.driver() : nullptr;
 }
-
-namespace {
-
-PGconn* ConnectionOf(const QSqlDriver* aDriver)
-{
-    const QVariant handle = aDriver ? aDriver->handle() : QVariant();
-    // The driver names the type as the compiler saw it: the struct behind libpq's typedef.
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(handle.constData());
-}
-
-} // namespace
 
 int TTeamDatabase::Socket() const
 {

@@ -1,9 +1,9 @@
 // The firm's orders and purchases, live, for a team desk: read from the team server on a worker
 // thread of its own and followed through LISTEN (a new purchase, changed orders), with a slow
 // look now and then that also finds a connection lost without a word, and a quick local watch
-// for a connection the server closed. The GUI thread and the buy
-// path only ever receive what was read, queued; they never wait for the server. A server that
-// cannot be reached is tried again after a pause; what was read last stays in force meanwhile.
+// for a connection the server closed. The GUI thread and the buy path only ever receive what was
+// read, queued; they never wait for the server. A server that cannot be reached is tried again
+// after a pause; what was read last stays in force meanwhile.
 #pragma once
 
 #include "orderbook.h"

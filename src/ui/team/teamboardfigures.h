@@ -32,7 +32,7 @@ struct TTeamBoardDeskRow
 {
     QString Login;
     bool Online = false;
-    bool LineUp = false;              // logged in and its line to the server open now
+    bool LineUp = false;              // a session of its login is open on the server now
     QDateTime Since;                  // of its last presence row; null when it never logged in
     QString Place;                    // the hall it said, else the name of its PC
     std::optional<TTeamPurchase> LastPurchase; // today's
