@@ -42,6 +42,7 @@ protected:
         }
         speed = 1;
         line = TSimLineSettings{25, 2, 0, 200};
+        addressBase = "127.0.94.";
         StartSim(aPair, [](TSimScenario& aScenario) {
             aScenario.Timings.AnnounceMs = 100;
             aScenario.Timings.ResultMs = 100;

@@ -102,6 +102,7 @@ protected:
         if (qEnvironmentVariableIsEmpty("QUAYDESK_TEST_PG"))
             GTEST_SKIP() << NoClusterReason;
         SimEndToEnd::SetUp();
+        addressBase = "127.0.93.";
         const std::optional<QByteArray> connection = mCluster.Start();
         ASSERT_TRUE(connection);
         mOwnCluster = *connection;

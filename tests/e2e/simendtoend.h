@@ -62,11 +62,11 @@ inline bool HasRun(const TRecordingClockListener& aListener, qsizetype aFrom,
 class SimEndToEnd : public ::testing::Test
 {
 protected:
-    // aPair picks the addresses 127.0.95.(10 × aPair + 1) and + 2.
+    // aPair picks the addresses addressBase + (10 × aPair + 1) and + 2.
     void StartSim(int aPair, const std::function<void(TSimScenario&)>& aChange = {})
     {
-        serverIP = "127.0.95." + QByteArray::number(10 * aPair + 1);
-        gatewayIP = "127.0.95." + QByteArray::number(10 * aPair + 2);
+        serverIP = addressBase + QByteArray::number(10 * aPair + 1);
+        gatewayIP = addressBase + QByteArray::number(10 * aPair + 2);
         TSimScenario scenario = *ParseSimScenario(DefaultSimScenarioText()).Scenario;
         scenario.Robots.Count = 0; // no competition: the buyer's own key decides
         if (aChange)
@@ -161,6 +161,9 @@ protected:
 
     QTemporaryDir home;
     QByteArray oldDataHome;
+    // Each test binary its own range, so that ctest runs their cases side by side: 127.0.93.
+    // e2e_team_test, .94. e2e_pricetruth_test, .95. e2e_sim_test, .96. e2e_autobuy_test.
+    QByteArray addressBase = "127.0.95.";
     QByteArray serverIP;
     QByteArray gatewayIP;
     qint64 jumpMs = 0;
