@@ -4,43 +4,26 @@
 // through the engine's function-key path. quaysim sells it; the purchase line is written.
 #include "autobuyarming.h"
 #include "autobuyer.h"
-#include "datafolder.h"
 #include "engineautobuyhost.h"
 #include "orderjournal.h"
 #include "purchasefile.h"
-#include "recordingclock.h"
-#include "simapp.h"
-#include "communicationmodule.h"
-#include "clockengine.h"
+#include "simendtoend.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTest>
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <functional>
-#include <memory>
 #include <optional>
 
 namespace {
 
-const QStringList kEngineLibrary{QStringLiteral(QUAY_COMMENGINE_PATH)};
 constexpr int kPutLotAtMs = 6000000; // far off: the test moves the scenario's time there itself
 
+// Longer than the desk's usual wait: a lot runs through all its re-offers.
 bool WaitFor(const std::function<bool()>& aDone, int aMs = 20000)
 {
-    QDeadlineTimer deadline(aMs);
-    while (!aDone() && !deadline.hasExpired())
-        QTest::qWait(1);
-    return aDone();
+    return simdesk::WaitFor(aDone, aMs);
 }
 
-class AutoBuyEndToEnd : public ::testing::Test
+class AutoBuyEndToEnd : public simdesk::SimEndToEnd
 {
 protected:
     // The test's place in this file.
@@ -59,59 +42,35 @@ protected:
     void SetUp() override { StartDesk({}, false); }
 
     // quaysim with the watched lot (and with aSecondLot another like it) put on clock 1 on demand,
-    // and the desk beside it; aDemoBalance sets DEMO's available credit (hundredths).
+    // and the desk beside it with its auto-buyer; aDemoBalance sets DEMO's available credit
+    // (hundredths).
     void StartDesk(std::optional<qint64> aDemoBalance, bool aSecondLot)
     {
-        ASSERT_TRUE(home.isValid());
-        oldDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-        ASSERT_TRUE(QDir().mkpath(DataFolderPath()));
-
-        TSimScenario scenario = *ParseSimScenario(DefaultSimScenarioText()).Scenario;
-        scenario.Robots.Count = 0;
-        for (TSimUser& user : scenario.Users) {
-            if (user.Login == "DEMO" && aDemoBalance) {
-                user.Balance = *aDemoBalance;
-                user.CreditLimit = *aDemoBalance;
-                user.HasCreditLine = true;
+        SimEndToEnd::SetUp();
+        if (HasFatalFailure())
+            return;
+        addressBase = "127.0.96.";
+        StartSim(TestIndex(), [&](TSimScenario& aScenario) {
+            for (TSimUser& user : aScenario.Users) {
+                if (user.Login == "DEMO" && aDemoBalance) {
+                    user.Balance = *aDemoBalance;
+                    user.CreditLimit = *aDemoBalance;
+                    user.HasCreditLine = true;
+                }
             }
-        }
-        TSimEvent putLot;
-        putLot.AtMs = kPutLotAtMs;
-        putLot.Action = TSimEvent::TAction::PutLot;
-        putLot.ClockNr = 1;
-        putLot.Lot = TSimLot{150, 1200, 500, 8, 100, "Mar Azul", "Garoupa", "T1", "E", "Inteiro"};
-        scenario.Events.append(putLot);
-        if (aSecondLot) {
-            putLot.Lot.Number = 151;
-            scenario.Events.append(putLot);
-        }
-        TSimOptions options;
-        options.ServerAddress = serverIP;
-        options.GatewayAddress = gatewayIP;
-        options.Speed = 10;
-        options.EngineCandidates = kEngineLibrary;
-        const auto origin = std::chrono::steady_clock::now();
-        sim = std::make_unique<TSimApp>(
-            scenario, options, [this](const QByteArray& aRole, const QByteArray& aLine) { simLog.append(aRole + " " + aLine); },
-            [this, origin] {
-                return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - origin)
-                           .count()
-                       + jumpMs;
-            });
-        QString error;
-        ASSERT_TRUE(sim->Start(error)) << error.toStdString();
-
-        comm = std::make_unique<TdmCommunication>(kEngineLibrary);
-        ASSERT_TRUE(comm->Zentar().EngineLoaded()) << comm->Zentar().EngineLoadReason().toStdString();
-        comm->SetCommandLine({});
-        TClockEngineEnvironment environment;
-        environment.CommandLine = QStringList();
-        environment.Pause = [](std::chrono::milliseconds) {};
-        environment.StartProgram = [](const QString&, const QStringList&) { return false; };
-        engine = std::make_unique<TClockEngine>(std::move(environment));
-        engine->AddCommLink(comm.get());
-        engine->AddListener(&frame);
+            TSimEvent putLot;
+            putLot.AtMs = kPutLotAtMs;
+            putLot.Action = TSimEvent::TAction::PutLot;
+            putLot.ClockNr = 1;
+            putLot.Lot = TSimLot{150, 1200, 500, 8, 100, "Mar Azul", "Garoupa", "T1", "E", "Inteiro"};
+            aScenario.Events.append(putLot);
+            if (aSecondLot) {
+                putLot.Lot.Number = 151;
+                aScenario.Events.append(putLot);
+            }
+        });
+        if (HasFatalFailure())
+            return;
         host = std::make_unique<TEngineAutoBuyHost>(*engine);
         buyer = std::make_unique<TAutoBuyer>(*host, arming);
         engine->AddEventListener(buyer.get());
@@ -141,11 +100,9 @@ protected:
 
     void LogInFollowingClock1()
     {
-        engine->SetServerIP(serverIP);
-        engine->SetLoginID("DEMO");
-        engine->Login(serverIP, "DEMO", "demo1234");
+        LogIn("DEMO", "demo1234");
         ASSERT_TRUE(WaitFor([&] { return engine->IsLoggedIn() && engine->Clock(1).Active; })) << SimLog().constData();
-        engine->ActivateClock(1, &frame);
+        engine->ActivateClock(1, &listener);
         ASSERT_TRUE(WaitFor([&] { return engine->Clock(1).Subnumbers.Text().contains("4121"); }));
         ASSERT_TRUE(WaitFor([&] { return engine->AvailableCredit().has_value(); })) << SimLog().constData();
     }
@@ -196,31 +153,11 @@ protected:
 
     void TearDown() override
     {
-        if (engine) {
+        if (engine && buyer)
             engine->RemoveEventListener(buyer.get());
-            engine->Logout();
-            engine->RemoveListener(&frame);
-            engine->RemoveCommLink(comm.get());
-            engine.reset();
-        }
-        comm.reset();
-        sim.reset();
-        qputenv("XDG_DATA_HOME", oldDataHome);
+        SimEndToEnd::TearDown();
     }
 
-    QByteArray SimLog() const { return simLog.join('\n'); }
-
-    QTemporaryDir home;
-    QByteArray oldDataHome;
-    // Each test its own pair, 127.0.96.(10 n + 1) and (10 n + 2), so that ctest runs them side by side.
-    const QByteArray serverIP = "127.0.96." + QByteArray::number(10 * TestIndex() + 1);
-    const QByteArray gatewayIP = "127.0.96." + QByteArray::number(10 * TestIndex() + 2);
-    qint64 jumpMs = 0;
-    QList<QByteArray> simLog;
-    std::unique_ptr<TSimApp> sim;
-    std::unique_ptr<TdmCommunication> comm;
-    std::unique_ptr<TClockEngine> engine;
-    TRecordingClockListener frame{1};
     TAutoBuyArming arming;
     std::unique_ptr<TEngineAutoBuyHost> host;
     std::unique_ptr<TAutoBuyer> buyer;
@@ -242,7 +179,7 @@ TEST_F(AutoBuyEndToEnd, AnArmedRuleBuysTheWatchedLotAtItsLimitAndThePurchaseIsWr
     QSignalSpy bought(buyer.get(), &TAutoBuyer::Bought);
 
     LogInFollowingClock1();
-    engine->SetSubnumber(&frame, 412); // the frame's own choice, which the rule overrides
+    engine->SetSubnumber(&listener, 412); // the frame's own choice, which the rule overrides
 
     jumpMs = kPutLotAtMs / 10; // the scenario runs ten times real time: the lot is put on now
     ASSERT_TRUE(WaitFor([&] { return bought.size() > 0; })) << SimLog().constData();
@@ -319,7 +256,7 @@ TEST_F(AutoBuyEndToEnd, AKeyBuyCountsAndARestartKeepsTheRemainder)
     buyer->SetRules({order});
     JournalPurchases();
     LogInFollowingClock1();
-    engine->SetSubnumber(&frame, 4121);
+    engine->SetSubnumber(&listener, 4121);
     jumpMs = kPutLotAtMs / 10;
     ASSERT_TRUE(WaitFor([&] { return engine->IsPriceRunning(1) && engine->Clock(1).LotNumber == 150
                                      && engine->Clock(1).CurrentPrice <= 1150; }))
