@@ -17,7 +17,6 @@ case $language in
 esac
 
 source docs/screenshots/virtual-screen.sh
-wait_for() { local n=$1; shift; for ((t = 0; t < n * 10; t++)); do "$@" && return 0; sleep 0.1; done; echo "timed out: $*" >&2; exit 1; }
 
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
 export XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
@@ -39,8 +38,6 @@ QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   "$build/bin/quaydesk" >"$work/desk.log" 2>&1 &
 desk=$!
 pids+=("$desk")
-# Debian's own python: the AT-SPI bindings are its package.
-find=(/usr/bin/python3 tests/gui-e2e/atspi_find.py)
 windows() { xdotool search --onlyvisible --pid "$desk" 2>/dev/null || true; }
 wait_for 60 eval '[ -n "$(windows)" ]'
 newsletter=$(windows | head -n 1)
@@ -63,11 +60,7 @@ sleep 2
 for ((n = 1; n <= frames; n++)); do
   read -r fx fy < <(centre label "$tile $n")
   read -r tx ty < <(centre any "$(printf "$empty" "$n")")
-  xdotool mousemove --sync "$fx" "$fy" mousedown 1
-  for p in 1 3 8 20 40 60 80 100; do
-    xdotool mousemove --sync $((fx + (tx - fx) * p / 100)) $((fy + (ty - fy) * p / 100)); sleep 0.05
-  done
-  xdotool mouseup 1
+  drag "$fx" "$fy" "$tx" "$ty"
   sleep 0.5
 done
 click any "$circle 1"

@@ -18,13 +18,6 @@ build=${QUAY_BUILD_DIR:-build}
 screen=1920x1080
 
 source docs/screenshots/virtual-screen.sh
-wait_for() {
-  local n=$1; shift
-  for ((t = 0; t < n * 10; t++)); do "$@" && return 0; sleep 0.1; done
-  echo "timed out: $*" >&2
-  import -window root "${out%.png}-failed.png" || true
-  exit 1
-}
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
@@ -43,7 +36,6 @@ desks() { pgrep -P "$run" -x quaydesk | sort -n || true; }
 wait_for 30 eval '[ "$(desks | wc -l)" -eq 2 ]'
 buyer2=$(desks | head -n 1) demo=$(desks | tail -n 1)
 board=$(pgrep -P "$run" -x quayboard || true)
-find=(/usr/bin/python3 tests/gui-e2e/atspi_find.py)
 windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
 centre() { "${find[@]}" centre "$1" "$2" "$3" --wait 15; }
 click() { local x y; read -r x y < <(centre "$@"); xdotool mousemove --sync "$x" "$y" click 1; }
@@ -51,7 +43,7 @@ click() { local x y; read -r x y < <(centre "$@"); xdotool mousemove --sync "$x"
 # log_in PID LOGIN PASSWORD X: closes the newsletter, logs in, places the main window at X (the
 # left or right half of the screen, the upper two thirds) and follows clock 1 in frame 1.
 log_in() {
-  local pid=$1 login=$2 password=$3 left=$4 newsletter main dialog fx fy tx ty p
+  local pid=$1 login=$2 password=$3 left=$4 newsletter main dialog fx fy tx ty
   wait_for 60 eval '[ -n "$(windows "$pid")" ]'
   newsletter=$(windows "$pid" | head -n 1)
   xdotool windowfocus --sync "$newsletter" key --clearmodifiers alt+F4
@@ -69,11 +61,7 @@ log_in() {
   sleep 2
   read -r fx fy < <(centre "$pid" label "Relógio 1")
   read -r tx ty < <(centre "$pid" any "Quadro 1: sem relógio")
-  xdotool mousemove --sync "$fx" "$fy" mousedown 1
-  for p in 1 3 8 20 40 60 80 100; do
-    xdotool mousemove --sync $((fx + (tx - fx) * p / 100)) $((fy + (ty - fy) * p / 100)); sleep 0.05
-  done
-  xdotool mouseup 1
+  drag "$fx" "$fy" "$tx" "$ty"
   sleep 0.5
   click "$pid" any "Número do relógio 1"
   wait_for 20 grep -q "$login follows clock 1" "$sim_log"
