@@ -151,21 +151,7 @@ std::function<QWidget&(int)> Switching(TWindow& aWindow, TSwitch aSwitch)
     };
 }
 
-class AccessibleNames : public UiTest
-{
-protected:
-    void SetUp() override
-    {
-        UiTest::SetUp();
-        ASSERT_TRUE(home.isValid());
-        oldDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    }
-    void TearDown() override { qputenv("XDG_DATA_HOME", oldDataHome); }
-
-    QTemporaryDir home;
-    QByteArray oldDataHome;
-};
+using AccessibleNames = UiTestWithDataHome;
 
 // Logged in and following clock 3 in the first frame: the tiles, the sub-buyer buttons, a typed
 // amount asked for and a notice waiting for its OK are all in sight.

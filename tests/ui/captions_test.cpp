@@ -267,23 +267,20 @@ TEST(CaptionLanguage, AWordThatOnlyAnotherLanguageHasIsAFault)
             << c.Language << " " << c.Caption;
 }
 
-class Captions : public UiTest, public testing::WithParamInterface<int>
+class Captions : public UiTestWithDataHome, public testing::WithParamInterface<int>
 {
 protected:
     void SetUp() override
     {
-        UiTest::SetUp();
-        ASSERT_TRUE(home.isValid());
-        oldDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        UiTestWithDataHome::SetUp();
+        if (HasFatalFailure())
+            return;
         // The language kept by the last run.
         ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("OrvoFarbidBrel"))));
         QFile settings(home.filePath(QStringLiteral("OrvoFarbidBrel/farbid.ini")));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
         settings.write("[SETTINGS]\r\nLANGUAGE=" + QByteArray::number(GetParam()) + "\r\n");
     }
-
-    void TearDown() override { qputenv("XDG_DATA_HOME", oldDataHome); }
 
     // The main window as the program makes it, before login; aExec stands in for its dialogs.
     static std::unique_ptr<TfrmMain> MainWindow(std::function<int(QDialog&)> aExec = {})
@@ -301,9 +298,6 @@ protected:
         QFile file(home.filePath(QStringLiteral("OrvoFarbidBrel/farbid.ini")));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-
-    QTemporaryDir home;
-    QByteArray oldDataHome;
 };
 
 TEST_P(Captions, EveryWindowSpeaksTheKeptLanguageOnly)

@@ -16,6 +16,7 @@
 #include <QDragEnterEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,23 @@ class UiTest : public ::testing::Test
 {
 protected:
     void SetUp() override { QuayStyle::Apply(*qApp); }
+};
+
+// A UI test whose windows keep their files in a data folder of the case's own (XDG_DATA_HOME).
+class UiTestWithDataHome : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ASSERT_TRUE(home.isValid());
+        oldDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    }
+    void TearDown() override { qputenv("XDG_DATA_HOME", oldDataHome); }
+
+    QTemporaryDir home;
+    QByteArray oldDataHome;
 };
 
 // The colour a widget is painted with at a point (its background when nothing else is there).
